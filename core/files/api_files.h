@@ -1,0 +1,14 @@
+#pragma once
+// The compiler's API declaration files and its help page.
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace glimby::files {
+
+std::expected<std::vector<std::string>, std::string> list_glimby_basic_api_files(const std::string& compiler_path,
+                                                                                 const std::string& target);
+
+std::expected<std::string, std::string> open_glimby_basic_help(const std::string& compiler_path);
+
+}  // namespace glimby::files

@@ -1,0 +1,30 @@
+#pragma once
+// The file commands of a project folder: thin, stateless wrappers over the file system.
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace glimby::files {
+
+// Name prefix of the source check's temporary files and folders; listings hide them.
+inline constexpr std::string_view check_file_prefix = ".glimbystudio-check-";
+
+struct FileState {
+  std::string path;           // relative to the project folder, "/" separators
+  std::int64_t modified = 0;  // last write, ms since 1970 (0 before 1970)
+  std::int64_t size = 0;      // bytes
+};
+
+std::string default_projects_root();
+std::expected<std::string, std::string> read_source_file(const std::string& path);
+std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std::string& path);
+std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content);
+std::expected<void, std::string> save_binary_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::expected<void, std::string> delete_project_file(const std::string& path);
+std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path);
+std::expected<void, std::string> copy_project_file(const std::string& path, const std::string& next_path);
+std::expected<std::vector<std::string>, std::string> list_project_files(const std::string& project_path);
+std::expected<std::vector<FileState>, std::string> list_project_file_states(const std::string& project_path);
+
+}  // namespace glimby::files
