@@ -24,9 +24,9 @@ class StateRegistry {
   std::expected<void, std::string> add(std::unique_ptr<T> state) {
     if (!state) return std::unexpected("Managed state " + type_name<T>() + " is empty.");
     std::lock_guard lock(mutex_);
-    auto [it, inserted] = states_.try_emplace(std::type_index(typeid(T)));
-    if (!inserted) return std::unexpected("Managed state " + type_name<T>() + " is already registered.");
-    it->second = Entry(state.release(), [](void* p) { delete static_cast<T*>(p); });
+    const std::type_index key(typeid(T));
+    if (states_.contains(key)) return std::unexpected("Managed state " + type_name<T>() + " is already registered.");
+    states_.emplace(key, Entry(state.release(), [](void* p) { delete static_cast<T*>(p); }));
     return {};
   }
 

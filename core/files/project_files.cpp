@@ -1,0 +1,256 @@
+#include "files/project_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <system_error>
+
+#include "platform/known_folders.h"
+#include "platform/text.h"
+
+namespace glimby::files {
+namespace fs = std::filesystem;
+namespace {
+
+std::string system_message(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string path_error(const std::string& path, const std::string& message) { return path + ": " + message; }
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The whole file as bytes, or the system's message for the failure. Opening a folder
+// succeeds on Linux; the first read then fails with "Is a directory".
+std::expected<std::string, std::string> read_all(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return std::unexpected(system_message(errno));
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    bytes.append(buffer, n);
+    if (n < sizeof buffer) {
+      if (std::ferror(file.get())) return std::unexpected(system_message(errno));
+      break;
+    }
+  }
+  return bytes;
+}
+
+// Creates the missing folders of the path's parent, then creates or truncates the file.
+std::expected<void, std::string> write_all(const std::string& path, const void* data, std::size_t size) {
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) {
+    std::error_code error;
+    fs::create_directories(parent, error);
+    if (error) return std::unexpected(error.message());
+  }
+  std::FILE* raw = std::fopen(path.c_str(), "wb");
+  if (raw == nullptr) return std::unexpected(system_message(errno));
+  const bool written = size == 0 || std::fwrite(data, 1, size, raw) == size;
+  const int write_errno = errno;
+  // fclose flushes, so a full disk may only show here.
+  if (std::fclose(raw) != 0) return std::unexpected(system_message(written ? errno : write_errno));
+  if (!written) return std::unexpected(system_message(write_errno));
+  return {};
+}
+
+std::int64_t milliseconds_since_1970(fs::file_time_type time) {
+  const auto since = std::chrono::floor<std::chrono::milliseconds>(std::chrono::file_clock::to_sys(time));
+  return std::max<std::int64_t>(0, since.time_since_epoch().count());
+}
+
+// A link whose target is missing or unreachable by name: skipped like a vanished file.
+bool is_dangling(const std::error_code& error) {
+  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
+         error == std::errc::too_many_symbolic_link_levels;
+}
+
+// The recursive walk shared by both listings. Folder links are followed; a link that
+// leads back to a folder on the way down from the root is a cycle and is not entered.
+class ProjectWalk {
+ public:
+  explicit ProjectWalk(bool with_states) : with_states_(with_states) {}
+
+  std::expected<std::vector<FileState>, std::string> run(const fs::path& root) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(root, error);
+    if (error) return std::unexpected(error.message());
+    ancestors_.insert(canonical);
+    if (auto walked = walk(root, canonical, ""); !walked) return std::unexpected(walked.error());
+    std::sort(files_.begin(), files_.end(),
+              [](const FileState& a, const FileState& b) { return a.path < b.path; });  // byte order
+    return std::move(files_);
+  }
+
+ private:
+  std::expected<void, std::string> walk(const fs::path& folder, const fs::path& canonical, const std::string& prefix) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return std::unexpected(error.message());
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+      const fs::directory_entry& entry = *it;
+      const fs::path name = entry.path().filename();
+      const std::string& name_bytes = name.native();
+      const bool dotted = name_bytes.starts_with('.');
+
+      // The entry's own type comes from the directory read; only links and unknown
+      // types cost a status call here.
+      fs::file_type type = entry.symlink_status(error).type();
+      if (error) {
+        if (is_dangling(error)) { error.clear(); continue; }  // removed since it was read
+        return std::unexpected(error.message());
+      }
+      const bool link = type == fs::file_type::symlink;
+      if (link) {
+        type = entry.status(error).type();
+        if (error) {
+          if (is_dangling(error)) { error.clear(); continue; }
+          return std::unexpected(error.message());
+        }
+      }
+
+      if (type == fs::file_type::directory) {
+        if (dotted) continue;
+        fs::path target = canonical / name;
+        if (link) {
+          target = fs::canonical(entry.path(), error);
+          if (error) {
+            if (is_dangling(error)) { error.clear(); continue; }
+            return std::unexpected(error.message());
+          }
+          if (ancestors_.contains(target)) continue;  // a cycle
+        }
+        auto [position, inserted] = ancestors_.insert(target);
+        auto walked = walk(entry.path(), target, prefix + platform::lossy_utf8(name_bytes) + "/");
+        if (inserted) ancestors_.erase(position);
+        if (!walked) return walked;
+      } else if (type == fs::file_type::regular) {
+        if (name_bytes.starts_with(check_file_prefix)) continue;
+        FileState state{prefix + platform::lossy_utf8(name_bytes)};
+        if (with_states_) {
+          // Both calls follow a link to the file it names.
+          state.size = static_cast<std::int64_t>(entry.file_size(error));
+          if (!error) state.modified = milliseconds_since_1970(entry.last_write_time(error));
+          if (error) {
+            if (is_dangling(error)) { error.clear(); continue; }
+            return std::unexpected(error.message());
+          }
+        }
+        files_.push_back(std::move(state));
+      }
+      // Sockets, FIFOs and devices are no project files: skipped.
+    }
+    if (error) return std::unexpected(error.message());
+    return {};
+  }
+
+  bool with_states_;
+  std::set<fs::path> ancestors_;
+  std::vector<FileState> files_;
+};
+
+std::expected<std::vector<FileState>, std::string> list_project(const std::string& project_path, bool with_states) {
+  const fs::path project(project_path);
+  if (project.empty() || !project.has_relative_path()) return std::unexpected("Project has no parent folder");
+  fs::path folder = project.parent_path();
+  if (folder.empty()) folder = ".";  // a bare file name lies in the current folder
+  return ProjectWalk(with_states).run(folder);
+}
+
+// True when nothing, not even a dangling link, is at the path.
+bool is_absent(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() == fs::file_type::not_found;
+}
+
+std::string missing_source(const std::string& path, const std::string& next_path) {
+  return path + " -> " + next_path + ": " + system_message(ENOENT);
+}
+
+}  // namespace
+
+std::string default_projects_root() { return platform::path_to_text(platform::default_projects_root()); }
+
+std::expected<std::string, std::string> read_source_file(const std::string& path) {
+  auto bytes = read_all(path);
+  if (!bytes) return std::unexpected(path_error(path, bytes.error()));
+  if (!platform::is_valid_utf8(*bytes)) return std::unexpected(path_error(path, "stream did not contain valid UTF-8"));
+  return std::move(*bytes);
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std::string& path) {
+  auto bytes = read_all(path);
+  if (!bytes) return std::unexpected(path_error(path, bytes.error()));
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content) {
+  return write_all(path, content.data(), content.size());
+}
+
+std::expected<void, std::string> save_binary_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return write_all(path, bytes.data(), bytes.size());
+}
+
+std::expected<void, std::string> delete_project_file(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error) return std::unexpected(path_error(path, error.message()));
+  // fs::remove would also take an empty folder; this command removes files only.
+  if (status.type() == fs::file_type::directory) return std::unexpected(path_error(path, system_message(EISDIR)));
+  if (!fs::remove(path, error) && !error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (error) return std::unexpected(path_error(path, error.message()));
+  return {};
+}
+
+std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path) {
+  const fs::path next(next_path);
+  if (!is_absent(next)) return std::unexpected("Cannot rename " + path + ": " + next_path + " already exists");
+  // A missing source would fail the move anyway; fail before creating any folder.
+  if (is_absent(path)) return std::unexpected(missing_source(path, next_path));
+  std::error_code error;
+  if (next.has_parent_path()) {
+    fs::create_directories(next.parent_path(), error);
+    if (error) return std::unexpected("Could not create rename destination: " + error.message());
+  }
+  fs::rename(path, next, error);
+  if (error) return std::unexpected(path + " -> " + next_path + ": " + error.message());
+  return {};
+}
+
+std::expected<void, std::string> copy_project_file(const std::string& path, const std::string& next_path) {
+  const fs::path next(next_path);
+  if (is_absent(path)) return std::unexpected(missing_source(path, next_path));
+  std::error_code error;
+  if (next.has_parent_path()) {
+    fs::create_directories(next.parent_path(), error);
+    if (error) return std::unexpected(error.message());
+  }
+  fs::copy_file(path, next, fs::copy_options::overwrite_existing, error);
+  if (!error) {
+    // The system copy leaves the destination's time at now; a copy keeps the source's.
+    const fs::file_time_type written = fs::last_write_time(path, error);
+    if (!error) fs::last_write_time(next, written, error);
+  }
+  if (error) return std::unexpected(path + " -> " + next_path + ": " + error.message());
+  return {};
+}
+
+std::expected<std::vector<std::string>, std::string> list_project_files(const std::string& project_path) {
+  auto states = list_project(project_path, false);
+  if (!states) return std::unexpected(states.error());
+  std::vector<std::string> paths;
+  paths.reserve(states->size());
+  for (auto& state : *states) paths.push_back(std::move(state.path));
+  return paths;
+}
+
+std::expected<std::vector<FileState>, std::string> list_project_file_states(const std::string& project_path) {
+  return list_project(project_path, true);
+}
+
+}  // namespace glimby::files
