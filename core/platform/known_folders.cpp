@@ -29,7 +29,10 @@ std::optional<std::filesystem::path> user_dirs_entry(const std::filesystem::path
     if (!line.starts_with(key + "=")) continue;
     std::string value = line.substr(key.size() + 1);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    if (value.starts_with("$HOME")) return home / std::filesystem::path(value.substr(5)).relative_path();
+    if (value == "$HOME" || value.starts_with("$HOME/")) {
+      const auto rest = std::filesystem::path(value.substr(5)).relative_path();
+      return rest.empty() ? home : home / rest;  // "$HOME/" names the home folder itself
+    }
     if (value.starts_with("/")) return std::filesystem::path(value);
     return std::nullopt;
   }
@@ -50,13 +53,17 @@ std::optional<std::filesystem::path> data_folder() {
   return std::nullopt;
 }
 
+// As xdg-user-dir resolves it: the user-dirs.dirs entry (read as the script sources the
+// file, so it wins over the environment), else the environment variable, else a default.
 std::optional<std::filesystem::path> documents_folder() {
-  if (auto xdg = env("XDG_DOCUMENTS_DIR"); xdg && xdg->starts_with("/")) return std::filesystem::path(*xdg);
   auto home = home_folder();
-  if (!home) return std::nullopt;
-  if (auto config = config_folder()) {
-    if (auto entry = user_dirs_entry(*config, "XDG_DOCUMENTS_DIR", *home)) return entry;
+  if (home) {
+    if (auto config = config_folder()) {
+      if (auto entry = user_dirs_entry(*config, "XDG_DOCUMENTS_DIR", *home)) return entry;
+    }
   }
+  if (auto xdg = env("XDG_DOCUMENTS_DIR"); xdg && xdg->starts_with("/")) return std::filesystem::path(*xdg);
+  if (!home) return std::nullopt;
   return *home / "Documents";
 }
 

@@ -5,8 +5,8 @@
 
 namespace glimby::platform {
 
-// The XDG documents folder (XDG_DOCUMENTS_DIR from the environment or user-dirs.dirs),
-// else $HOME/Documents; nothing when no home is known.
+// The XDG documents folder (XDG_DOCUMENTS_DIR from user-dirs.dirs, else the environment),
+// else $HOME/Documents; nothing when none of these is known.
 std::optional<std::filesystem::path> documents_folder();
 
 // $XDG_CONFIG_HOME, else $HOME/.config: where per-user settings roam.
