@@ -230,7 +230,9 @@ std::expected<void, std::string> copy_project_file(const std::string& path, cons
     fs::create_directories(next.parent_path(), error);
     if (error) return std::unexpected(error.message());
   }
-  fs::copy_file(path, next, fs::copy_options::overwrite_existing, error);
+  // The library answers a bare "Invalid argument" for a folder on either side; say what is wrong.
+  if (fs::is_directory(path, error) || fs::is_directory(next, error)) error = std::make_error_code(std::errc::is_a_directory);
+  else fs::copy_file(path, next, fs::copy_options::overwrite_existing, error);
   if (!error) {
     // The system copy leaves the destination's time at now; a copy keeps the source's.
     const fs::file_time_type written = fs::last_write_time(path, error);
