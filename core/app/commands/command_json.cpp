@@ -27,9 +27,10 @@ void ArgumentFields::fail(std::string_view key, const std::string& problem) cons
   throw ArgumentError{"invalid args " + backticked(argument) + " for command " + backticked(command_) + ": " + problem};
 }
 
-void ArgumentFields::wrong_type(std::string_view key, std::string_view expected, const json& found) const {
-  fail(key, "invalid type for " + backticked(prefix_ + std::string(key)) + ": expected " + std::string(expected) +
-                ", found " + found.type_name());
+void ArgumentFields::wrong_type(std::string_view key, std::string_view expected, const json& found,
+                                std::string_view item) const {
+  fail(key, "invalid type for " + backticked(prefix_ + std::string(key) + std::string(item)) + ": expected " +
+                std::string(expected) + ", found " + found.type_name());
 }
 
 const json* ArgumentFields::value(std::string_view key) const {
@@ -76,7 +77,7 @@ std::vector<std::string> ArgumentFields::strings(std::string_view key) const {
   std::vector<std::string> texts;
   texts.reserve(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
-    if (!found[i].is_string()) wrong_type(std::string(key) + "[" + std::to_string(i) + "]", "a string", found[i]);
+    if (!found[i].is_string()) wrong_type(key, "a string", found[i], "[" + std::to_string(i) + "]");
     texts.push_back(found[i].get<std::string>());
   }
   return texts;
@@ -95,13 +96,13 @@ std::vector<std::uint8_t> ArgumentFields::bytes(std::string_view key) const {
   bytes.reserve(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
     const json& item = found[i];
-    const std::string item_key = std::string(key) + "[" + std::to_string(i) + "]";
-    if (!item.is_number_integer()) wrong_type(item_key, expected, item);
+    const std::string index = "[" + std::to_string(i) + "]";
+    if (!item.is_number_integer()) wrong_type(key, expected, item, index);
     const bool in_range = item.is_number_unsigned() ? item.get<std::uint64_t>() <= 255
                                                     : item.get<std::int64_t>() >= 0 && item.get<std::int64_t>() <= 255;
     if (!in_range) {
-      fail(item_key, "invalid value for " + backticked(prefix_ + item_key) + ": expected " + std::string(expected) +
-                         ", found " + item.dump());
+      fail(key, "invalid value for " + backticked(prefix_ + std::string(key) + index) + ": expected " +
+                    std::string(expected) + ", found " + item.dump());
     }
     bytes.push_back(static_cast<std::uint8_t>(item.get<std::int64_t>()));
   }

@@ -47,7 +47,9 @@ class ArgumentFields {
   const nlohmann::json* value(std::string_view key) const;  // nullptr when absent or null
   const nlohmann::json& required(std::string_view key) const;
   [[noreturn]] void fail(std::string_view key, const std::string& problem) const;
-  [[noreturn]] void wrong_type(std::string_view key, std::string_view expected, const nlohmann::json& found) const;
+  // `item` names a list element below the key, such as "[3]".
+  [[noreturn]] void wrong_type(std::string_view key, std::string_view expected, const nlohmann::json& found,
+                               std::string_view item = {}) const;
 
   std::string_view command_;
   std::string argument_;  // empty at the top level: the key is the argument
