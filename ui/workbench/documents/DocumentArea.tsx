@@ -1,0 +1,45 @@
+// The editor workspace's document part: tab strip, disk-change banner, code editor, and the
+// unsaved-changes dialog. Starts the disk poll and the close guard while it is shown.
+import { useEffect } from 'react';
+import { activeDocument, useDocumentState } from './document-store';
+import { startDiskPoller } from './disk-poller';
+import { startCloseGuard } from './close-guard';
+import { ChangeBanner } from './ChangeBanner';
+import { EditorHost } from './EditorHost';
+import { TabStrip } from './TabStrip';
+import { UnsavedChangesDialog } from './UnsavedChangesDialog';
+import './documents.css';
+
+export function DocumentArea({ emptyView }: { emptyView?: React.ReactNode } = {}) {
+  const state = useDocumentState();
+  const active = activeDocument(state);
+  const showHelp = state.helpActive && state.helpName !== null;
+
+  useEffect(() => {
+    const stopPoller = startDiskPoller();
+    const stopGuard = startCloseGuard();
+    return () => {
+      stopPoller();
+      stopGuard();
+    };
+  }, []);
+
+  return (
+    <section className="documents-area" aria-label="Documents">
+      <TabStrip state={state} />
+      <div className="documents-body">
+        {active && active.externalContent !== undefined && !showHelp && <ChangeBanner document={active} />}
+        {!active && !showHelp && (
+          emptyView ?? (
+            <div className="documents-empty" data-testid="no-file-open">
+              <p className="documents-empty-title">No file open</p>
+              <p className="documents-empty-hint">Open a file with File ▸ Open file… (Ctrl+O) or start one with File ▸ New file (Ctrl+N).</p>
+            </div>
+          )
+        )}
+        <EditorHost hidden={!active || showHelp} />
+      </div>
+      {state.unsavedDialog && <UnsavedChangesDialog dialog={state.unsavedDialog} />}
+    </section>
+  );
+}

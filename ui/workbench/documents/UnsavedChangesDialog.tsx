@@ -1,0 +1,55 @@
+// The unsaved-changes dialog: one row per edited document, ticked ones are saved.
+import { useEffect, useRef } from 'react';
+import type { UnsavedDialogState } from './document-store';
+import { answerUnsavedDialog, toggleUnsavedRow } from './unsaved-changes';
+import { UNSAVED_EYEBROW, UNSAVED_TEXT, unsavedConfirmLabel, unsavedSummary } from './unsaved-changes-model';
+
+export function UnsavedChangesDialog({ dialog }: { dialog: UnsavedDialogState }) {
+  const confirm = useRef<HTMLButtonElement>(null);
+  const ticked = dialog.rows.filter((row) => row.ticked).length;
+
+  useEffect(() => {
+    confirm.current?.focus();
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      event.stopPropagation();
+      answerUnsavedDialog(false);
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, []);
+
+  return (
+    <div className="documents-modal-backdrop">
+      <div className="documents-modal" role="dialog" aria-modal="true" aria-labelledby="unsaved-heading" data-testid="unsaved-dialog">
+        <button type="button" className="documents-modal-close" aria-label={dialog.closeLabel} title={dialog.closeLabel} onClick={() => answerUnsavedDialog(false)}>
+          ×
+        </button>
+        <p className="documents-eyebrow">{UNSAVED_EYEBROW}</p>
+        <h2 id="unsaved-heading">{dialog.heading}</h2>
+        <p className="documents-modal-text">{UNSAVED_TEXT}</p>
+        <ul className="documents-unsaved-rows">
+          {dialog.rows.map((row) => (
+            <li key={row.id}>
+              <label>
+                <input type="checkbox" checked={row.ticked} onChange={() => toggleUnsavedRow(row.id)} />
+                <span className="documents-unsaved-name">{row.name}</span>
+                <span className="documents-unsaved-detail">{row.detail}</span>
+              </label>
+            </li>
+          ))}
+        </ul>
+        <p className="documents-unsaved-summary">{unsavedSummary(dialog.rows.length, ticked)}</p>
+        <div className="documents-modal-buttons">
+          <button type="button" className="documents-button" onClick={() => answerUnsavedDialog(false)}>
+            Cancel
+          </button>
+          <button type="button" className="documents-button documents-button-primary" ref={confirm} onClick={() => answerUnsavedDialog(true)}>
+            {unsavedConfirmLabel(ticked)}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

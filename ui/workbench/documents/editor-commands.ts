@@ -1,0 +1,32 @@
+// The code editor's own commands for the menus and shortcuts (undo, redo, find, focus).
+import type { monaco } from './monaco-setup';
+
+let active: monaco.editor.IStandaloneCodeEditor | null = null;
+
+export function setActiveEditor(editor: monaco.editor.IStandaloneCodeEditor | null): void {
+  active = editor;
+}
+
+export function activeCodeEditor(): monaco.editor.IStandaloneCodeEditor | null {
+  return active;
+}
+
+export type EditorCommand = 'undo' | 'redo' | 'find' | 'selectAll';
+
+const ACTIONS: Record<EditorCommand, string> = {
+  undo: 'undo',
+  redo: 'redo',
+  find: 'actions.find',
+  selectAll: 'editor.action.selectAll',
+};
+
+export function runEditorCommand(command: EditorCommand): void {
+  if (!active) return;
+  active.focus();
+  active.trigger('workbench', ACTIONS[command], null);
+}
+
+// True while the keyboard focus is inside the code editor.
+export function codeEditorHasFocus(): boolean {
+  return active?.hasTextFocus() ?? false;
+}

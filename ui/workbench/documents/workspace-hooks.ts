@@ -1,0 +1,22 @@
+// What the documents ask of features that arrive on their own (projects, workshops, build).
+// Each feature fills in its hook at start; an empty hook means the feature is not there yet.
+export interface WorkspaceHooks {
+  // Closes the open workshop and forgets what it had loaded.
+  closeAllWorkshops?: () => void;
+  // The last built artefact is forgotten whenever the user opens, creates, selects or closes a document.
+  forgetArtifact?: () => void;
+  setBuildIdle?: () => void;
+  // Called by the unsaved-changes step after the documents are gone.
+  clearWorkspace?: () => void;
+  // Opens a ".glimby" project through the unsaved-changes step.
+  switchToProject?: (path: string, otherFiles: number) => Promise<void>;
+  projectsFolder?: () => string;
+  // Empties the help history.
+  closeHelp?: () => void;
+}
+
+export const workspaceHooks: WorkspaceHooks = {};
+
+export function setWorkspaceHooks(hooks: Partial<WorkspaceHooks>): void {
+  Object.assign(workspaceHooks, hooks);
+}
