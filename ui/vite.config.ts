@@ -1,8 +1,18 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
+import { execSync } from 'node:child_process';
 
 const uiRoot = fileURLToPath(new URL('.', import.meta.url));
+
+// The status bar and About show when and from which revision the UI was built.
+function revision(): string {
+  try {
+    return execSync('git rev-parse --short HEAD', { cwd: uiRoot, stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim() || 'dev';
+  } catch {
+    return 'dev';
+  }
+}
 
 // The page lives in static/; every other folder of ui/ is imported from it. The built
 // files are embedded into the core's executable and served from app://localhost/, so the
@@ -12,6 +22,10 @@ export default defineConfig({
   root: `${uiRoot}static`,
   base: '/',
   plugins: [react()],
+  define: {
+    __GLIMBY_BUILD_DATE__: JSON.stringify(new Date().toISOString().slice(0, 10)),
+    __GLIMBY_REVISION__: JSON.stringify(revision()),
+  },
   worker: { format: 'es' },
   server: { fs: { allow: [uiRoot] } },
   build: {

@@ -1,17 +1,121 @@
+// The workbench window: menu bar, source toolbar, sidebar and work area, status bar.
 import { useEffect, useState } from 'react';
-import { invoke, shellMode } from '../bridge/bridge';
+import { shellMode } from '../bridge/bridge';
+import { Splitter } from '../common/Splitter';
+import { BuildIcon, GearIcon, RunIcon } from '../common/icons';
+import { DocumentArea } from './documents/DocumentArea';
+import { activeDocument, useDocumentState } from './documents/document-store';
+import { BottomPanel } from './shell/BottomPanel';
+import { DropOverlay } from './shell/DropOverlay';
+import { MenuBar } from './shell/MenuBar';
+import { Sidebar } from './shell/Sidebar';
+import { StatusBar } from './shell/StatusBar';
+import { startAppearance } from './shell/appearance';
+import { dropBrowserFiles, startDesktopDragAndDrop } from './shell/drag-drop';
+import { isSourceFile } from './shell/file-classes';
+import { startGlobalKeys } from './shell/global-keys';
+import { BOTTOM_PANEL, SIDEBAR } from './shell/layout-model';
+import { setBottomHeight, updateLayout, useLayout } from './shell/layout-state';
+import { log } from './shell/output-log';
+import { startWorkbench } from './shell/startup';
+import { SettingsDialog } from './settings/SettingsDialog';
 
-// Start page until the workbench stands: shows that the core answers.
-export function App() {
-  const [projectsRoot, setProjectsRoot] = useState<string>('');
-  useEffect(() => {
-    invoke<string>('default_projects_root').then(setProjectsRoot, (error: string) => setProjectsRoot(error));
-  }, []);
+// The project's active target arrives with projects; until then the default project's.
+const TARGET_LABEL = 'Commodore 64';
+
+function SourceToolbar() {
   return (
-    <main style={{ padding: 24 }}>
-      <h1>GlimbyStudio</h1>
-      <p data-testid="shell-mode">{shellMode === 'desktop' ? 'Desktop' : 'Browser preview'}</p>
-      <p data-testid="projects-root">{projectsRoot}</p>
-    </main>
+    <div className="source-toolbar" role="toolbar" aria-label="Build controls">
+      <button type="button" className="toolbar-target" disabled title="Choose the target and emulator for Run">
+        <span className="muted">Target</span>
+        <strong>{TARGET_LABEL}</strong>
+      </button>
+      <button type="button" className="button" disabled title="Configure compiler parameters">
+        <GearIcon /> Options
+      </button>
+      <span className="toolbar-divider" />
+      <button type="button" className="button" disabled title="Build (⌘B)" aria-label="Build">
+        <BuildIcon /> Build
+      </button>
+      <button type="button" className="button primary" disabled title="Build and run (⌘R)" aria-label="Build and run">
+        <RunIcon /> Build and run
+      </button>
+    </div>
+  );
+}
+
+function EditorWorkspace() {
+  const { editorDropMarked, editorDropHint, bottomExpanded, bottomHeight } = useLayout();
+  const [previewDrag, setPreviewDrag] = useState(false);
+  const preview = shellMode === 'preview';
+  const marked = editorDropMarked || previewDrag;
+
+  return (
+    <div
+      className="editor-workspace"
+      style={{ gridTemplateRows: `minmax(0, 1fr) auto ${bottomExpanded ? bottomHeight : BOTTOM_PANEL.collapsed}px` }}
+    >
+      <div
+        className={`editor-region${marked ? ' is-drop-target' : ''}`}
+        data-drop-zone="editor"
+        data-zoom-surface="code"
+        onDragOver={(event) => {
+          if (!preview) return;
+          event.preventDefault();
+          setPreviewDrag(true);
+        }}
+        onDragLeave={() => setPreviewDrag(false)}
+        onDrop={(event) => {
+          if (!preview) return;
+          event.preventDefault();
+          setPreviewDrag(false);
+          void dropBrowserFiles([...event.dataTransfer.files]).catch((error) => log('error', String(error)));
+        }}
+      >
+        <DocumentArea />
+        {(editorDropHint || previewDrag) && (
+          <div className="editor-drop-hint">
+            <strong>Drop text files to open</strong>
+            <span>Text files such as .cbs, .cbi, or .asm</span>
+          </div>
+        )}
+      </div>
+      <Splitter axis="bottom" label="Resize bottom panel" size={bottomHeight} limits={BOTTOM_PANEL} onResize={setBottomHeight} />
+      <BottomPanel />
+    </div>
+  );
+}
+
+export function App() {
+  const documents = useDocumentState();
+  const { sidebarWidth } = useLayout();
+  const active = activeDocument(documents);
+  const sourceMode = !documents.helpActive && active !== null && isSourceFile(active.name);
+
+  useEffect(() => {
+    const stops = [startAppearance(), startGlobalKeys(), startWorkbench()];
+    if (shellMode === 'desktop') stops.push(startDesktopDragAndDrop());
+    return () => stops.forEach((stop) => stop());
+  }, []);
+
+  return (
+    <div className={`workbench${sourceMode ? ' is-source-mode' : ''}`} data-testid="workbench">
+      <MenuBar />
+      {sourceMode && <SourceToolbar />}
+      <div className="workspace" style={{ gridTemplateColumns: `${sidebarWidth}px auto minmax(39px, 1fr)` }}>
+        <Sidebar targetLabel={TARGET_LABEL} />
+        <Splitter
+          axis="sidebar"
+          label="Resize project panel"
+          size={sidebarWidth}
+          limits={SIDEBAR}
+          onResize={(width) => updateLayout({ sidebarWidth: width })}
+        />
+        <EditorWorkspace />
+      </div>
+      <StatusBar targetLabel={TARGET_LABEL} />
+      <SettingsDialog />
+      <DropOverlay />
+    </div>
   );
 }

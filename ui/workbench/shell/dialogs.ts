@@ -43,9 +43,14 @@ export async function chooseFolderDialog(options: {
   purpose: string;
   defaultPath?: string;
   title?: string;
+  // Start at the default when there is one (a settings field's own value), else remembered.
+  preferDefault?: boolean;
 }): Promise<string | null> {
   if (shellMode !== 'desktop') return null;
-  const defaultPath = openDialogStart(readStored(folderKey(options.purpose)), options.defaultPath);
+  const defaultPath =
+    options.preferDefault && options.defaultPath
+      ? options.defaultPath
+      : openDialogStart(readStored(folderKey(options.purpose)), options.defaultPath);
   const chosen = await shellRequest<string | null>('shell.choose_folder_dialog', { title: options.title, defaultPath });
   if (typeof chosen !== 'string' || chosen === '') return null;
   remember(options.purpose, 'folder', chosen);

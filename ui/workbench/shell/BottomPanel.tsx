@@ -1,0 +1,79 @@
+// The bottom panel: Problems, Search and Output tabs with clear and collapse controls.
+import type { ReactElement } from 'react';
+import { ChevronDownIcon, ChevronUpIcon, ClearIcon, ProblemIcon, SearchIcon, TerminalIcon } from '../../common/icons';
+import { clearOutput, useOutputEntries, type OutputKind } from './output-log';
+import { selectBottomTab, toggleBottomPanel, useLayout, type BottomTab } from './layout-state';
+
+const SYMBOLS: Record<OutputKind, string> = { success: '✓', error: '×', command: '>', info: '·' };
+
+function OutputView() {
+  const entries = useOutputEntries();
+  if (entries.length === 0) return <div className="panel-empty">Build messages will appear here.</div>;
+  return (
+    <div className="output-log" role="log" aria-live="polite" data-testid="output-log">
+      {entries.map((entry) => (
+        <div key={entry.id} className={`output-row output-${entry.kind}`}>
+          <span className="output-time">{entry.timestamp}</span>
+          <span className="output-symbol" aria-hidden="true">
+            {SYMBOLS[entry.kind]}
+          </span>
+          <span className="output-text">{entry.text}</span>
+        </div>
+      ))}
+    </div>
+  );
+}
+
+export function BottomPanel() {
+  const { bottomTab, bottomExpanded } = useLayout();
+  const entries = useOutputEntries();
+  const hasError = entries.some((entry) => entry.kind === 'error');
+  const tabs: { id: BottomTab; label: string; icon: ReactElement; mark?: string }[] = [
+    { id: 'problems', label: 'Problems', icon: <ProblemIcon /> },
+    { id: 'search', label: 'Search', icon: <SearchIcon /> },
+    { id: 'output', label: 'Output', icon: <TerminalIcon />, mark: hasError ? '!' : undefined },
+  ];
+
+  return (
+    <section className={`bottom-panel${bottomExpanded ? '' : ' is-collapsed'}`} aria-label="Bottom panel">
+      <div className="panel-tabs" role="tablist">
+        {tabs.map((tab) => (
+          <button
+            key={tab.id}
+            type="button"
+            role="tab"
+            aria-selected={bottomTab === tab.id}
+            className={`panel-tab${bottomTab === tab.id ? ' is-active' : ''}`}
+            onClick={() => selectBottomTab(tab.id)}
+          >
+            {tab.icon}
+            {tab.label}
+            {tab.mark && <span className="panel-tab-mark error">{tab.mark}</span>}
+          </button>
+        ))}
+        <span className="panel-tabs-spacer" />
+        {bottomTab === 'output' && (
+          <button type="button" className="icon-button" title="Clear output" aria-label="Clear output" onClick={clearOutput}>
+            <ClearIcon />
+          </button>
+        )}
+        <button
+          type="button"
+          className="icon-button"
+          title={bottomExpanded ? 'Collapse panel' : 'Expand panel'}
+          aria-label={bottomExpanded ? 'Collapse panel' : 'Expand panel'}
+          onClick={toggleBottomPanel}
+        >
+          {bottomExpanded ? <ChevronDownIcon /> : <ChevronUpIcon />}
+        </button>
+      </div>
+      {bottomExpanded && (
+        <div className="panel-body" role="tabpanel">
+          {bottomTab === 'output' && <OutputView />}
+          {bottomTab === 'problems' && <div className="panel-empty">No problems detected</div>}
+          {bottomTab === 'search' && <div className="panel-empty">Search the project from the Explorer to see results here.</div>}
+        </div>
+      )}
+    </section>
+  );
+}

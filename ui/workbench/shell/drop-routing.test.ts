@@ -1,0 +1,51 @@
+import { describe, expect, it } from 'vitest';
+import { dragView, dropPlan, leftAloneMessage } from './drop-routing';
+
+const nowhere = { overSidWorkshop: false, overEditor: false };
+const overEditor = { overSidWorkshop: false, overEditor: true };
+const overSid = { overSidWorkshop: true, overEditor: false };
+
+describe('drag overlays', () => {
+  it('shows the project overlay for a .glimby among the paths and marks the editor without its hint', () => {
+    const view = dragView(['/x/a.cbs', '/x/Game.GLIMBY'], nowhere);
+    expect(view.overlay).toEqual({ title: 'Drop to open project', detail: 'Game.GLIMBY replaces the project that is open' });
+    expect(view).toMatchObject({ editorMarked: true, editorHint: false });
+  });
+
+  it('shows the tune overlay only over the SID Music Workshop', () => {
+    expect(dragView(['/m/song.sid'], overSid).overlay?.title).toBe('Drop to import a tune');
+    expect(dragView(['/m/song.sid'], overEditor).overlay).toBeNull();
+  });
+
+  it('shows the charset overlay and the editor hint when over the editor', () => {
+    const view = dragView(['/c/font.c64charset.json'], overEditor);
+    expect(view.overlay?.detail).toBe(
+      'font.c64charset.json opens in the Charset/Tile Editor · .c64charset.json, .atari8charset.json or .64c',
+    );
+    expect(view).toMatchObject({ editorMarked: true, editorHint: true });
+    expect(dragView(['/a.cbs'], nowhere)).toEqual({ overlay: null, editorMarked: false, editorHint: false });
+  });
+});
+
+describe('drop routing', () => {
+  it('opens the project and counts the other files', () => {
+    expect(dropPlan(['/a.cbs', '/p/x.glimby', '/b.txt', '/c.wav'], overEditor, true)).toEqual({
+      kind: 'project',
+      path: '/p/x.glimby',
+      others: 3,
+    });
+    expect(leftAloneMessage(3)).toBe(
+      'Dropped 3 other files with it, which were left alone: the drop opened a project rather than importing.',
+    );
+    expect(leftAloneMessage(1)).toBe(
+      'Dropped 1 other file with it, which was left alone: the drop opened a project rather than importing.',
+    );
+  });
+
+  it('hands a tune over the SID workshop to it, a music file without a project to the Music Workshop, the rest to import', () => {
+    expect(dropPlan(['/a.mid'], overSid, true)).toEqual({ kind: 'tune', path: '/a.mid' });
+    expect(dropPlan(['/a.mod', '/b.cbs'], overEditor, false)).toEqual({ kind: 'music', path: '/a.mod' });
+    expect(dropPlan(['/a.mod', '/b.cbs'], overEditor, true)).toEqual({ kind: 'import', paths: ['/a.mod', '/b.cbs'] });
+    expect(dropPlan([], overEditor, true)).toEqual({ kind: 'nothing' });
+  });
+});

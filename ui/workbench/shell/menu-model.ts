@@ -1,0 +1,101 @@
+// The menu bar's groups. Items whose feature is not in this build are shown disabled.
+import type { RecentProject } from '../settings/preference-model';
+import { SHORTCUT_LABELS, type ShortcutAction } from './shortcuts';
+
+export type MenuEntry =
+  | { kind: 'item'; label: string; shortcut?: string; action?: ShortcutAction; enabled: boolean; detail?: string; title?: string }
+  | { kind: 'heading'; label: string }
+  | { kind: 'divider' }
+  | { kind: 'note'; label: string };
+
+export interface MenuGroup {
+  id: string;
+  label: string;
+  entries: MenuEntry[];
+}
+
+const item = (label: string, action?: ShortcutAction): MenuEntry => ({
+  kind: 'item',
+  label,
+  action,
+  shortcut: action ? SHORTCUT_LABELS[action] : undefined,
+  enabled: action !== undefined,
+});
+
+const later = (label: string, shortcut?: string): MenuEntry => ({ kind: 'item', label, shortcut, enabled: false });
+
+export const WORKSHOP_ITEMS = [
+  'Sprite Editor',
+  'Charset/Tile Editor',
+  'Tilemap Editor',
+  'Sound Editor',
+  'Music Workshop',
+  'SID Music Workshop',
+  'Portable Shapes',
+];
+
+export const GUIDE_ITEMS = [
+  'Glimby Studio Guide',
+  'Tilemap Editor Guide',
+  'Charset/Tile Editor Guide',
+  'Music Workshop Guide',
+  'SID Music Guide',
+];
+
+export function menuGroups(recent: readonly RecentProject[]): MenuGroup[] {
+  const recentEntries: MenuEntry[] =
+    recent.length === 0
+      ? [{ kind: 'note', label: 'No recent projects.' }]
+      : recent.map((project) => ({ kind: 'item', label: project.name, detail: project.path, title: project.path, enabled: false }));
+  return [
+    {
+      id: 'project',
+      label: 'Project',
+      entries: [
+        later('New'),
+        later('Open'),
+        later('Save'),
+        later('Rename project…'),
+        { kind: 'divider' },
+        { kind: 'heading', label: 'Recent projects' },
+        ...recentEntries,
+      ],
+    },
+    {
+      id: 'file',
+      label: 'File',
+      entries: [
+        item('New file', 'newFile'),
+        item('Open file…', 'openFile'),
+        later('Import into project…'),
+        item('Save', 'save'),
+        item('Close tab', 'closeTab'),
+      ],
+    },
+    {
+      id: 'edit',
+      label: 'Edit',
+      entries: [item('Undo', 'undo'), item('Redo', 'redo'), item('Find', 'find')],
+    },
+    {
+      id: 'run',
+      label: 'Run',
+      entries: [later('Build', SHORTCUT_LABELS.build), later('Build and run', SHORTCUT_LABELS.buildAndRun)],
+    },
+    {
+      id: 'tools',
+      label: 'Tools',
+      entries: [item('Settings…', 'settings'), { kind: 'divider' }, ...WORKSHOP_ITEMS.map((label) => later(label))],
+    },
+    {
+      id: 'help',
+      label: 'Help',
+      entries: [
+        ...GUIDE_ITEMS.map((label) => later(label)),
+        { kind: 'divider' },
+        later('Glimby Basic Help'),
+        later('About Glimby Studio'),
+      ],
+    },
+  ];
+}

@@ -1,0 +1,71 @@
+// The workbench's global keyboard shortcuts: Ctrl or ⌘ (never with Alt) plus one key.
+
+export type ShortcutAction =
+  | 'newFile'
+  | 'openFile'
+  | 'save'
+  | 'build'
+  | 'buildAndRun'
+  | 'closeTab'
+  | 'settings'
+  | 'zoomIn'
+  | 'zoomOut'
+  | 'zoomReset'
+  | 'find'
+  | 'undo'
+  | 'redo';
+
+export interface KeyChord {
+  key: string;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  altKey: boolean;
+  shiftKey: boolean;
+}
+
+// Where the keyboard focus is when the chord arrives.
+export type FocusPlace = 'codeEditor' | 'textField' | 'elsewhere';
+
+const TABLE: Record<string, ShortcutAction> = {
+  n: 'newFile',
+  o: 'openFile',
+  s: 'save',
+  b: 'build',
+  r: 'buildAndRun',
+  w: 'closeTab',
+  ',': 'settings',
+  '=': 'zoomIn',
+  '+': 'zoomIn',
+  '-': 'zoomOut',
+  '0': 'zoomReset',
+  f: 'find',
+};
+
+// A text field of its own (the Settings paths, a find box) does these itself.
+const LEFT_TO_TEXT_FIELDS = new Set<ShortcutAction | 'selectAll'>(['undo', 'redo', 'find', 'selectAll']);
+
+export function shortcutAction(chord: KeyChord, focus: FocusPlace = 'elsewhere'): ShortcutAction | null {
+  if (!(chord.ctrlKey || chord.metaKey) || chord.altKey) return null;
+  const key = chord.key.toLowerCase();
+  let action: ShortcutAction | 'selectAll' | undefined;
+  if (key === 'z') action = chord.shiftKey ? 'redo' : 'undo';
+  else if (key === 'a') action = 'selectAll';
+  else action = TABLE[key];
+  if (!action || action === 'selectAll') return null;
+  if (focus === 'textField' && LEFT_TO_TEXT_FIELDS.has(action)) return null;
+  return action;
+}
+
+// The key caps the menus show, the same glyphs on every platform.
+export const SHORTCUT_LABELS: Partial<Record<ShortcutAction, string>> = {
+  newFile: '⌘N',
+  openFile: '⌘O',
+  save: '⌘S',
+  closeTab: '⌘W',
+  undo: '⌘Z',
+  redo: '⇧⌘Z',
+  find: '⌘F',
+  build: '⌘B',
+  buildAndRun: '⌘R',
+  settings: '⌘,',
+};

@@ -1,0 +1,68 @@
+// The actions menus, shortcuts and buttons share.
+import { errorText, shellMode } from '../../bridge/bridge';
+import {
+  closeActive,
+  newDocument,
+  openFileWithDialog,
+  saveActive,
+} from '../documents/document-actions';
+import { runEditorCommand } from '../documents/editor-commands';
+import { getPreferences, setEditorFontSize, setSetup } from '../settings/preferences';
+import { checkTools, searchEmulators } from '../build/tool-check';
+import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
+import { openSettings } from './layout-state';
+import { log } from './output-log';
+import type { ShortcutAction } from './shortcuts';
+
+// Failures the actions did not report themselves still reach the log.
+function run(label: string, action: () => Promise<unknown> | unknown): void {
+  Promise.resolve()
+    .then(action)
+    .catch((error) => log('error', `${label} failed: ${errorText(error)}`));
+}
+
+export function zoomCode(step: number): void {
+  setEditorFontSize(stepCodeSize(getPreferences().editorFontSize, step));
+}
+
+export function resetCodeSize(): void {
+  setEditorFontSize(CODE_SIZE_DEFAULT);
+}
+
+export function findTools(): void {
+  setSetup('ready');
+  const { tools } = getPreferences();
+  run('Find tools', () => Promise.all([checkTools(tools), searchEmulators(tools)]));
+}
+
+export function runShortcutAction(action: ShortcutAction): void {
+  switch (action) {
+    case 'newFile':
+      return run('New file', newDocument);
+    case 'openFile':
+      return run('Open file', openFileWithDialog);
+    case 'save':
+      return run('Save', saveActive);
+    case 'closeTab':
+      return run('Close tab', closeActive);
+    case 'settings':
+      return openSettings('appearance');
+    case 'zoomIn':
+      return zoomCode(1);
+    case 'zoomOut':
+      return zoomCode(-1);
+    case 'zoomReset':
+      return resetCodeSize();
+    case 'find':
+    case 'undo':
+    case 'redo':
+      return runEditorCommand(action);
+    case 'build':
+    case 'buildAndRun':
+      // Build and Run arrive with the build controls; the shortcut is still taken so the
+      // web view does not reload the page on Ctrl+R.
+      return;
+  }
+}
+
+export const isDesktop = shellMode === 'desktop';
