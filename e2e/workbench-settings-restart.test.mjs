@@ -1,0 +1,69 @@
+// The Settings dialog in the real window: the live preview that Cancel undoes, and saved
+// settings that survive a restart.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { GlimbyApp, waitFor } from './harness.mjs';
+
+let app;
+
+before(async () => {
+  app = await GlimbyApp.start({ label: 'settings' });
+  await waitForWorkbench();
+});
+after(async () => app?.stop());
+
+async function waitForWorkbench() {
+  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('[data-testid="workbench"]'))), {
+    message: 'the workbench',
+  });
+}
+
+const rootScale = () =>
+  app.browser.execute(() => getComputedStyle(document.documentElement).getPropertyValue('--ui-scale').trim());
+const rootAmber = () => app.browser.execute(() => document.documentElement.style.getPropertyValue('--amber'));
+
+async function openSettings() {
+  await app.browser.keys(['Control', ',']);
+  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('[role="dialog"][aria-labelledby="settings-title"]'))), {
+    message: 'the Settings dialog',
+  });
+}
+
+const click = (xpath) => app.browser.$(xpath).click();
+
+test('a previewed size shows at once and Cancel puts the old one back', async () => {
+  await openSettings();
+  await click('//button[contains(@class, "preset-button")][contains(., "Large")]');
+  await waitFor(async () => (await rootScale()) === '1.3', { message: 'the previewed size' });
+  await click('//button[normalize-space(.)="Cancel"]');
+  await waitFor(async () => (await rootScale()) === '1', { message: 'the size restored' });
+  // Nothing was stored: the record holds at most the projects folder filled in at start.
+  const stored = JSON.parse((await app.browser.execute(() => localStorage.getItem('glimbystudio.tools'))) ?? '{}');
+  assert.notEqual(stored.uiScale, 1.3);
+});
+
+test('saved size, colour and tool path survive a restart', async () => {
+  await openSettings();
+  await click('//button[contains(@class, "preset-button")][contains(., "Comfortable")]');
+  await click('//button[@aria-label="Arcade blue"]');
+  await click('//button[contains(@class, "settings-nav-item")][contains(., "Toolchain")]');
+  const field = await app.browser.$('#setting-nasmPath');
+  await field.setValue('/opt/nasm/bin/nasm');
+  await click('//button[normalize-space(.)="Save settings"]');
+  await waitFor(() => app.browser.execute(() => !document.querySelector('[aria-labelledby="settings-title"]')), {
+    message: 'the dialog to close',
+  });
+
+  await app.restart();
+  await waitForWorkbench();
+  await waitFor(async () => (await rootScale()) === '1.15', { message: 'the stored size' });
+  assert.equal(await rootAmber(), '#5b9cf5');
+  const stored = JSON.parse(await app.browser.execute(() => localStorage.getItem('glimbystudio.tools')));
+  assert.equal(stored.nasmPath, '/opt/nasm/bin/nasm');
+  assert.equal(stored.uiScale, 1.15);
+
+  await openSettings();
+  await click('//button[contains(@class, "settings-nav-item")][contains(., "Toolchain")]');
+  assert.equal(await app.browser.$('#setting-nasmPath').getValue(), '/opt/nasm/bin/nasm');
+  await app.browser.keys(['Escape']);
+});
