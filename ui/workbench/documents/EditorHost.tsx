@@ -6,14 +6,16 @@ import { lineHeightFor } from '../shell/code-zoom';
 import { getDocumentState, subscribeDocuments, updateDocumentState } from './document-store';
 import { modelFor, placeholderModel, saveViewState, syncModels, viewStateFor } from './editor-models';
 import { setActiveEditor } from './editor-commands';
-import { editorThemeFor, monaco } from './monaco-setup';
+import { applyEditorTheme, editorThemeFor, monaco } from './monaco-setup';
 
 export function EditorHost({ hidden }: { hidden: boolean }) {
   const container = useRef<HTMLDivElement>(null);
   const editorRef = useRef<monaco.editor.IStandaloneCodeEditor | null>(null);
-  const { theme, editorFontSize } = usePreferences();
+  const preferences = usePreferences();
+  const { theme, editorFontSize } = preferences;
 
   useEffect(() => {
+    applyEditorTheme(theme);
     const editor = monaco.editor.create(container.current!, {
       model: placeholderModel(),
       theme: editorThemeFor(theme),
@@ -71,9 +73,12 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
+  // The stylesheet's colours change with the theme and the highlight colour; read them once
+  // the page has applied the new values.
   useEffect(() => {
-    monaco.editor.setTheme(editorThemeFor(theme));
-  }, [theme]);
+    const frame = requestAnimationFrame(() => applyEditorTheme(theme));
+    return () => cancelAnimationFrame(frame);
+  }, [theme, preferences]);
 
   useEffect(() => {
     editorRef.current?.updateOptions({ fontSize: editorFontSize, lineHeight: lineHeightFor(editorFontSize) });

@@ -15,29 +15,37 @@ self.MonacoEnvironment = {
   getWorker: () => new EditorWorker(),
 };
 
-// Workbench colours for the editor surface; the language adds its token rules later.
-monaco.editor.defineTheme('glimbystudio-dark', {
-  base: 'vs-dark',
-  inherit: true,
-  rules: [],
-  colors: {
-    'editor.background': '#17191f',
-    'editor.lineHighlightBackground': '#1f222a',
-    'editorLineNumber.foreground': '#5b6172',
-    'editorLineNumber.activeForeground': '#c3c8d4',
-  },
-});
-monaco.editor.defineTheme('glimbystudio-light', {
-  base: 'vs',
-  inherit: true,
-  rules: [],
-  colors: {
-    'editor.background': '#fbfbfc',
-    'editor.lineHighlightBackground': '#f0f1f4',
-    'editorLineNumber.foreground': '#9aa0ad',
-    'editorLineNumber.activeForeground': '#3a3f4b',
-  },
-});
+// The editor surface takes the workbench's colours from the stylesheet's custom properties,
+// so the theme and the highlight colour reach it; the language adds its token rules later.
+const FALLBACK = {
+  dark: { surface: '#1f1f1b', hover: '#262621', faint: '#75726a', text: '#e8e5dc', caret: '#f0b44d' },
+  light: { surface: '#fbfaf6', hover: '#f2f0ea', faint: '#938e82', text: '#24221d', caret: '#b57a14' },
+};
+
+function cssColour(style: CSSStyleDeclaration | null, name: string, fallback: string): string {
+  const value = style?.getPropertyValue(name).trim() ?? '';
+  return /^#[0-9a-f]{6}$/i.test(value) ? value : fallback;
+}
+
+export function applyEditorTheme(theme: 'dark' | 'light'): void {
+  const style = typeof document === 'undefined' ? null : getComputedStyle(document.documentElement);
+  const fallback = FALLBACK[theme];
+  const name = editorThemeFor(theme);
+  monaco.editor.defineTheme(name, {
+    base: theme === 'light' ? 'vs' : 'vs-dark',
+    inherit: true,
+    rules: [],
+    colors: {
+      'editor.background': cssColour(style, '--surface-editor', fallback.surface),
+      'editor.lineHighlightBackground': cssColour(style, '--surface-hover', fallback.hover),
+      'editor.lineHighlightBorder': '#00000000',
+      'editorLineNumber.foreground': cssColour(style, '--text-faint', fallback.faint),
+      'editorLineNumber.activeForeground': cssColour(style, '--text', fallback.text),
+      'editorCursor.foreground': cssColour(style, '--hl-caret', fallback.caret),
+    },
+  });
+  monaco.editor.setTheme(name);
+}
 
 export function editorThemeFor(theme: 'dark' | 'light'): string {
   return theme === 'light' ? 'glimbystudio-light' : 'glimbystudio-dark';
