@@ -1,0 +1,145 @@
+// Documents in the real window: open from disk, edit and save, the disk-change banner, the
+// two tab marks together, and the close request that asks about unsaved edits first.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { GlimbyApp, waitFor } from './harness.mjs';
+
+let app;
+let folder;
+let mainPath;
+const original = 'rem space race\nprint "ready"\n';
+
+before(async () => {
+  app = await GlimbyApp.start({ label: 'documents' });
+  folder = join(app.dirs.root, 'Space Race', 'src');
+  mkdirSync(folder, { recursive: true });
+  mainPath = join(folder, 'main.cbs');
+  writeFileSync(mainPath, original);
+});
+after(async () => app?.stop());
+
+// What the page shows, read in one go.
+function pageState() {
+  return app.browser.execute(() => {
+    const tabs = [...document.querySelectorAll('[data-testid="document-tab"]')].map((element) => ({
+      name: element.querySelector('.documents-tab-name')?.textContent,
+      active: element.getAttribute('aria-selected') === 'true',
+      changed: !!element.querySelector('[data-testid="mark-changed"]'),
+      dirty: !!element.querySelector('[data-testid="mark-dirty"]'),
+      title: element.getAttribute('title'),
+    }));
+    const banner = document.querySelector('[data-testid="change-banner"]')?.textContent ?? null;
+    const dialog = document.querySelector('[data-testid="unsaved-dialog"]');
+    // Monaco renders spaces as no-break spaces.
+    const editorText = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+    return { tabs, banner, dialog: dialog ? dialog.textContent : null, editorText };
+  });
+}
+
+async function pressShortcut(key) {
+  await app.browser.keys(['Control', key]);
+  await app.browser.keys(['Control']);
+}
+
+async function typeInEditor(keys) {
+  const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
+  await editor.click();
+  await app.browser.keys(keys);
+}
+
+test('a file opened from disk is edited and saved byte for byte', async () => {
+  await app.queueDialogAnswers([[mainPath]]);
+  await pressShortcut('o');
+  const opened = await waitFor(async () => {
+    const state = await pageState();
+    return state.tabs.find((t) => t.name === 'main.cbs' && t.active) && state.editorText.includes('rem space race') && state;
+  }, { message: 'main.cbs open in the editor' });
+  assert.equal(opened.tabs.length, 1);
+
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['x', ' ', '=', ' ', '2']);
+  await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
+
+  await pressShortcut('s');
+  await waitFor(async () => readFileSync(mainPath, 'utf8') === `${original}x = 2`, { message: 'the saved bytes' });
+  const saved = await waitFor(async () => {
+    const state = await pageState();
+    return !state.tabs[0].dirty && state;
+  }, { message: 'the unsaved mark to go' });
+  assert.equal(saved.banner, null);
+});
+
+test('a change made on disk raises the banner, and Keep my changes dismisses it', async () => {
+  writeFileSync(mainPath, 'rem changed by another program\n');
+  const state = await waitFor(async () => {
+    const current = await pageState();
+    return current.banner && current;
+  }, { timeout: 10_000, message: 'the disk-change banner' });
+  assert.match(state.banner, /main\.cbs changed outside GlimbyStudio\./);
+  assert.ok(state.tabs[0].changed);
+  assert.match(state.tabs[0].title, / — changed on disk$/);
+
+  await (await app.browser.$('button=Keep my changes')).click();
+  const kept = await waitFor(async () => {
+    const current = await pageState();
+    return current.banner === null && current;
+  }, { message: 'the banner to go' });
+  assert.ok(kept.editorText.includes('x = 2'));
+  assert.equal(kept.tabs[0].changed, false);
+});
+
+test('a dirty document changed on disk shows both marks; Reload file takes the disk text', async () => {
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['!']);
+  writeFileSync(mainPath, 'rem third version\n');
+  const both = await waitFor(async () => {
+    const current = await pageState();
+    return current.tabs[0]?.dirty && current.tabs[0]?.changed && current;
+  }, { timeout: 10_000, message: 'both tab marks' });
+  assert.match(both.tabs[0].title, / — changed on disk, unsaved changes$/);
+
+  await (await app.browser.$('button=Reload file')).click();
+  const reloaded = await waitFor(async () => {
+    const current = await pageState();
+    return !current.tabs[0].dirty && !current.tabs[0].changed && current.banner === null && current;
+  }, { message: 'the reloaded document' });
+  assert.ok(reloaded.editorText.includes('rem third version'));
+});
+
+test('closing the window with an unsaved document asks first', async () => {
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['y']);
+  await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
+
+  assert.equal((await app.requestClose()).ok, true);
+  const asked = await waitFor(async () => (await pageState()).dialog, { message: 'the unsaved-changes dialog' });
+  assert.match(asked, /Save changes before closing GlimbyStudio\?/);
+  assert.match(asked, /main\.cbs/);
+  assert.match(asked, /All 1 changed file will be saved\./);
+
+  await (await app.browser.$('button=Cancel')).click();
+  await waitFor(async () => (await pageState()).dialog === null, { message: 'the dialog to close' });
+  // The window is still there and keeps the edit.
+  assert.ok((await pageState()).tabs[0].dirty);
+
+  await app.requestClose();
+  await waitFor(async () => (await pageState()).dialog, { message: 'the dialog again' });
+  await (await app.browser.$('button=Save 1 file and continue')).click();
+  await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem third version\ny', { message: 'the saved edit' });
+  await waitFor(
+    async () => {
+      try {
+        await app.browser.execute(() => 1);
+        return false;
+      } catch {
+        return true;
+      }
+    },
+    { message: 'the window to close' },
+  );
+});
