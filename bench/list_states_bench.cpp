@@ -5,8 +5,8 @@
 //   list_states_bench time <project file> [runs]  the listing body alone, median of runs
 //
 // Compare with hyperfine against find over the same tree:
-//   hyperfine -N --warmup 5 'list_states_bench list <folder>/bench.glimby' \
-//     "find <folder> -printf '%P %T@ %s\n'"
+//   hyperfine -N --warmup 5 'list_states_bench list <folder>/bench.glimby'
+//             "find <folder> -printf '%P %T@ %s\n'"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,7 +37,10 @@ int generate(const fs::path& folder, int files) {
   const char* kinds[] = {"src", "sprites", "charsets", "tilemaps", "sounds", "music", "include", "data"};
   int written = 1;
   for (int i = 0; written < files; ++i) {
-    const fs::path dir = folder / kinds[i % 8] / ("group" + std::to_string(i / 8 % 25)) / ("part" + std::to_string(i / 200));
+    // 8 kinds x 10 groups x 5 parts: 400 folders of about 25 files each.
+    const int bucket = i / 8;
+    const fs::path dir = folder / kinds[i % 8] / ("group" + std::to_string(bucket / 125)) /
+                         ("part" + std::to_string(bucket / 25 % 5));
     fs::create_directories(dir);
     std::ofstream(dir / ("file" + std::to_string(i) + (i % 3 == 0 ? ".cbs" : ".json")))
         << std::string(64 + i % 512, 'x');

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <system_error>
 
+#include "platform/folder_listing.h"
 #include "platform/known_folders.h"
 #include "platform/text.h"
 
@@ -58,98 +57,53 @@ std::expected<void, std::string> write_all(const std::string& path, const void* 
   return {};
 }
 
-std::int64_t milliseconds_since_1970(fs::file_time_type time) {
-  const auto since = std::chrono::floor<std::chrono::milliseconds>(std::chrono::file_clock::to_sys(time));
-  return std::max<std::int64_t>(0, since.time_since_epoch().count());
-}
-
-// A link whose target is missing or unreachable by name: skipped like a vanished file.
-bool is_dangling(const std::error_code& error) {
-  return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory ||
-         error == std::errc::too_many_symbolic_link_levels;
-}
-
-// The recursive walk shared by both listings. Folder links are followed; a link that
-// leads back to a folder on the way down from the root is a cycle and is not entered.
+// The recursive walk shared by both listings. Folder links are followed; a folder that
+// is already being walked further up (reached again through a link) is a cycle and is
+// not entered again.
 class ProjectWalk {
  public:
   explicit ProjectWalk(bool with_states) : with_states_(with_states) {}
 
   std::expected<std::vector<FileState>, std::string> run(const fs::path& root) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(root, error);
-    if (error) return std::unexpected(error.message());
-    ancestors_.insert(canonical);
-    if (auto walked = walk(root, canonical, ""); !walked) return std::unexpected(walked.error());
+    auto root_id = platform::file_id(root);
+    if (!root_id) return std::unexpected(root_id.error().message());
+    ancestors_.push_back(*root_id);
+    if (auto walked = walk(root, ""); !walked) return std::unexpected(walked.error());
     std::sort(files_.begin(), files_.end(),
               [](const FileState& a, const FileState& b) { return a.path < b.path; });  // byte order
     return std::move(files_);
   }
 
  private:
-  std::expected<void, std::string> walk(const fs::path& folder, const fs::path& canonical, const std::string& prefix) {
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) return std::unexpected(error.message());
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-      const fs::directory_entry& entry = *it;
-      const fs::path name = entry.path().filename();
-      const std::string& name_bytes = name.native();
-      const bool dotted = name_bytes.starts_with('.');
-
-      // The entry's own type comes from the directory read; only links and unknown
-      // types cost a status call here.
-      fs::file_type type = entry.symlink_status(error).type();
-      if (error) {
-        if (is_dangling(error)) { error.clear(); continue; }  // removed since it was read
-        return std::unexpected(error.message());
-      }
-      const bool link = type == fs::file_type::symlink;
-      if (link) {
-        type = entry.status(error).type();
-        if (error) {
-          if (is_dangling(error)) { error.clear(); continue; }
-          return std::unexpected(error.message());
+  std::expected<void, std::string> walk(const fs::path& folder, const std::string& prefix) {
+    auto entries = platform::read_folder(folder, with_states_);
+    if (!entries) return std::unexpected(entries.error().message());
+    for (platform::FolderEntry& entry : *entries) {
+      switch (entry.kind) {
+        case platform::EntryKind::folder: {
+          if (entry.name.starts_with('.')) break;
+          if (std::find(ancestors_.begin(), ancestors_.end(), entry.id) != ancestors_.end()) break;  // a cycle
+          ancestors_.push_back(entry.id);
+          auto walked = walk(folder / entry.name, prefix + platform::lossy_utf8(entry.name) + "/");
+          ancestors_.pop_back();
+          if (!walked) return walked;
+          break;
         }
+        case platform::EntryKind::file:
+          if (entry.name.starts_with(check_file_prefix)) break;
+          files_.push_back({prefix + platform::lossy_utf8(entry.name), std::max<std::int64_t>(0, entry.modified_ms),
+                            entry.size});
+          break;
+        case platform::EntryKind::other:    // sockets, FIFOs and devices are no project files
+        case platform::EntryKind::missing:  // dangling links, link loops, files gone meanwhile
+          break;
       }
-
-      if (type == fs::file_type::directory) {
-        if (dotted) continue;
-        fs::path target = canonical / name;
-        if (link) {
-          target = fs::canonical(entry.path(), error);
-          if (error) {
-            if (is_dangling(error)) { error.clear(); continue; }
-            return std::unexpected(error.message());
-          }
-          if (ancestors_.contains(target)) continue;  // a cycle
-        }
-        auto [position, inserted] = ancestors_.insert(target);
-        auto walked = walk(entry.path(), target, prefix + platform::lossy_utf8(name_bytes) + "/");
-        if (inserted) ancestors_.erase(position);
-        if (!walked) return walked;
-      } else if (type == fs::file_type::regular) {
-        if (name_bytes.starts_with(check_file_prefix)) continue;
-        FileState state{prefix + platform::lossy_utf8(name_bytes)};
-        if (with_states_) {
-          // Both calls follow a link to the file it names.
-          state.size = static_cast<std::int64_t>(entry.file_size(error));
-          if (!error) state.modified = milliseconds_since_1970(entry.last_write_time(error));
-          if (error) {
-            if (is_dangling(error)) { error.clear(); continue; }
-            return std::unexpected(error.message());
-          }
-        }
-        files_.push_back(std::move(state));
-      }
-      // Sockets, FIFOs and devices are no project files: skipped.
     }
-    if (error) return std::unexpected(error.message());
     return {};
   }
 
   bool with_states_;
-  std::set<fs::path> ancestors_;
+  std::vector<platform::FileId> ancestors_;  // the folders from the root down to the one being read
   std::vector<FileState> files_;
 };
 
