@@ -1,0 +1,86 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+const editor = vi.hoisted(() => ({ focused: false, commands: [] as string[] }));
+vi.mock('../documents/editor-commands', () => ({
+  codeEditorHasFocus: () => editor.focused,
+  runEditorCommand: (command: string) => editor.commands.push(command),
+}));
+vi.mock('../documents/document-actions', () => ({
+  closeActive: vi.fn(),
+  newDocument: vi.fn(),
+  openFileWithDialog: vi.fn(),
+  saveActive: vi.fn(),
+}));
+
+import { startGlobalKeys } from './global-keys';
+import { getPreferences, setEditorFontSize } from '../settings/preferences';
+
+let stop: () => void;
+
+beforeEach(() => {
+  editor.focused = false;
+  editor.commands = [];
+  document.body.innerHTML = '<input id="field" type="text"><div data-zoom-surface="code"><span id="code">x</span></div>';
+  setEditorFontSize(14);
+  stop = startGlobalKeys();
+});
+afterEach(() => stop());
+
+function press(key: string, init: KeyboardEventInit = {}, target: EventTarget = document.body): KeyboardEvent {
+  const event = new KeyboardEvent('keydown', { key, ctrlKey: true, bubbles: true, cancelable: true, ...init });
+  target.dispatchEvent(event);
+  return event;
+}
+
+describe('capture-phase shortcuts', () => {
+  it('send undo, redo and find to the code editor and take the browser default away', () => {
+    editor.focused = true;
+    expect(press('z').defaultPrevented).toBe(true);
+    expect(press('Z', { shiftKey: true }).defaultPrevented).toBe(true);
+    expect(press('f').defaultPrevented).toBe(true);
+    expect(editor.commands).toEqual(['undo', 'redo', 'find']);
+  });
+
+  it('leave undo, redo, find and select-all to another text field that has the focus', () => {
+    const field = document.getElementById('field') as HTMLInputElement;
+    field.focus();
+    for (const [key, shift] of [['z', false], ['z', true], ['f', false], ['a', false]] as const) {
+      expect(press(key, { shiftKey: shift }, field).defaultPrevented).toBe(false);
+    }
+    expect(editor.commands).toEqual([]);
+    // The code-size shortcuts still work from the field.
+    expect(press('=', {}, field).defaultPrevented).toBe(true);
+    expect(getPreferences().editorFontSize).toBe(15);
+  });
+
+  it('take Ctrl+R away from the page even though Build is not wired here', () => {
+    expect(press('r').defaultPrevented).toBe(true);
+    expect(press('s', { altKey: true }).defaultPrevented).toBe(false);
+  });
+});
+
+describe('wheel zoom', () => {
+  const wheel = (deltaY: number, init: WheelEventInit = {}) => {
+    const event = new WheelEvent('wheel', { deltaY, ctrlKey: true, bubbles: true, cancelable: true, ...init });
+    document.getElementById('code')!.dispatchEvent(event);
+    return event;
+  };
+
+  it('zooms over the code editor with Ctrl held, one step per burst, and not elsewhere', () => {
+    expect(wheel(-100).defaultPrevented).toBe(true);
+    expect(wheel(-100).defaultPrevented).toBe(true);
+    expect(getPreferences().editorFontSize).toBe(15);
+    const elsewhere = new WheelEvent('wheel', { deltaY: -100, ctrlKey: true, bubbles: true, cancelable: true });
+    document.getElementById('field')!.dispatchEvent(elsewhere);
+    expect(elsewhere.defaultPrevented).toBe(false);
+  });
+
+  it('counts a Control key seen pressed and forgets it when the window loses focus', () => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Control' }));
+    expect(wheel(100, { ctrlKey: false }).defaultPrevented).toBe(true);
+    expect(getPreferences().editorFontSize).toBe(13);
+    window.dispatchEvent(new Event('blur'));
+    expect(wheel(100, { ctrlKey: false }).defaultPrevented).toBe(false);
+  });
+});
