@@ -1,6 +1,6 @@
 // The menu bar: menu groups with popovers, and the theme switch at its right end.
 import { useEffect, useRef, useState } from 'react';
-import { LogoIcon, MoonIcon, SunIcon } from '../../common/icons';
+import { LogoIcon } from '../../common/icons';
 import { setTheme, usePreferences } from '../settings/preferences';
 import { popoverLeft } from './layout-model';
 import { menuGroups, type MenuGroup } from './menu-model';
@@ -84,10 +84,9 @@ export function MenuBar() {
         onClick={() => setTheme(light ? 'dark' : 'light')}
       >
         <span className="theme-switch-track">
-          <span className="theme-switch-knob">{light ? <SunIcon /> : <MoonIcon />}</span>
-        </span>
-        <span className="theme-switch-glyph" aria-hidden="true">
-          {light ? '☀' : '☾'}
+          <span className="theme-switch-knob" aria-hidden="true">
+            {light ? '☀' : '☾'}
+          </span>
         </span>
         <span className="theme-switch-word">{light ? 'Light' : 'Dark'}</span>
       </button>
@@ -98,6 +97,20 @@ export function MenuBar() {
           role="menu"
           aria-label={current.label}
           style={{ top: open.top, left: open.left }}
+          onKeyDown={(event) => {
+            const items = [...popoverRef.current!.querySelectorAll<HTMLButtonElement>('button.menu-item:not(:disabled)')];
+            if (items.length === 0) return;
+            const at = items.indexOf(document.activeElement as HTMLButtonElement);
+            const next =
+              event.key === 'ArrowDown' ? (at + 1) % items.length
+              : event.key === 'ArrowUp' ? (at - 1 + items.length) % items.length
+              : event.key === 'Home' ? 0
+              : event.key === 'End' ? items.length - 1
+              : -1;
+            if (next < 0) return;
+            event.preventDefault();
+            items[next].focus();
+          }}
         >
           {current.entries.map((entry, index) => {
             switch (entry.kind) {

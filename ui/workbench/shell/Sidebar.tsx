@@ -48,7 +48,7 @@ export function Sidebar({ targetLabel }: { targetLabel: string }) {
           </ul>
         )}
         <div className="sidebar-actions">
-          <button type="button" className="button subtle" onClick={() => openSettings('toolchain')}>
+          <button type="button" className="button subtle" onClick={() => openSettings()}>
             Settings…
           </button>
           {isDesktop && (

@@ -1,0 +1,39 @@
+import { describe, expect, it } from 'vitest';
+import { menuGroups, type MenuEntry } from './menu-model';
+
+const items = (entries: MenuEntry[]) =>
+  entries.filter((entry) => entry.kind === 'item').map((entry) => entry.kind === 'item' && [entry.label, entry.shortcut ?? '', entry.enabled]);
+
+describe('menu bar', () => {
+  it('lists the groups in order with their shortcuts, later features disabled', () => {
+    const groups = menuGroups([]);
+    expect(groups.map((group) => group.label)).toEqual(['Project', 'File', 'Edit', 'Run', 'Tools', 'Help']);
+    const byLabel = Object.fromEntries(groups.map((group) => [group.label, group.entries]));
+    expect(items(byLabel.File)).toEqual([
+      ['New file', '⌘N', true],
+      ['Open file…', '⌘O', true],
+      ['Import into project…', '', false],
+      ['Save', '⌘S', true],
+      ['Close tab', '⌘W', true],
+    ]);
+    expect(items(byLabel.Edit)).toEqual([
+      ['Undo', '⌘Z', true],
+      ['Redo', '⇧⌘Z', true],
+      ['Find', '⌘F', true],
+    ]);
+    expect(items(byLabel.Run)).toEqual([
+      ['Build', '⌘B', false],
+      ['Build and run', '⌘R', false],
+    ]);
+    expect(items(byLabel.Tools)[0]).toEqual(['Settings…', '⌘,', true]);
+    expect(items(byLabel.Tools).slice(1).every((item) => item && item[2] === false)).toBe(true);
+    expect(byLabel.Project).toContainEqual({ kind: 'note', label: 'No recent projects.' });
+  });
+
+  it('shows each recent project with its path below and as tooltip', () => {
+    const project = menuGroups([{ path: '/p/space/space.glimby', name: 'Space Race' }])[0];
+    expect(project.entries).toContainEqual(
+      expect.objectContaining({ kind: 'item', label: 'Space Race', detail: '/p/space/space.glimby', title: '/p/space/space.glimby' }),
+    );
+  });
+});
