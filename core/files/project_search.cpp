@@ -1,10 +1,384 @@
 #include "files/project_search.h"
 
-namespace glimby::files {
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
-std::expected<SearchAnswer, std::string> search_project_files(const std::string&, const std::string&, bool,
-                                                              const std::vector<std::string>&) {
-  return std::unexpected("search_project_files is not available in this build yet.");
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+
+#include "platform/text.h"
+
+namespace fs = std::filesystem;
+
+namespace glimby::files {
+namespace {
+
+constexpr std::uintmax_t largest_file = 2 * 1024 * 1024;
+constexpr std::int64_t matches_per_file = 200;
+constexpr std::int64_t matches_in_total = 2000;
+constexpr std::size_t line_characters = 400;
+
+// ---- Case folding -------------------------------------------------------------------
+// Two characters match without case when their full lower-case forms are equal. Each
+// character gets a key: its lower-case form when that is one character, otherwise a
+// number above the Unicode range that stands for the longer form (İ becomes "i̇").
+
+constexpr char32_t first_long_form_key = 0x110000;
+
+std::mutex long_forms_mutex;
+std::map<std::u16string, char32_t> long_forms;
+
+char32_t fold_key_uncached(char32_t c) {
+  UChar source[2];
+  int32_t length = 0;
+  U16_APPEND_UNSAFE(source, length, static_cast<UChar32>(c));
+  UChar lower[16];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t lower_length = u_strToLower(lower, 16, source, length, "", &status);
+  if (U_FAILURE(status) || lower_length <= 0) return c;
+  UChar32 first = 0;
+  int32_t index = 0;
+  U16_NEXT(lower, index, lower_length, first);
+  if (index == lower_length) return static_cast<char32_t>(first);
+  std::lock_guard lock(long_forms_mutex);
+  const auto [it, added] = long_forms.emplace(std::u16string(lower, lower + lower_length),
+                                              first_long_form_key + static_cast<char32_t>(long_forms.size()));
+  return it->second;
+}
+
+// Keys of the Basic Multilingual Plane, computed once; other planes are asked each time.
+const std::array<char32_t, 0x10000>& bmp_keys() {
+  static const auto table = [] {
+    auto keys = std::make_unique<std::array<char32_t, 0x10000>>();
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      (*keys)[c] = (c >= 0xD800 && c <= 0xDFFF) ? c : fold_key_uncached(c);
+    }
+    return keys;
+  }();
+  return *table;
+}
+
+char32_t fold_key(char32_t c) { return c < 0x10000 ? bmp_keys()[c] : fold_key_uncached(c); }
+
+// ---- UTF-8 (input already validated) --------------------------------------------------
+
+std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+char32_t decode_at(std::string_view text, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  switch (sequence_length(b(0))) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  }
+}
+
+std::size_t count_characters(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The line without trailing white space, cut to its first 400 characters.
+std::string line_text(std::string_view line) {
+  std::size_t trimmed_end = 0, cut = line.size(), characters = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t length = sequence_length(static_cast<unsigned char>(line[i]));
+    if (characters == line_characters) cut = std::min(cut, i);
+    if (!u_isUWhiteSpace(static_cast<UChar32>(decode_at(line, i)))) trimmed_end = i + length;
+    ++characters;
+    i += length;
+    if (characters > line_characters && trimmed_end >= cut) break;
+  }
+  return std::string(line.substr(0, std::min(trimmed_end, cut)));
+}
+
+bool is_ascii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// ---- Matching -----------------------------------------------------------------------
+
+// One matching line, in the units of the haystack (bytes or characters).
+struct LineHit {
+  std::size_t line_start, content_end, first;
+  std::int64_t line, count;
+};
+
+std::size_t find_in(std::span<const char> hay, std::size_t from, std::size_t to, std::span<const char> needle) {
+  if (to < from || to - from < needle.size()) return std::string_view::npos;
+  const void* hit = ::memmem(hay.data() + from, to - from, needle.data(), needle.size());
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) : std::string_view::npos;
+}
+
+std::size_t find_in(std::span<const char32_t> hay, std::size_t from, std::size_t to, std::span<const char32_t> needle) {
+  if (to < from || to - from < needle.size()) return std::string_view::npos;
+  const auto last = hay.begin() + static_cast<std::ptrdiff_t>(to);
+  const auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(from), last, needle.begin(), needle.end());
+  return it == last ? std::string_view::npos : static_cast<std::size_t>(it - hay.begin());
+}
+
+std::size_t find_unit(std::span<const char> hay, std::size_t from, char unit) {
+  const void* hit = std::memchr(hay.data() + from, unit, hay.size() - from);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) : hay.size();
+}
+
+std::size_t find_unit(std::span<const char32_t> hay, std::size_t from, char32_t unit) {
+  return static_cast<std::size_t>(std::find(hay.begin() + static_cast<std::ptrdiff_t>(from), hay.end(), unit) -
+                                  hay.begin());
+}
+
+std::int64_t count_unit(std::span<const char> hay, std::size_t from, std::size_t to, char unit) {
+  std::int64_t count = 0;
+  while (from < to) {
+    const void* hit = std::memchr(hay.data() + from, unit, to - from);
+    if (!hit) break;
+    ++count;
+    from = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) + 1;
+  }
+  return count;
+}
+
+std::int64_t count_unit(std::span<const char32_t> hay, std::size_t from, std::size_t to, char32_t unit) {
+  return std::count(hay.begin() + static_cast<std::ptrdiff_t>(from), hay.begin() + static_cast<std::ptrdiff_t>(to),
+                    unit);
+}
+
+// Finds the lines holding the needle, line by line in order, counting non-overlapping
+// matches; `emit` answers false to stop. A line's content ends before its line feed
+// and before a carriage return right before that line feed.
+template <typename Unit, typename Emit>
+void scan_lines(std::span<const Unit> hay, std::span<const Unit> needle, Emit emit) {
+  std::size_t from = 0;
+  std::size_t counted_to = 0;  // line feeds before this position are counted
+  std::int64_t line = 1;
+  while (from < hay.size()) {
+    const std::size_t hit = find_in(hay, from, hay.size(), needle);
+    if (hit == std::string_view::npos) return;
+    std::size_t line_start = hit;
+    while (line_start > from && hay[line_start - 1] != Unit('\n')) --line_start;
+    line += count_unit(hay, counted_to, line_start, Unit('\n'));
+    const std::size_t line_end = find_unit(hay, hit, Unit('\n'));
+    std::size_t content_end = line_end;
+    if (line_end < hay.size() && content_end > line_start && hay[content_end - 1] == Unit('\r')) --content_end;
+    if (hit + needle.size() <= content_end) {
+      std::int64_t count = 1;
+      for (std::size_t next = hit + needle.size();;) {
+        const std::size_t more = find_in(hay, next, content_end, needle);
+        if (more == std::string_view::npos) break;
+        ++count;
+        next = more + needle.size();
+      }
+      if (!emit(LineHit{line_start, content_end, hit, line, count})) return;
+    }
+    if (line_end >= hay.size()) return;
+    from = line_end + 1;
+    counted_to = from;
+    ++line;
+  }
+}
+
+// Reusable buffers of one search.
+struct Scratch {
+  std::string bytes;
+  std::string lowered;
+  std::vector<char32_t> keys;
+  std::vector<std::size_t> offsets;  // byte offset of each key, plus the end
+};
+
+bool read_file(const fs::path& path, std::string& bytes) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return false;
+  bytes.resize(largest_file + 1);
+  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  if (std::ferror(file.get())) return false;
+  bytes.resize(n);
+  return n <= largest_file;
+}
+
+struct Query {
+  std::string bytes;              // as given
+  std::vector<char32_t> keys;     // fold keys, one per character
+  std::string ascii_keys;         // the keys as bytes, when every key is ASCII
+  bool keys_are_ascii = false;
+  std::int64_t length = 0;        // in characters
+};
+
+std::vector<SearchMatch> search_text(std::string_view text, const Query& query, bool match_case, Scratch& scratch,
+                                     bool& truncated) {
+  std::vector<SearchMatch> matches;
+  const auto add = [&](std::string_view line, std::int64_t line_number, std::int64_t column, std::int64_t count) {
+    if (static_cast<std::int64_t>(matches.size()) == matches_per_file) {
+      truncated = true;
+      return false;
+    }
+    matches.push_back({line_number, column, query.length, count, line_text(line)});
+    return true;
+  };
+
+  const std::span<const char> original(text.data(), text.size());
+  if (match_case || (query.keys_are_ascii && is_ascii(text))) {
+    std::span<const char> hay = original;
+    std::span<const char> needle(query.bytes.data(), query.bytes.size());
+    if (!match_case) {
+      scratch.lowered.assign(text);
+      for (auto& c : scratch.lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+      }
+      hay = std::span<const char>(scratch.lowered.data(), scratch.lowered.size());
+      needle = std::span<const char>(query.ascii_keys.data(), query.ascii_keys.size());
+    }
+    scan_lines<char>(hay, needle, [&](const LineHit& hit) {
+      const auto line = text.substr(hit.line_start, hit.content_end - hit.line_start);
+      const auto column = count_characters(text.substr(hit.line_start, hit.first - hit.line_start)) + 1;
+      return add(line, hit.line, static_cast<std::int64_t>(column), hit.count);
+    });
+    return matches;
+  }
+
+  auto& keys = scratch.keys;
+  auto& offsets = scratch.offsets;
+  keys.clear();
+  offsets.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    offsets.push_back(i);
+    if (lead < 0x80) {
+      keys.push_back(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
+      ++i;
+    } else {
+      keys.push_back(fold_key(decode_at(text, i)));
+      i += sequence_length(lead);
+    }
+  }
+  offsets.push_back(text.size());
+  scan_lines<char32_t>(std::span<const char32_t>(keys), std::span<const char32_t>(query.keys), [&](const LineHit& hit) {
+    const auto line = text.substr(offsets[hit.line_start], offsets[hit.content_end] - offsets[hit.line_start]);
+    return add(line, hit.line, static_cast<std::int64_t>(hit.first - hit.line_start) + 1, hit.count);
+  });
+  return matches;
+}
+
+// ---- Collecting files ---------------------------------------------------------------
+
+struct Collector {
+  const std::set<std::string>& extensions;
+  std::vector<fs::path> files;  // relative to the project folder
+
+  std::expected<void, std::string> walk(const fs::path& root, const fs::path& relative) {
+    std::error_code error;
+    fs::directory_iterator it(root / relative, error);
+    for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
+      const auto name = it->path().filename();
+      if (name.string().starts_with('.')) continue;
+      std::error_code kind_error;
+      const bool link = it->is_symlink(kind_error);
+      if (it->is_directory(kind_error)) {
+        // Folder links are not followed: they may lead out of the project or round in a circle.
+        if (link) continue;
+        if (auto walked = walk(root, relative / name); !walked) return walked;
+      } else if (it->is_regular_file(kind_error)) {
+        auto extension = name.extension().string();
+        if (extension.size() < 2) continue;
+        for (auto& c : extension) {
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        }
+        if (extensions.contains(extension.substr(1))) files.push_back(relative / name);
+      }
+    }
+    if (error) return std::unexpected(error.message());
+    return {};
+  }
+};
+
+std::string relative_text(const fs::path& relative) {
+  std::string text;
+  for (const auto& part : relative) {
+    if (!text.empty()) text += '/';
+    text += platform::path_to_text(part);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,
+                                                              const std::string& query_text, bool match_case,
+                                                              const std::vector<std::string>& extensions) {
+  const fs::path project(project_path);
+  if (project.empty() || !project.has_relative_path()) return std::unexpected("Project has no parent folder");
+  fs::path folder = project.parent_path();
+  if (folder.empty()) folder = ".";  // a bare file name lies in the current folder
+
+  SearchAnswer answer;
+  if (query_text.empty()) return answer;
+
+  std::set<std::string> wanted;
+  for (const auto& extension : extensions) {
+    std::string_view name(extension);
+    while (name.starts_with('.')) name.remove_prefix(1);
+    std::string lower(name);
+    for (auto& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    if (!lower.empty()) wanted.insert(lower);
+  }
+
+  Collector collector{wanted, {}};
+  if (auto walked = collector.walk(folder, {}); !walked) return std::unexpected(walked.error());
+  std::sort(collector.files.begin(), collector.files.end());
+
+  Query query;
+  query.bytes = query_text;
+  // The query arrives as UTF-8 text; a malformed one is read as its lossy form.
+  const std::string valid = platform::lossy_utf8(query_text);
+  if (valid != query_text) query.bytes = valid;
+  query.keys_are_ascii = true;
+  for (std::size_t i = 0; i < valid.size(); i += sequence_length(static_cast<unsigned char>(valid[i]))) {
+    const char32_t key = fold_key(decode_at(valid, i));
+    query.keys.push_back(key);
+    if (key < 0x80) query.ascii_keys += static_cast<char>(key);
+    else query.keys_are_ascii = false;
+  }
+  query.length = static_cast<std::int64_t>(query.keys.size());
+  // Lines never hold a line feed, so such a query matches nothing.
+  if (query.bytes.find('\n') != std::string::npos) return answer;
+
+  Scratch scratch;
+  for (const auto& relative : collector.files) {
+    const auto path = folder / relative;
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error || size > largest_file) continue;
+    if (!read_file(path, scratch.bytes)) continue;
+    if (!is_ascii(scratch.bytes) && !platform::is_valid_utf8(scratch.bytes)) continue;
+    auto matches = search_text(scratch.bytes, query, match_case, scratch, answer.truncated);
+    if (matches.empty()) continue;
+    answer.total += static_cast<std::int64_t>(matches.size());
+    answer.files.push_back({relative_text(relative), std::move(matches)});
+    if (answer.total >= matches_in_total) {
+      answer.truncated = true;
+      break;
+    }
+  }
+  return answer;
 }
 
 }  // namespace glimby::files
