@@ -1,0 +1,66 @@
+# GlimbyStudio: `make run` builds and opens the window, `make test` builds everything
+# and runs every test. Both install what is missing first and are quick when nothing is.
+
+BUILD_DIR ?= build
+JOBS ?= 2
+APP := $(BUILD_DIR)/glimbystudio
+
+# Debian packages the build and the tests need.
+PACKAGES := build-essential cmake ninja-build pkg-config \
+	libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev nlohmann-json3-dev libicu-dev libbrotli-dev \
+	libgtest-dev googletest libbenchmark-dev \
+	xvfb xauth webkit2gtk-driver xdg-utils imagemagick
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test build deps packages ui-deps e2e-deps core-test ui-test e2e-test clean
+
+run: build
+	$(APP)
+
+test: build e2e-deps
+	$(MAKE) --no-print-directory -k core-test ui-test e2e-test
+
+build: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+deps: packages ui-deps
+
+# dpkg-query answers in milliseconds; apt-get runs only for what is missing.
+packages:
+	@missing=$$(for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) apt-get update && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+	@command -v node >/dev/null && command -v npm >/dev/null || \
+		{ echo "GlimbyStudio needs node and npm (node 20 or later) on PATH."; exit 1; }
+
+# npm ci again only when the lock file is newer than the installed tree.
+define npm_ci
+	@if [ ! -d $(1)/node_modules ] || [ $(1)/package-lock.json -nt $(1)/node_modules ]; then \
+		cd $(1) && npm ci --no-audit --no-fund && touch node_modules; \
+	fi
+endef
+
+ui-deps:
+	$(call npm_ci,ui)
+
+e2e-deps:
+	$(call npm_ci,e2e)
+
+core-test: build
+	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j $(JOBS)
+
+ui-test: ui-deps
+	cd ui && npx vitest run
+
+e2e-test: build e2e-deps
+	cd e2e && GLIMBY_APP=$(abspath $(APP)) npm test
+
+clean:
+	rm -rf $(BUILD_DIR) ui/dist

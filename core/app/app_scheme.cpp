@@ -1,0 +1,83 @@
+// app://localhost/: the embedded UI bundle, with the window's content-security rules in
+// every response.
+#include <libsoup/soup.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/main_thread.h"
+#include "app/shell.h"
+#include "app/web_policy.h"
+
+namespace glimby::app {
+
+namespace {
+
+using AssetBytes = std::shared_ptr<const std::string>;
+
+void refuse(WebKitURISchemeRequest* request, const char* message) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void respond(WebKitURISchemeRequest* request, const char* path, AssetBytes bytes) {
+  // The stream reads straight from the cached bytes; the GBytes keeps them alive.
+  auto* keeper = new AssetBytes(bytes);
+  GBytes* body = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
+                                            [](gpointer data) { delete static_cast<AssetBytes*>(data); }, keeper);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+  g_bytes_unref(body);
+
+  const std::string content_type(content_type_for(path));
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes->size()));
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+  // With headers of our own WebKit takes Content-Type from them only, and nosniff
+  // would then refuse every script and stylesheet without it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type.c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", std::string(kContentSecurityPolicy).c_str());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
+  Shell& shell = *static_cast<Shell*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri || !is_app_page(uri)) return refuse(request, "Only app://localhost/ is served.");
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const auto index = shell.assets->find(path ? path : "/");
+  if (!index) return refuse(request, "Not found.");
+  const char* asset_path = shell.assets->asset(*index).path;
+  if (auto bytes = shell.assets->ready(*index)) return respond(request, asset_path, bytes);
+
+  // Not decompressed yet: do it on a worker and answer from the main thread.
+  g_object_ref(request);
+  std::thread([&shell, request, index = *index, asset_path] {
+    AssetBytes bytes = shell.assets->load(index);
+    run_on_main_thread([request, asset_path, bytes] {
+      if (bytes) {
+        respond(request, asset_path, bytes);
+      } else {
+        refuse(request, "The embedded file is damaged.");
+      }
+      g_object_unref(request);
+    });
+  }).detach();
+}
+
+}  // namespace
+
+void register_app_scheme(Shell& shell) {
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(shell.context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "app");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
+  webkit_web_context_register_uri_scheme(shell.context, "app", on_app_request, &shell, nullptr);
+}
+
+}  // namespace glimby::app

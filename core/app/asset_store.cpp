@@ -1,0 +1,61 @@
+#include "app/asset_store.h"
+
+#include <brotli/decode.h>
+
+#include <cstring>
+
+namespace glimby::app {
+
+std::optional<std::string> brotli_decompress(const unsigned char* data, std::size_t length, std::size_t size) {
+  std::string out(size, '\0');
+  std::size_t decoded = size;
+  if (BrotliDecoderDecompress(length, data, &decoded, reinterpret_cast<uint8_t*>(out.data())) !=
+          BROTLI_DECODER_RESULT_SUCCESS ||
+      decoded != size) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+AssetStore::AssetStore(std::span<const EmbeddedAsset> assets, const unsigned char* blob)
+    : assets_(assets), blob_(blob) {
+  slots_.reserve(assets.size());
+  for (std::size_t i = 0; i < assets.size(); ++i) slots_.push_back(std::make_unique<Slot>());
+}
+
+std::optional<std::size_t> AssetStore::find(std::string_view request_path) const {
+  const auto cut = request_path.find_first_of("?#");
+  if (cut != std::string_view::npos) request_path = request_path.substr(0, cut);
+  if (request_path.empty() || request_path == "/") request_path = "/index.html";
+  for (std::size_t i = 0; i < assets_.size(); ++i) {
+    if (request_path == assets_[i].path) return i;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<const std::string> AssetStore::ready(std::size_t index) const {
+  Slot& slot = *slots_[index];
+  std::lock_guard lock(slot.mutex);
+  return slot.data;
+}
+
+std::shared_ptr<const std::string> AssetStore::load(std::size_t index) {
+  Slot& slot = *slots_[index];
+  std::lock_guard lock(slot.mutex);
+  if (!slot.data && !slot.failed) {
+    const EmbeddedAsset& asset = assets_[index];
+    auto bytes = brotli_decompress(blob_ + asset.offset, asset.compressed_size, asset.size);
+    if (bytes) {
+      slot.data = std::make_shared<const std::string>(std::move(*bytes));
+    } else {
+      slot.failed = true;
+    }
+  }
+  return slot.data;
+}
+
+void AssetStore::load_all() {
+  for (std::size_t i = 0; i < assets_.size(); ++i) load(i);
+}
+
+}  // namespace glimby::app

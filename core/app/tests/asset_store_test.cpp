@@ -1,0 +1,78 @@
+#include "app/asset_store.h"
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace glimby::app {
+namespace {
+
+std::string compress(const std::string& text) {
+  size_t size = BrotliEncoderMaxCompressedSize(text.size()) + 16;
+  std::string out(size, '\0');
+  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+                                    reinterpret_cast<const uint8_t*>(text.data()), &size,
+                                    reinterpret_cast<uint8_t*>(out.data())));
+  out.resize(size);
+  return out;
+}
+
+// A bundle like the generated one: streams back to back in one blob.
+struct Bundle {
+  std::string blob;
+  std::vector<EmbeddedAsset> table;
+  void add(const char* path, const std::string& text) {
+    const std::string packed = compress(text);
+    table.push_back({path, blob.size(), packed.size(), text.size()});
+    blob += packed;
+  }
+  const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(blob.data()); }
+};
+
+TEST(AssetStore, FindsByPathWithTheRootMeaningIndex) {
+  Bundle bundle;
+  bundle.add("/index.html", "<!doctype html>");
+  bundle.add("/assets/main.js", "console.log(1)");
+  AssetStore store(bundle.table, bundle.data());
+  EXPECT_EQ(store.find("/"), 0u);
+  EXPECT_EQ(store.find(""), 0u);
+  EXPECT_EQ(store.find("/index.html?x=1#top"), 0u);
+  EXPECT_EQ(store.find("/assets/main.js"), 1u);
+  EXPECT_FALSE(store.find("/assets/missing.js"));
+  EXPECT_FALSE(store.find("/assets/../index.html"));
+}
+
+TEST(AssetStore, DecompressesOnceAndSharesTheBytes) {
+  Bundle bundle;
+  const std::string big(3'000'000, 'w');
+  bundle.add("/index.html", "<p>hi</p>");
+  bundle.add("/assets/worker.js", big);
+  AssetStore store(bundle.table, bundle.data());
+  EXPECT_FALSE(store.ready(1));
+
+  std::vector<std::shared_ptr<const std::string>> seen(4);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { seen[i] = store.load(1); });
+  for (auto& thread : threads) thread.join();
+  ASSERT_TRUE(seen[0]);
+  EXPECT_EQ(*seen[0], big);
+  for (const auto& bytes : seen) EXPECT_EQ(bytes.get(), seen[0].get());
+  EXPECT_EQ(store.ready(1).get(), seen[0].get());
+}
+
+TEST(AssetStore, DamagedDataGivesNothing) {
+  Bundle bundle;
+  bundle.add("/index.html", std::string(1000, 'x'));
+  bundle.table[0].size = 999;  // the stream holds more than the table says
+  bundle.add("/other.js", "y");
+  bundle.blob[bundle.table[1].offset] ^= 0x5a;
+  AssetStore store(bundle.table, bundle.data());
+  EXPECT_FALSE(store.load(0));
+  EXPECT_FALSE(store.load(1));
+}
+
+}  // namespace
+}  // namespace glimby::app
