@@ -60,11 +60,11 @@ test('a file opened from disk is edited and saved byte for byte', async () => {
 
   await typeInEditor(['Control', 'End']);
   await app.browser.keys(['Control']);
-  await app.browser.keys(['x', ' ', '=', ' ', '2']);
+  await app.browser.keys(['x', '=', '2']);
   await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
 
   await pressShortcut('s');
-  await waitFor(async () => readFileSync(mainPath, 'utf8') === `${original}x = 2`, { message: 'the saved bytes' });
+  await waitFor(async () => readFileSync(mainPath, 'utf8') === `${original}x=2`, { message: 'the saved bytes' });
   const saved = await waitFor(async () => {
     const state = await pageState();
     return !state.tabs[0].dirty && state;
@@ -87,7 +87,7 @@ test('a change made on disk raises the banner, and Keep my changes dismisses it'
     const current = await pageState();
     return current.banner === null && current;
   }, { message: 'the banner to go' });
-  assert.ok(kept.editorText.includes('x = 2'));
+  assert.ok(kept.editorText.includes('x=2'));
   assert.equal(kept.tabs[0].changed, false);
 });
 
