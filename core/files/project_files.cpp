@@ -115,10 +115,19 @@ std::expected<std::vector<FileState>, std::string> list_project(const std::strin
   return ProjectWalk(with_states).run(folder);
 }
 
-// True when nothing, not even a dangling link, is at the path.
-bool is_absent(const fs::path& path) {
+fs::file_type entry_type(const fs::path& path) {
   std::error_code error;
-  return fs::symlink_status(path, error).type() == fs::file_type::not_found;
+  return fs::symlink_status(path, error).type();  // none when the system cannot tell
+}
+
+// True when nothing, not even a dangling link, is at the path.
+bool is_absent(const fs::path& path) { return entry_type(path) == fs::file_type::not_found; }
+
+// True when something, a dangling link included, is known to be at the path. When the
+// system cannot tell (no permission), the move itself reports why it fails.
+bool is_present(const fs::path& path) {
+  const fs::file_type type = entry_type(path);
+  return type != fs::file_type::not_found && type != fs::file_type::none;
 }
 
 std::string missing_source(const std::string& path, const std::string& next_path) {
@@ -163,7 +172,7 @@ std::expected<void, std::string> delete_project_file(const std::string& path) {
 
 std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path) {
   const fs::path next(next_path);
-  if (!is_absent(next)) return std::unexpected("Cannot rename " + path + ": " + next_path + " already exists");
+  if (is_present(next)) return std::unexpected("Cannot rename " + path + ": " + next_path + " already exists");
   // A missing source would fail the move anyway; fail before creating any folder.
   if (is_absent(path)) return std::unexpected(missing_source(path, next_path));
   std::error_code error;

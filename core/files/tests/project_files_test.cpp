@@ -233,6 +233,21 @@ TEST_F(ProjectFilesTest, AnUnreadableFolderFailsTheWholeListing) {
   EXPECT_EQ(unprivileged(list), "error: Permission denied|error: Permission denied");
 }
 
+TEST_F(ProjectFilesTest, RenameIntoAFolderItCannotSeeIntoSaysWhy) {
+  write("a.cbs", "A");
+  fs::create_directories(root_ / "locked");
+  fs::permissions(root_, fs::perms::all);
+  fs::permissions(root_ / "a.cbs", fs::perms::all);
+  fs::permissions(root_ / "locked", fs::perms::none);
+  const std::string from = at("a.cbs"), to = at("locked/a.cbs");
+  EXPECT_EQ(unprivileged([&] {
+              auto renamed = rename_project_file(from, to);
+              return renamed ? std::string("ok") : renamed.error();
+            }),
+            from + " -> " + to + ": Permission denied");
+  EXPECT_EQ(read("a.cbs"), "A");
+}
+
 TEST_F(ProjectFilesTest, FilesRoundTrip) {
   ASSERT_TRUE(save_source_file(at("new/deeper/main.cbs"), "PRINT \"\xC3\xA9\"\n"));
   EXPECT_EQ(read_source_file(at("new/deeper/main.cbs")).value(), "PRINT \"\xC3\xA9\"\n");
