@@ -1,0 +1,214 @@
+// The command channel, the content-security rules and the navigation lock, through the
+// real window.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, existsSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { APP_URL, GlimbyApp, fakeXdgOpen, freshHome, waitFor } from './harness.mjs';
+
+let app;
+let xdgLog;
+
+before(async () => {
+  const dirs = freshHome('channel');
+  xdgLog = fakeXdgOpen(dirs);
+  app = await GlimbyApp.start({ dirs });
+});
+after(async () => app?.stop());
+
+describe('commands', () => {
+  test('a command answers JSON', async () => {
+    const file = join(app.dirs.root, 'hello.bas');
+    const saved = await app.invoke('save_source_file', { path: file, content: 'PRINT "héllo"\n' });
+    assert.deepEqual(saved, { ok: true, value: null });
+    assert.equal(readFileSync(file, 'utf8'), 'PRINT "héllo"\n');
+    const read = await app.invoke('read_source_file', { path: file });
+    assert.deepEqual(read, { ok: true, value: 'PRINT "héllo"\n' });
+  });
+
+  test('a failing command answers its error string', async () => {
+    const missing = join(app.dirs.root, 'missing.bas');
+    const answer = await app.invoke('read_source_file', { path: missing });
+    assert.equal(answer.ok, false);
+    assert.equal(typeof answer.error, 'string');
+    assert.ok(answer.error.includes(missing), answer.error);
+  });
+
+  test('bad arguments and unknown names fail with a message', async () => {
+    const noPath = await app.invoke('read_source_file', {});
+    assert.equal(noPath.ok, false);
+    assert.match(noPath.error, /read_source_file/);
+    assert.match(noPath.error, /path/);
+    const unknown = await app.invoke('format_disk', {});
+    assert.deepEqual(unknown, { ok: false, error: 'Unknown command format_disk.' });
+  });
+
+  test('commands blocked on files never hold up a quick one', async () => {
+    // Each read waits on a FIFO until the test writes to it: more blocked commands than
+    // a small fixed pool would have threads.
+    const fifos = Array.from({ length: 6 }, (_, i) => join(app.dirs.root, `slow-${i}.fifo`));
+    for (const fifo of fifos) execFileSync('mkfifo', [fifo]);
+    await app.browser.execute((fifos) => {
+      window.__slow = fifos.map(() => 'pending');
+      fifos.forEach((path, i) => {
+        window.webkit.messageHandlers.glimby
+          .postMessage({ name: 'read_source_file', args: { path } })
+          .then((text) => (window.__slow[i] = text), (error) => (window.__slow[i] = `error: ${error}`));
+      });
+    }, fifos);
+    const quick = await app.invoke('default_projects_root');
+    assert.equal(quick.ok, true);
+    assert.deepEqual(await app.browser.execute(() => window.__slow), fifos.map(() => 'pending'));
+    fifos.forEach((fifo, i) => writeFileSync(fifo, `released ${i}`));
+    await waitFor(() => app.browser.execute(() => window.__slow.every((v) => v.startsWith('released'))), {
+      message: 'the blocked reads',
+    });
+  });
+
+  test('the application version', async () => {
+    assert.deepEqual(await app.invoke('shell.app_version'), { ok: true, value: '0.1.0' });
+  });
+});
+
+describe('content-security rules', () => {
+  let server;
+  let origin;
+  const requests = [];
+
+  before(async () => {
+    server = createServer((request, response) => {
+      requests.push(request.url);
+      const types = { '/foreign.js': 'text/javascript', '/foreign.css': 'text/css', '/foreign.png': 'image/png' };
+      response.writeHead(200, { 'Content-Type': types[request.url] ?? 'text/plain', 'Access-Control-Allow-Origin': '*' });
+      if (request.url === '/foreign.js') response.end('window.__foreignScriptRan = true;');
+      else if (request.url === '/foreign.css') response.end('body { --foreign-style: applied; }');
+      else response.end(Buffer.from(PNG_1X1, 'base64'));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    origin = `http://127.0.0.1:${server.address().port}`;
+  });
+  after(() => new Promise((done) => server.close(done)));
+
+  test('another origin\'s script, style and image are blocked; inline styles and data: images work', async () => {
+    const result = await app.browser.executeAsync(
+      (origin, png, done) => {
+        const violations = [];
+        document.addEventListener('securitypolicyviolation', (event) =>
+          violations.push({ uri: event.blockedURI, directive: event.effectiveDirective || event.violatedDirective }),
+        );
+        const settle = (element) =>
+          new Promise((resolve) => {
+            element.addEventListener('load', () => resolve('load'));
+            element.addEventListener('error', () => resolve('error'));
+            setTimeout(() => resolve('timeout'), 3000);
+          });
+        const script = document.createElement('script');
+        script.src = `${origin}/foreign.js`;
+        const style = document.createElement('link');
+        style.rel = 'stylesheet';
+        style.href = `${origin}/foreign.css`;
+        const image = document.createElement('img');
+        image.src = `${origin}/foreign.png`;
+        const inline = document.createElement('div');
+        inline.setAttribute('style', 'color: rgb(1, 2, 3)');
+        const dataImage = document.createElement('img');
+        dataImage.src = `data:image/png;base64,${png}`;
+        const waits = [settle(script), settle(style), settle(image), settle(dataImage)];
+        document.head.append(script, style);
+        document.body.append(image, inline, dataImage);
+        Promise.all(waits).then(([scriptEnd, styleEnd, imageEnd, dataEnd]) =>
+          setTimeout(
+            () =>
+              done({
+                scriptEnd,
+                styleEnd,
+                imageEnd,
+                dataEnd,
+                dataWidth: dataImage.naturalWidth,
+                scriptRan: window.__foreignScriptRan === true,
+                foreignStyle: getComputedStyle(document.body).getPropertyValue('--foreign-style').trim(),
+                inlineColor: getComputedStyle(inline).color,
+                violations,
+              }),
+            100,
+          ),
+        );
+      },
+      origin,
+      PNG_1X1,
+    );
+    assert.equal(result.scriptRan, false);
+    assert.equal(result.scriptEnd, 'error');
+    assert.equal(result.foreignStyle, '');
+    assert.equal(result.imageEnd, 'error');
+    for (const [file, directive] of [
+      ['foreign.js', /script-src|default-src/],
+      ['foreign.css', /style-src/],
+      ['foreign.png', /img-src/],
+    ]) {
+      const hit = result.violations.find((v) => v.uri.includes(file));
+      assert.ok(hit, `no violation reported for ${file}: ${JSON.stringify(result.violations)}`);
+      assert.match(hit.directive, directive);
+    }
+    assert.deepEqual(requests, [], 'the policy, not the network, must stop them');
+    assert.equal(result.inlineColor, 'rgb(1, 2, 3)');
+    assert.equal(result.dataEnd, 'load');
+    assert.equal(result.dataWidth, 1);
+  });
+
+  test('fetch to another origin is blocked', async () => {
+    const outcome = await app.browser.executeAsync((origin, done) => {
+      fetch(`${origin}/foreign.js`).then(
+        () => done('loaded'),
+        () => done('blocked'),
+      );
+    }, origin);
+    assert.equal(outcome, 'blocked');
+    assert.deepEqual(requests, []);
+  });
+});
+
+describe('navigation', () => {
+  test('web links go to the user\'s browser as one argument; the page stays', async () => {
+    const link = "https://example.org/docs?a=1&b=$(touch${IFS}/tmp/glimby-pwned);x'y";
+    await app.browser.execute((link) => {
+      const anchor = document.createElement('a');
+      anchor.href = link;
+      document.body.append(anchor);
+      anchor.click();
+    }, link);
+    const calls = await waitFor(() => existsSync(xdgLog) && readFileSync(xdgLog, 'utf8').trim(), {
+      message: 'xdg-open',
+    });
+    const normalised = await app.browser.execute((link) => new URL(link).href, link);
+    assert.deepEqual(JSON.parse(calls.split('\n')[0]), [normalised]);
+    assert.equal(await app.browser.getUrl(), APP_URL);
+    assert.equal(existsSync('/tmp/glimby-pwned'), false);
+  });
+
+  test('other schemes are refused', async () => {
+    writeFileSync(xdgLog, '');
+    for (const target of ['file:///etc/hostname', 'app://elsewhere/index.html', 'data:text/html,<p>x</p>']) {
+      await app.browser.execute((target) => {
+        window.location.href = target;
+      }, target);
+      await new Promise((done) => setTimeout(done, 300));
+      assert.equal(await app.browser.getUrl(), APP_URL, target);
+    }
+    assert.equal(readFileSync(xdgLog, 'utf8'), '');
+  });
+
+  test('messages from any other page are refused', async () => {
+    await app.browser.url('about:blank');
+    const answer = await app.invoke('default_projects_root');
+    assert.equal(answer.ok, false);
+    await app.browser.url(APP_URL);
+    await app.waitForPage();
+    assert.equal((await app.invoke('default_projects_root')).ok, true);
+  });
+});
+
+const PNG_1X1 =
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';

@@ -1,0 +1,250 @@
+// Starts the real GlimbyStudio window for end-to-end tests: an Xvfb display of its own,
+// WebKitWebDriver on a free port, fresh HOME and XDG folders, and webdriverio driving the
+// app started with --automation. Every test file makes one GlimbyApp and shares it
+// across its cases where it can.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { remote } from 'webdriverio';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const APP_BINARY = process.env.GLIMBY_APP ?? resolve(here, '..', 'build', 'glimbystudio');
+export const APP_URL = 'app://localhost/index.html';
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Polls `probe` until it answers something truthy; fails after `timeout` ms.
+export async function waitFor(probe, { timeout = 10_000, interval = 50, message = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > end) throw new Error(`Timed out waiting for ${message} (last: ${last})`);
+    await sleep(interval);
+  }
+}
+
+export function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+// An Xvfb display with a free number, chosen by Xvfb itself (-displayfd).
+export async function startDisplay({ width = 1920, height = 1080 } = {}) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const number = await new Promise((done, fail) => {
+    let text = '';
+    xvfb.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) done(text.trim());
+    });
+    xvfb.on('exit', (code) => fail(new Error(`Xvfb exited with ${code}`)));
+  });
+  return {
+    display: `:${number}`,
+    async stop() {
+      if (xvfb.exitCode !== null) return;
+      xvfb.kill('SIGTERM');
+      await new Promise((done) => xvfb.once('exit', done));
+    },
+  };
+}
+
+// Fresh HOME and XDG folders, so preferences and window memory start clean.
+export function freshHome(label = 'e2e') {
+  const root = mkdtempSync(join(tmpdir(), `glimby-${label}-`));
+  const dirs = {
+    root,
+    home: join(root, 'home'),
+    config: join(root, 'home', '.config'),
+    data: join(root, 'home', '.local', 'share'),
+    cache: join(root, 'home', '.cache'),
+    runtime: join(root, 'runtime'),
+    bin: join(root, 'bin'),
+  };
+  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true, mode: 0o700 });
+  return dirs;
+}
+
+// A stand-in for xdg-open that records each call's arguments, one JSON line per call.
+export function fakeXdgOpen(dirs) {
+  const log = join(dirs.root, 'xdg-open.log');
+  const script = join(dirs.bin, 'xdg-open');
+  writeFileSync(
+    script,
+    `#!/usr/bin/env node\nrequire('fs').appendFileSync(${JSON.stringify(log)}, JSON.stringify(process.argv.slice(2)) + '\\n');\n`,
+  );
+  chmodSync(script, 0o755);
+  return log;
+}
+
+async function startDriver(env) {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    env,
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let errors = '';
+  driver.stderr.on('data', (chunk) => {
+    errors += chunk;
+  });
+  await waitFor(
+    async () => {
+      if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited: ${errors}`);
+      const answer = await fetch(`http://127.0.0.1:${port}/status`).catch(() => null);
+      return answer?.ok;
+    },
+    { message: 'WebKitWebDriver', timeout: 15_000 },
+  );
+  return {
+    port,
+    async stop() {
+      if (driver.exitCode !== null) return;
+      driver.kill('SIGTERM');
+      await new Promise((done) => driver.once('exit', done));
+    },
+  };
+}
+
+export class GlimbyApp {
+  // start({label, dirs, env}): a display, a driver and the app on fresh (or given) folders.
+  static async start({ label = 'e2e', dirs = freshHome(label), env = {} } = {}) {
+    const app = new GlimbyApp();
+    app.dirs = dirs;
+    app.screen = await startDisplay();
+    app.env = {
+      ...process.env,
+      DISPLAY: app.screen.display,
+      HOME: dirs.home,
+      XDG_CONFIG_HOME: dirs.config,
+      XDG_DATA_HOME: dirs.data,
+      XDG_CACHE_HOME: dirs.cache,
+      XDG_RUNTIME_DIR: dirs.runtime,
+      PATH: `${dirs.bin}:${process.env.PATH}`,
+      WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+      NO_AT_BRIDGE: '1',
+      GDK_BACKEND: 'x11',
+      ...env,
+    };
+    delete app.env.WAYLAND_DISPLAY;
+    delete app.env.XDG_DOCUMENTS_DIR;
+    app.driver = await startDriver(app.env);
+    await app.open();
+    return app;
+  }
+
+  // A new session: the app process starts anew on the same HOME.
+  async open() {
+    this.browser = await remote({
+      hostname: '127.0.0.1',
+      port: this.driver.port,
+      path: '/',
+      logLevel: 'error',
+      connectionRetryCount: 0,
+      capabilities: {
+        'webkitgtk:browserOptions': { binary: APP_BINARY, args: ['--automation'] },
+        'wdio:enforceWebDriverClassic': true,
+      },
+    });
+    await this.browser.url(APP_URL);
+    await this.waitForPage();
+    return this.browser;
+  }
+
+  async waitForPage() {
+    await waitFor(() => this.browser.execute(() => document.readyState === 'complete'), { message: 'the page' });
+  }
+
+  // Ends the session, which closes the window and ends the app process.
+  async close() {
+    if (!this.browser) return;
+    const browser = this.browser;
+    this.browser = undefined;
+    await browser.deleteSession().catch(() => {});
+  }
+
+  async restart() {
+    await this.close();
+    return this.open();
+  }
+
+  async stop() {
+    await this.close();
+    await this.driver?.stop();
+    await this.screen?.stop();
+    if (!process.env.GLIMBY_E2E_KEEP) rmSync(this.dirs.root, { recursive: true, force: true });
+  }
+
+  // Posts one message on the shell channel: {ok: true, value} or {ok: false, error}.
+  // (A script's result must not carry an `error` key: webdriverio would take it for a
+  // WebDriver error, so the page answers `failure` and it is renamed here.)
+  async invoke(name, args = {}) {
+    const answer = await this.browser.executeAsync(
+      (name, args, done) => {
+        window.webkit.messageHandlers.glimby.postMessage({ name, args }).then(
+          (value) => done({ ok: true, value }),
+          (error) => done({ ok: false, failure: typeof error === 'string' ? error : String(error?.message ?? error) }),
+        );
+      },
+      name,
+      args,
+    );
+    return answer.ok ? answer : { ok: false, error: answer.failure };
+  }
+
+  // Records the shell's events (drag-*, close-requested) in window.__shellEventLog. The
+  // page's own handler is replaced, so the page does not act on them, unless
+  // passThrough is set.
+  recordShellEvents({ passThrough = false } = {}) {
+    return this.browser.execute((passThrough) => {
+      window.__shellEventLog = [];
+      const previous = window.__glimbyShellEvent;
+      window.__glimbyShellEvent = (name, payload) => {
+        window.__shellEventLog.push({ name, payload });
+        if (passThrough && typeof previous === 'function') previous(name, payload);
+      };
+    }, passThrough);
+  }
+
+  shellEvents() {
+    return this.browser.execute(() => window.__shellEventLog ?? []);
+  }
+
+  // The test seam (only with --automation).
+  queueDialogAnswers(answers) {
+    return this.invoke('shell.test.queue_dialog_answers', { answers });
+  }
+
+  injectDrag(kind, paths = [], x = 0, y = 0) {
+    return this.invoke('shell.test.inject_drag', { kind, paths, x, y });
+  }
+
+  requestClose() {
+    return this.invoke('shell.test.request_close');
+  }
+
+  // Saves a screenshot of the whole display (ImageMagick's import).
+  screenshot(path) {
+    return new Promise((done, fail) => {
+      const child = spawn('import', ['-window', 'root', path], { env: this.env, stdio: 'ignore' });
+      child.on('exit', (code) => (code === 0 ? done(path) : fail(new Error(`import exited with ${code}`))));
+    });
+  }
+}
