@@ -211,6 +211,11 @@ TEST(WalkForEmulators, CancelFlagStopsAtOnce) {
   matches.clear();
   walk_for_emulators(folder.path(), 5, matches, &cancel);
   EXPECT_TRUE(matches.empty());
+  // Roots that cannot be listed are skipped silently.
+  walk_for_emulators(folder / "fceux", 0, matches, &cancel);
+  walk_for_emulators(folder / "missing", 0, matches, &cancel);
+  walk_for_emulators("", 0, matches, &cancel);
+  EXPECT_TRUE(matches.empty());
 }
 
 TEST(FindEmulatorMatches, OneMatchPerCatalogueRowWithTheCatalogueLabel) {
