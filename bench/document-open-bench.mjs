@@ -51,25 +51,43 @@ try {
   );
   const openFrames = await stopFrames();
 
-  // Scroll to the end with wheel movements, one per frame, as a fast wheel would.
+  // Page down through the file, one key per frame (a held key), then jump to the end.
+  // Synthetic wheel events carry no wheelDelta in WebKit and Monaco ignores them, so the
+  // keys go to the editor's input instead.
+  await (await app.browser.$('[data-testid="code-editor"] .view-lines')).click();
   await startFrames();
   const scroll = await app.browser.executeAsync((lastLine, done) => {
-    const target = document.querySelector('[data-testid="code-editor"] .monaco-scrollable-element');
+    const input = document.activeElement;
+    const press = (key, keyCode, ctrlKey = false) => {
+      const event = new KeyboardEvent('keydown', { key, code: key, ctrlKey, bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'keyCode', { get: () => keyCode });
+      input.dispatchEvent(event);
+    };
+    const visible = () => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
     const started = performance.now();
-    let steps = 0;
+    let pages = 0;
     const step = () => {
-      target.dispatchEvent(new WheelEvent('wheel', { deltaY: 1200, deltaMode: 0, bubbles: true, cancelable: true }));
-      steps += 1;
-      const lines = document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '';
-      if (steps < 2000 && !lines.includes(`line\u00a0${lastLine}`)) requestAnimationFrame(step);
-      else done({ steps, ms: performance.now() - started });
+      press('PageDown', 34);
+      pages += 1;
+      if (pages < 300) {
+        requestAnimationFrame(step);
+        return;
+      }
+      const jumped = performance.now();
+      press('End', 35, true);
+      const wait = () => {
+        if (visible().includes(`line ${lastLine}`)) done({ pages, pagingMs: Math.round(jumped - started), jumpMs: Math.round(performance.now() - jumped), reachedLine: lastLine });
+        else if (performance.now() - jumped > 10000) done({ pages, error: 'the last line never showed' });
+        else requestAnimationFrame(wait);
+      };
+      requestAnimationFrame(wait);
     };
     requestAnimationFrame(step);
   }, lines).catch((error) => ({ error: String(error) }));
   const scrollFrames = await stopFrames();
 
   console.log(`open ${lines} lines: ${openMs.toFixed(0)} ms to first lines on screen; frame gaps while opening: median ${openFrames.median.toFixed(1)} ms, p95 ${openFrames.p95.toFixed(1)} ms, max ${openFrames.max.toFixed(1)} ms`);
-  console.log(`scroll to the end: ${JSON.stringify(scroll)}; frame gaps: ${scrollFrames.frames} frames, median ${scrollFrames.median.toFixed(1)} ms, p95 ${scrollFrames.p95.toFixed(1)} ms, max ${scrollFrames.max.toFixed(1)} ms`);
+  console.log(`page down 300 times, then Ctrl+End: ${JSON.stringify(scroll)}; frame gaps: ${scrollFrames.frames} frames, median ${scrollFrames.median.toFixed(1)} ms, p95 ${scrollFrames.p95.toFixed(1)} ms, max ${scrollFrames.max.toFixed(1)} ms`);
 } finally {
   await app.stop();
 }
