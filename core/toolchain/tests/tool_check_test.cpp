@@ -215,8 +215,7 @@ TEST_F(CheckTools, EmulatorLineSortsAndKeepsOneMatchPerLabel) {
   write_version_tool(vice_b / "x128", "");
   ToolSettings settings;
   settings.emulator_paths = {vice_a.string(), vice_b.string()};
-  const auto matches = glimby::emulators::find_emulator_matches(settings.emulator_paths);
-  if (matches.empty()) GTEST_SKIP() << "the emulator scan finds nothing in this build";
+  ASSERT_EQ(glimby::emulators::find_emulator_matches(settings.emulator_paths).size(), 3u);
   const auto line = check(settings)[3];
   EXPECT_EQ(line.status, "ready");
   EXPECT_EQ(line.version, "2 found");
