@@ -19,6 +19,10 @@ using testing::TempFolder;
 
 // A short watch keeps the supervision tests quick; the real watch is tested on its own.
 const Supervision quick{std::chrono::milliseconds(150), std::chrono::milliseconds(40), std::chrono::milliseconds(1000)};
+// Where a test needs the emulator to exit inside the watch, a long one keeps a loaded
+// machine from turning a slow exit into a start; the watch ends at the exit anyway.
+const Supervision patient{std::chrono::milliseconds(5000), std::chrono::milliseconds(40),
+                          std::chrono::milliseconds(1000)};
 
 RunRequest request(const std::string& target, const fs::path& artifact, const std::optional<fs::path>& emulator,
                    std::vector<std::string> folders = {}) {
@@ -195,7 +199,7 @@ TEST(RunArtifact, EarlyExitFailsTheRunAndKeepsTheSlotEmpty) {
   testing::write_text(folder / "game.nes", "");
   fs::path fceux = testing::exiting_stand_in(folder / "fceux", "1\n2\n3\n4\n5\n6\n7\n8\n", 1);
   EmulatorProcess state;
-  auto run = run_artifact(state, request("nes", folder / "game.nes", fceux), quick);
+  auto run = run_artifact(state, request("nes", folder / "game.nes", fceux), patient);
   ASSERT_FALSE(run);
   EXPECT_TRUE(run.error().starts_with("fceux started but exited immediately (1), so no emulator window appeared."));
   EXPECT_TRUE(run.error().ends_with("\nIt reported:\n3\n4\n5\n6\n7\n8"));
@@ -204,7 +208,7 @@ TEST(RunArtifact, EarlyExitFailsTheRunAndKeepsTheSlotEmpty) {
 
   // A clean exit counts as well.
   fs::path quiet = testing::exiting_stand_in(folder / "q" / "fceux", "", 0);
-  auto zero = run_artifact(state, request("nes", folder / "game.nes", quiet), quick);
+  auto zero = run_artifact(state, request("nes", folder / "game.nes", quiet), patient);
   ASSERT_FALSE(zero);
   EXPECT_NE(zero.error().find("exited immediately (0)"), std::string::npos);
 }
@@ -217,7 +221,7 @@ TEST(RunArtifact, ViceRomFailureFromAStandIn) {
       "echo \"VICE system file search path: '/home/me/.local/share/vice/C64:/usr/share/vice/C64'\"\n"
       "echo 'Machine initialization failed.' >&2\nexit 1\n");
   EmulatorProcess state;
-  auto run = run_artifact(state, request("c64", folder / "game.prg", x64sc), quick);
+  auto run = run_artifact(state, request("c64", folder / "game.prg", x64sc), patient);
   ASSERT_FALSE(run);
   EXPECT_NE(run.error().find("put this machine's ROM images in /home/me/.local/share/vice/C64, in the folder named"),
             std::string::npos);
