@@ -2,7 +2,7 @@
 import { useEffect, useRef } from 'react';
 import type { UnsavedDialogState } from './document-store';
 import { answerUnsavedDialog, toggleUnsavedRow } from './unsaved-changes';
-import { UNSAVED_EYEBROW, UNSAVED_TEXT, unsavedConfirmLabel, unsavedSummary } from './unsaved-changes-model';
+import { UNSAVED_EYEBROW, unsavedConfirmLabel, unsavedSummary } from './unsaved-changes-model';
 
 export function UnsavedChangesDialog({ dialog }: { dialog: UnsavedDialogState }) {
   const confirm = useRef<HTMLButtonElement>(null);
@@ -28,7 +28,7 @@ export function UnsavedChangesDialog({ dialog }: { dialog: UnsavedDialogState })
         </button>
         <p className="documents-eyebrow">{UNSAVED_EYEBROW}</p>
         <h2 id="unsaved-heading">{dialog.heading}</h2>
-        <p className="documents-modal-text">{UNSAVED_TEXT}</p>
+        <p className="documents-modal-text">{dialog.text}</p>
         <ul className="documents-unsaved-rows">
           {dialog.rows.map((row) => (
             <li key={row.id}>

@@ -27,6 +27,7 @@ export async function handleCloseRequest(): Promise<void> {
   try {
     const goAhead = await runUnsavedChangesStep(undefined, saveDocumentForStep, {
       heading: 'Save changes before closing GlimbyStudio?',
+      text: 'These open files have edits that are not on disk. Tick the ones to keep; anything left unticked is discarded when the window closes.',
       closeLabel: 'Cancel and keep GlimbyStudio open',
     });
     if (!goAhead) return;

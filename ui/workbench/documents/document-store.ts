@@ -18,6 +18,7 @@ export interface UnsavedDialogRow {
 
 export interface UnsavedDialogState {
   heading: string;
+  text: string;
   closeLabel: string;
   rows: UnsavedDialogRow[];
 }

@@ -37,7 +37,7 @@ export function applyEditorTheme(theme: 'dark' | 'light'): void {
     rules: [],
     colors: {
       'editor.background': cssColour(style, '--surface-editor', fallback.surface),
-      'editor.lineHighlightBackground': cssColour(style, '--surface-hover', fallback.hover),
+      'editor.lineHighlightBackground': cssColour(style, theme === 'light' ? '--surface-panel' : '--surface-raised', fallback.hover),
       'editor.lineHighlightBorder': '#00000000',
       'editorLineNumber.foreground': cssColour(style, '--text-faint', fallback.faint),
       'editorLineNumber.activeForeground': cssColour(style, '--text', fallback.text),

@@ -1,7 +1,7 @@
 // The unsaved-changes dialog as a promise: one at a time, answered by its view.
 import { isDirty } from './document-model';
 import { getDocumentState, updateDocumentState } from './document-store';
-import { UNSAVED_CLOSE_LABEL, unsavedHeading, unsavedRowDetail } from './unsaved-changes-model';
+import { UNSAVED_CLOSE_LABEL, UNSAVED_TEXT, unsavedHeading, unsavedRowDetail } from './unsaved-changes-model';
 
 type Answer = readonly string[] | null;
 
@@ -9,6 +9,7 @@ let pending: ((answer: Answer) => void) | null = null;
 
 export interface UnsavedStepTexts {
   heading?: string;
+  text?: string;
   closeLabel?: string;
 }
 
@@ -29,6 +30,7 @@ export async function runUnsavedChangesStep(
     updateDocumentState(() => ({
       unsavedDialog: {
         heading: texts.heading ?? unsavedHeading(action),
+        text: texts.text ?? UNSAVED_TEXT,
         closeLabel: texts.closeLabel ?? UNSAVED_CLOSE_LABEL,
         rows: dirty.map((document) => ({
           id: document.id,
