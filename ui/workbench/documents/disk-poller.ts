@@ -24,7 +24,7 @@ export async function pollDocumentsNow(): Promise<void> {
   try {
     do {
       again = false;
-      await runPollRound({
+      const timings = await runPollRound({
         read: (path) => invoke<string>('read_source_file', { path }),
         documents: () => getDocumentState().documents,
         commit: (documents) => updateDocumentState(() => ({ documents })),
@@ -32,9 +32,20 @@ export async function pollDocumentsNow(): Promise<void> {
         writes: documentWrites,
         failures,
       });
+      recordTimings(timings.startMs + timings.settleMs);
     } while (again);
   } finally {
     running = false;
+  }
+}
+
+// Main-thread time of each round, as a user-timing measure a benchmark can read.
+function recordTimings(ms: number): void {
+  try {
+    performance.measure('glimbystudio.document-poll', { start: performance.now() - ms, duration: ms });
+    if (performance.getEntriesByName('glimbystudio.document-poll').length > 200) performance.clearMeasures('glimbystudio.document-poll');
+  } catch {
+    // Timing is a diagnostic; an engine without measure options simply records nothing.
   }
 }
 
