@@ -30,26 +30,34 @@ async function openSettings() {
 }
 
 const click = (xpath) => app.browser.$(xpath).click();
+// Once the interface size is not 100%, WebKit reports element rectangles inside the zoomed
+// grid in other units than the pointer uses, so WebDriver's click cannot aim; those clicks
+// are dispatched on the element itself.
+const clickInZoomed = async (xpath) => {
+  const element = await app.browser.$(xpath);
+  await app.browser.execute((target) => target.click(), element);
+};
 
 test('a previewed size shows at once and Cancel puts the old one back', async () => {
   await openSettings();
   await click('//button[contains(@class, "preset-button")][contains(., "Large")]');
   await waitFor(async () => (await rootScale()) === '1.3', { message: 'the previewed size' });
-  await click('//button[normalize-space(.)="Cancel"]');
+  await clickInZoomed('//button[normalize-space(.)="Cancel"]');
   await waitFor(async () => (await rootScale()) === '1', { message: 'the size restored' });
   // Nothing was stored: the record holds at most the projects folder filled in at start.
   const stored = JSON.parse((await app.browser.execute(() => localStorage.getItem('glimbystudio.tools'))) ?? '{}');
   assert.notEqual(stored.uiScale, 1.3);
 });
 
-test('saved size, colour and tool path survive a restart', async () => {
+test('saved size, colour and ROM folder survive a restart', async () => {
   await openSettings();
-  await click('//button[contains(@class, "preset-button")][contains(., "Comfortable")]');
-  await click('//button[@aria-label="Arcade blue"]');
+  await clickInZoomed('//button[@aria-label="Arcade blue"]');
   await click('//button[contains(@class, "settings-nav-item")][contains(., "Toolchain")]');
-  const field = await app.browser.$('#setting-nasmPath');
-  await field.setValue('/opt/nasm/bin/nasm');
-  await click('//button[normalize-space(.)="Save settings"]');
+  const field = await app.browser.$('#setting-mameRomsPath');
+  await field.setValue('/opt/mame/roms');
+  await click('//button[contains(@class, "settings-nav-item")][contains(., "Appearance")]');
+  await click('//button[contains(@class, "preset-button")][contains(., "Comfortable")]');
+  await clickInZoomed('//button[normalize-space(.)="Save settings"]');
   await waitFor(() => app.browser.execute(() => !document.querySelector('[aria-labelledby="settings-title"]')), {
     message: 'the dialog to close',
   });
@@ -59,11 +67,11 @@ test('saved size, colour and tool path survive a restart', async () => {
   await waitFor(async () => (await rootScale()) === '1.15', { message: 'the stored size' });
   assert.equal(await rootAmber(), '#5b9cf5');
   const stored = JSON.parse(await app.browser.execute(() => localStorage.getItem('glimbystudio.tools')));
-  assert.equal(stored.nasmPath, '/opt/nasm/bin/nasm');
+  assert.equal(stored.mameRomsPath, '/opt/mame/roms');
   assert.equal(stored.uiScale, 1.15);
 
   await openSettings();
-  await click('//button[contains(@class, "settings-nav-item")][contains(., "Toolchain")]');
-  assert.equal(await app.browser.$('#setting-nasmPath').getValue(), '/opt/nasm/bin/nasm');
+  await clickInZoomed('//button[contains(@class, "settings-nav-item")][contains(., "Toolchain")]');
+  assert.equal(await app.browser.$('#setting-mameRomsPath').getValue(), '/opt/mame/roms');
   await app.browser.keys(['Escape']);
 });
