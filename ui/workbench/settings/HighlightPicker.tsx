@@ -22,7 +22,6 @@ const SQUARE = 92;
 export function HighlightPicker({ color, onChange }: { color: string; onChange: (color: string) => void }) {
   const [hsv, setHsv] = useState<Hsv>(() => hexToHsv(color));
   const [hexText, setHexText] = useState<string | null>(null);
-  const wheelRef = useRef<HTMLDivElement>(null);
   const dragging = useRef<'ring' | 'square' | null>(null);
 
   // Adopt a colour from outside unless it is the picker's own value, so dragging does not jump.
@@ -36,11 +35,12 @@ export function HighlightPicker({ color, onChange }: { color: string; onChange: 
     onChange(hsvToHex(next));
   };
 
-  const pointerAt = (event: React.PointerEvent) => {
-    const rect = wheelRef.current!.getBoundingClientRect();
-    const scale = rect.width / SIZE || 1;
-    return { x: (event.clientX - rect.left) / scale - SIZE / 2, y: (event.clientY - rect.top) / scale - SIZE / 2 };
-  };
+  // Offsets within the wheel itself: WebKit reports element rectangles inside the zoomed
+  // window in other units than pointer coordinates, while offsetX/offsetY stay local.
+  const pointerAt = (event: React.PointerEvent) => ({
+    x: event.nativeEvent.offsetX - SIZE / 2,
+    y: event.nativeEvent.offsetY - SIZE / 2,
+  });
 
   const track = (event: React.PointerEvent, mode: 'ring' | 'square') => {
     const { x, y } = pointerAt(event);
@@ -60,7 +60,6 @@ export function HighlightPicker({ color, onChange }: { color: string; onChange: 
     <div className="highlight-picker">
       <div className="highlight-main">
         <div
-          ref={wheelRef}
           className="hue-wheel"
           role="slider"
           tabIndex={0}
