@@ -63,10 +63,17 @@ try {
   const quiet = await nextRounds(10);
   console.log(`${count} documents of ${lines} lines, unchanged on disk: ${stats(quiet.rounds)}; largest frame gap ${quiet.maxGap.toFixed(0)} ms`);
 
-  for (const path of paths) writeFileSync(path, 'rem changed outside\n');
-  const changed = await nextRounds(2);
+  // Every file changes before each of ten rounds, so each round stores new disk text.
+  const changedRounds = [];
+  let changedGap = 0;
+  for (let round = 0; round < 10; round += 1) {
+    for (const path of paths) writeFileSync(path, `rem changed outside, round ${round}\n`);
+    const result = await nextRounds(2);
+    changedRounds.push(Math.max(...result.rounds));
+    changedGap = Math.max(changedGap, result.maxGap);
+  }
   const marks = await app.browser.execute(() => document.querySelectorAll('[data-testid="mark-changed"]').length);
-  console.log(`${count} documents changed on disk (${marks} marked): ${stats(changed.rounds)}; largest frame gap ${changed.maxGap.toFixed(0)} ms`);
+  console.log(`${count} documents changed on disk before each round (${marks} marked): ${stats(changedRounds)} (the slower of each pair of rounds); largest frame gap ${changedGap.toFixed(0)} ms`);
 } finally {
   await app.stop();
 }
