@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Exec to first paint: GlimbyStudio's page against a bare WebKitGTK page opened the same
-// way (same binary, same window, web context and probe; --bare-page loads a one-line
-// page instead of the embedded UI). Each run ends at the page's first contentful paint,
+// way (same binary, window, web context, app:// scheme with its headers, and probe;
+// --bare-page serves a one-line page in place of the embedded UI). Each run ends at the page's first contentful paint,
 // which the hidden --exit-on-first-paint flag reports on stdout.
 //
 //   node bench/first_paint.mjs [runs] [path to glimbystudio]
@@ -46,10 +46,11 @@ function timeOnce(args, env) {
       if (out.includes('first-paint')) {
         const ms = Number(process.hrtime.bigint() - started) / 1e6;
         clearTimeout(timer);
-        child.once('exit', () => done(ms));
+        child.once('close', () => done(ms));
       }
     });
-    child.on('exit', (code) => {
+    // 'close', not 'exit': the exit can be seen before the last output is read.
+    child.on('close', (code) => {
       if (!out.includes('first-paint')) {
         clearTimeout(timer);
         fail(new Error(`exited with ${code} before the first paint`));

@@ -21,10 +21,6 @@ namespace glimby::app {
 
 namespace {
 
-// The benchmark's baseline: a page as plain as WebKit can show.
-constexpr const char* kBarePage = "<!doctype html><html><head><meta charset=\"utf-8\"><title>GlimbyStudio</title>"
-                                  "</head><body><p>GlimbyStudio</p></body></html>";
-
 // Reports the first contentful paint on stdout and ends the process: the start-up
 // benchmark times the app and the bare page with it, by the same hidden flag.
 constexpr const char* kFirstPaintProbe = R"js(
@@ -133,11 +129,7 @@ int run(const RunOptions& options) {
     g_signal_connect(shell->context, "automation-started", G_CALLBACK(on_automation_started), shell);
   } else {
     show_main_window(*shell);
-    if (options.bare_page) {
-      webkit_web_view_load_html(shell->view, kBarePage, "about:blank");
-    } else {
-      webkit_web_view_load_uri(shell->view, std::string(kAppStartUri).c_str());
-    }
+    webkit_web_view_load_uri(shell->view, std::string(kAppStartUri).c_str());
   }
 
   gtk_main();

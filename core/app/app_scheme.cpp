@@ -50,6 +50,10 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   Shell& shell = *static_cast<Shell*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!uri || !is_app_page(uri)) return refuse(request, "Only app://localhost/ is served.");
+  if (shell.options.bare_page) {
+    static const auto bare = std::make_shared<const std::string>(kBarePage);
+    return respond(request, "/index.html", bare);
+  }
   const char* path = webkit_uri_scheme_request_get_path(request);
   const auto index = shell.assets->find(path ? path : "/");
   if (!index) return refuse(request, "Not found.");

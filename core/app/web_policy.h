@@ -20,6 +20,12 @@ inline constexpr std::string_view kContentSecurityPolicy =
     "worker-src 'self' blob:; "
     "connect-src 'self'";
 
+// The start-up benchmark's baseline, served in place of the bundle by --bare-page: a
+// page as plain as WebKit can show, reached the same way as the real one.
+inline constexpr const char* kBarePage =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>GlimbyStudio</title></head>"
+    "<body><p>GlimbyStudio</p></body></html>";
+
 enum class NavigationVerdict {
   Load,            // app://localhost/... and about:blank
   OpenExternally,  // http, https and mailto: handed to the user's browser or mail program
