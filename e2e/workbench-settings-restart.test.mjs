@@ -49,6 +49,29 @@ test('a previewed size shows at once and Cancel puts the old one back', async ()
   assert.notEqual(stored.uiScale, 1.3);
 });
 
+test('dragging on the hue ring turns the highlight to the hue under the pointer', async () => {
+  await openSettings();
+  const wheel = await app.browser.$('[aria-label="Highlight colour wheel"]');
+  await wheel.scrollIntoView();
+  // The top of the ring is hue 0: red, keeping the amber's strength and brightness.
+  await app.browser
+    .action('pointer')
+    .move({ origin: wheel, x: 0, y: -83 })
+    .down()
+    .move({ origin: wheel, x: 1, y: -84 })
+    .up()
+    .perform();
+  const hex = await waitFor(async () => {
+    const value = await app.browser.$('.highlight-hex input').getValue();
+    return value !== '#F0B44D' && value;
+  }, { message: 'a new colour' });
+  const [r, g, b] = [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+  assert.ok(r > g && Math.abs(g - b) <= 6, `${hex} is not a red`);
+  assert.equal(await rootAmber(), hex.toLowerCase());
+  await app.browser.keys(['Escape']);
+  await waitFor(async () => (await rootAmber()) === '', { message: 'the preview to go' });
+});
+
 test('saved size, colour and ROM folder survive a restart', async () => {
   await openSettings();
   await clickInZoomed('//button[@aria-label="Arcade blue"]');
