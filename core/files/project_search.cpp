@@ -108,10 +108,72 @@ std::string line_text(std::string_view line) {
   return std::string(line.substr(0, std::min(trimmed_end, cut)));
 }
 
-bool is_ascii(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
+// Whether the bytes are well-formed UTF-8 (the table of the Unicode standard, D92),
+// skipping ASCII eight bytes at a time; `ascii` tells whether every byte was ASCII.
+bool check_utf8(std::string_view text, bool& ascii) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  ascii = true;
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = p[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    ascii = false;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + length > n || p[i + 1] < low || p[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Lower-cases the ASCII letters of ASCII text into `out`.
+void ascii_lower_into(std::string_view text, std::string& out) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t high = 0x8080808080808080ull;
+  out.resize(text.size());
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // High bit of each byte set where the byte is 'A' to 'Z' (bytes are below 0x80 here).
+    const std::uint64_t at_least_a = word + (0x80 - 'A') * ones;
+    const std::uint64_t above_z = word + (0x80 - 'Z' - 1) * ones;
+    const std::uint64_t upper = (at_least_a ^ above_z) & high;
+    word |= upper >> 2;
+    std::memcpy(out.data() + i, &word, 8);
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
 }
 
 // ---- Matching -----------------------------------------------------------------------
@@ -203,11 +265,17 @@ struct Scratch {
   std::vector<std::size_t> offsets;  // byte offset of each key, plus the end
 };
 
-bool read_file(const fs::path& path, std::string& bytes) {
+// Reads a file of the size the listing saw; a file that has grown past the limit since
+// is skipped like a large one.
+bool read_file(const fs::path& path, std::uintmax_t size, std::string& bytes) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return false;
-  bytes.resize(largest_file + 1);
-  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  bytes.resize(static_cast<std::size_t>(size) + 1);
+  std::size_t n = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  while (n == bytes.size() && bytes.size() <= largest_file) {
+    bytes.resize(std::min<std::size_t>(bytes.size() * 2, largest_file + 1));
+    n += std::fread(bytes.data() + n, 1, bytes.size() - n, file.get());
+  }
   if (std::ferror(file.get())) return false;
   bytes.resize(n);
   return n <= largest_file;
@@ -221,9 +289,11 @@ struct Query {
   std::int64_t length = 0;        // in characters
 };
 
-std::vector<SearchMatch> search_text(std::string_view text, const Query& query, bool match_case, Scratch& scratch,
-                                     bool& truncated) {
+std::vector<SearchMatch> search_text(std::string_view text, bool text_is_ascii, const Query& query, bool match_case,
+                                     Scratch& scratch, bool& truncated) {
   std::vector<SearchMatch> matches;
+  // Every ASCII character's key is ASCII, so a query with another key cannot match.
+  if (!match_case && !query.keys_are_ascii && text_is_ascii) return matches;
   const auto add = [&](std::string_view line, std::int64_t line_number, std::int64_t column, std::int64_t count) {
     if (static_cast<std::int64_t>(matches.size()) == matches_per_file) {
       truncated = true;
@@ -234,14 +304,11 @@ std::vector<SearchMatch> search_text(std::string_view text, const Query& query, 
   };
 
   const std::span<const char> original(text.data(), text.size());
-  if (match_case || (query.keys_are_ascii && is_ascii(text))) {
+  if (match_case || (query.keys_are_ascii && text_is_ascii)) {
     std::span<const char> hay = original;
     std::span<const char> needle(query.bytes.data(), query.bytes.size());
     if (!match_case) {
-      scratch.lowered.assign(text);
-      for (auto& c : scratch.lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-      }
+      ascii_lower_into(text, scratch.lowered);
       hay = std::span<const char>(scratch.lowered.data(), scratch.lowered.size());
       needle = std::span<const char>(query.ascii_keys.data(), query.ascii_keys.size());
     }
@@ -255,20 +322,24 @@ std::vector<SearchMatch> search_text(std::string_view text, const Query& query, 
 
   auto& keys = scratch.keys;
   auto& offsets = scratch.offsets;
-  keys.clear();
-  offsets.clear();
+  keys.resize(text.size());
+  offsets.resize(text.size() + 1);
+  const auto& table = bmp_keys();
+  std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    offsets.push_back(i);
+    offsets[count] = i;
     if (lead < 0x80) {
-      keys.push_back(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
+      keys[count++] = lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead;
       ++i;
     } else {
-      keys.push_back(fold_key(decode_at(text, i)));
+      const char32_t c = decode_at(text, i);
+      keys[count++] = c < 0x10000 ? table[c] : fold_key(c);
       i += sequence_length(lead);
     }
   }
-  offsets.push_back(text.size());
+  offsets[count] = text.size();
+  keys.resize(count);
   scan_lines<char32_t>(std::span<const char32_t>(keys), std::span<const char32_t>(query.keys), [&](const LineHit& hit) {
     const auto line = text.substr(offsets[hit.line_start], offsets[hit.content_end] - offsets[hit.line_start]);
     return add(line, hit.line, static_cast<std::int64_t>(hit.first - hit.line_start) + 1, hit.count);
@@ -367,9 +438,10 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     std::error_code error;
     const auto size = fs::file_size(path, error);
     if (error || size > largest_file) continue;
-    if (!read_file(path, scratch.bytes)) continue;
-    if (!is_ascii(scratch.bytes) && !platform::is_valid_utf8(scratch.bytes)) continue;
-    auto matches = search_text(scratch.bytes, query, match_case, scratch, answer.truncated);
+    if (!read_file(path, size, scratch.bytes)) continue;
+    bool ascii = true;
+    if (!check_utf8(scratch.bytes, ascii)) continue;
+    auto matches = search_text(scratch.bytes, ascii, query, match_case, scratch, answer.truncated);
     if (matches.empty()) continue;
     answer.total += static_cast<std::int64_t>(matches.size());
     answer.files.push_back({relative_text(relative), std::move(matches)});

@@ -128,13 +128,17 @@ TEST_F(Search, FileSelection) {
   write_file(root_ / "big.cbs", std::string(2 * 1024 * 1024 - 8, ' ') + "find me\n");  // exactly 2 MiB
   write_file(root_ / "huge.cbs", std::string(2 * 1024 * 1024, ' ') + "find me\n");
   write_file(root_ / "latin1.cbs", "find me \xE4\n");
+  write_file(root_ / "overlong.cbs", "find me \xC0\x80\n");
+  write_file(root_ / "surrogate.cbs", "find me \xED\xA0\x80\n");
+  write_file(root_ / "truncated.cbs", "find me \xE2\x82");
+  write_file(root_ / "emoji.cbs", "find me \xF0\x9F\x98\x80 in a long enough line\n");
   write_file(root_ / "other" / "link-target.cbs", "find me\n");
   fs::create_directory_symlink(root_ / "other", root_ / "src" / "linked-folder");
   fs::create_symlink(root_ / "other" / "link-target.cbs", root_ / "file-link.cbs");
 
   std::vector<std::string> paths;
   for (const auto& file : search("find me", true, {".CBS", "cbi", ""}).files) paths.push_back(file.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"big.cbs", "file-link.cbs", "lib.cbi", "main.CBS", "other/link-target.cbs",
+  EXPECT_EQ(paths, (std::vector<std::string>{"big.cbs", "emoji.cbs", "file-link.cbs", "lib.cbi", "main.CBS", "other/link-target.cbs",
                                              "src/deep/deeper/a.cbs", "src/z.cbs", "src-b.cbs"}));
   EXPECT_TRUE(search("find me", true, {}).files.empty());
 }
