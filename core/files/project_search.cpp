@@ -263,7 +263,32 @@ struct Scratch {
   std::string lowered;
   std::vector<char32_t> keys;
   std::vector<std::size_t> offsets;  // byte offset of each key, plus the end
+  std::vector<std::size_t> line_starts;
 };
+
+// Fills scratch.keys and scratch.offsets (relative to `part`) with the keys of `part`.
+void decode_keys(std::string_view part, Scratch& scratch) {
+  auto& keys = scratch.keys;
+  auto& offsets = scratch.offsets;
+  keys.resize(part.size());
+  offsets.resize(part.size() + 1);
+  const auto& table = bmp_keys();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < part.size();) {
+    const unsigned char lead = static_cast<unsigned char>(part[i]);
+    offsets[count] = i;
+    if (lead < 0x80) {
+      keys[count++] = lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead;
+      ++i;
+    } else {
+      const char32_t c = decode_at(part, i);
+      keys[count++] = c < 0x10000 ? table[c] : fold_key(c);
+      i += sequence_length(lead);
+    }
+  }
+  offsets[count] = part.size();
+  keys.resize(count);
+}
 
 // Reads a file of the size the listing saw; a file that has grown past the limit since
 // is skipped like a large one.
@@ -287,7 +312,37 @@ struct Query {
   std::string ascii_keys;         // the keys as bytes, when every key is ASCII
   bool keys_are_ascii = false;
   std::int64_t length = 0;        // in characters
+  // Every spelling (as UTF-8) of one query character: a line without any of them cannot
+  // match, so only lines holding one are decoded. Empty when no such filter applies.
+  std::vector<std::string> anchor_spellings;
 };
+
+std::string utf8_of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The characters of the Basic Multilingual Plane whose key is `key`. Lower-case forms of
+// characters outside that plane stay outside it, so for a key inside the plane (or a
+// long form) this is every spelling there is.
+std::vector<std::string> spellings_of(char32_t key) {
+  std::vector<std::string> spellings;
+  const auto& table = bmp_keys();
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (table[c] == key && !(c >= 0xD800 && c <= 0xDFFF)) spellings.push_back(utf8_of(c));
+  }
+  return spellings;
+}
 
 std::vector<SearchMatch> search_text(std::string_view text, bool text_is_ascii, const Query& query, bool match_case,
                                      Scratch& scratch, bool& truncated) {
@@ -320,26 +375,49 @@ std::vector<SearchMatch> search_text(std::string_view text, bool text_is_ascii, 
     return matches;
   }
 
-  auto& keys = scratch.keys;
-  auto& offsets = scratch.offsets;
-  keys.resize(text.size());
-  offsets.resize(text.size() + 1);
-  const auto& table = bmp_keys();
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    offsets[count] = i;
-    if (lead < 0x80) {
-      keys[count++] = lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead;
-      ++i;
-    } else {
-      const char32_t c = decode_at(text, i);
-      keys[count++] = c < 0x10000 ? table[c] : fold_key(c);
-      i += sequence_length(lead);
+  if (!query.anchor_spellings.empty()) {
+    // Only the lines holding a spelling of the anchor character are decoded.
+    auto& starts = scratch.line_starts;
+    starts.clear();
+    for (const auto& spelling : query.anchor_spellings) {
+      std::size_t from = 0;
+      while (from < text.size()) {
+        const void* hit = ::memmem(text.data() + from, text.size() - from, spelling.data(), spelling.size());
+        if (!hit) break;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        const void* feed = at == 0 ? nullptr : ::memrchr(text.data(), '\n', at);
+        starts.push_back(feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1 : 0);
+        const void* end = std::memchr(text.data() + at, '\n', text.size() - at);
+        from = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) + 1 : text.size();
+      }
     }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    std::size_t counted_to = 0;
+    std::int64_t line_number = 1;
+    const std::span<const char> bytes(text.data(), text.size());
+    for (const std::size_t start : starts) {
+      line_number += count_unit(bytes, counted_to, start, '\n');
+      counted_to = start;
+      const std::size_t line_end = find_unit(bytes, start, '\n');
+      std::size_t content_end = line_end;
+      if (line_end < text.size() && content_end > start && text[content_end - 1] == '\r') --content_end;
+      const auto line = text.substr(start, content_end - start);
+      decode_keys(line, scratch);
+      bool more = true;
+      scan_lines<char32_t>(std::span<const char32_t>(scratch.keys), std::span<const char32_t>(query.keys),
+                           [&](const LineHit& hit) {
+                             more = add(line, line_number, static_cast<std::int64_t>(hit.first) + 1, hit.count);
+                             return false;  // one line only
+                           });
+      if (!more) break;
+    }
+    return matches;
   }
-  offsets[count] = text.size();
-  keys.resize(count);
+
+  decode_keys(text, scratch);
+  const auto& keys = scratch.keys;
+  const auto& offsets = scratch.offsets;
   scan_lines<char32_t>(std::span<const char32_t>(keys), std::span<const char32_t>(query.keys), [&](const LineHit& hit) {
     const auto line = text.substr(offsets[hit.line_start], offsets[hit.content_end] - offsets[hit.line_start]);
     return add(line, hit.line, static_cast<std::int64_t>(hit.first - hit.line_start) + 1, hit.count);
@@ -429,6 +507,13 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     else query.keys_are_ascii = false;
   }
   query.length = static_cast<std::int64_t>(query.keys.size());
+  if (!match_case) {
+    // Prefer a character outside ASCII: its spellings are rare in source text.
+    const auto anchor = std::find_if(query.keys.begin(), query.keys.end(), [](char32_t key) {
+      return key >= 0x80 && (key < 0x10000 || key >= first_long_form_key);
+    });
+    if (anchor != query.keys.end()) query.anchor_spellings = spellings_of(*anchor);
+  }
   // Lines never hold a line feed, so such a query matches nothing.
   if (query.bytes.find('\n') != std::string::npos) return answer;
 

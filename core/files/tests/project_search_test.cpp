@@ -161,7 +161,21 @@ TEST_F(Search, Limits) {
   EXPECT_EQ(answer.total, 201);
   EXPECT_TRUE(answer.truncated);
 
+  // The same limit where lines are decoded one by one (a query outside ASCII).
+  std::string accented = "x\r\n";
+  for (int i = 0; i < 201; ++i) accented += "\xC3\x84 \xC3\xA4\r\n";
+  write_file(root_ / "a.cbs", accented);
+  answer = search("\xC3\xA4", false);
+  ASSERT_EQ(answer.files.size(), 1u);
+  EXPECT_EQ(answer.files[0].matches.size(), 200u);
+  EXPECT_EQ(answer.files[0].matches.front().line, 2);
+  EXPECT_EQ(answer.files[0].matches.front().count, 2);
+  EXPECT_EQ(answer.files[0].matches.back().line, 201);
+  EXPECT_EQ(answer.files[0].matches.back().text, "\xC3\x84 \xC3\xA4");
+  EXPECT_TRUE(answer.truncated);
+
   // The total stops the search after the file that reaches 2000.
+  write_file(root_ / "a.cbs", two_hundred_one);
   fs::remove(root_ / "b.cbs");
   for (int i = 0; i < 12; ++i) write_file(root_ / ("f" + std::to_string(10 + i) + ".cbs"), two_hundred);
   answer = search("hit");
