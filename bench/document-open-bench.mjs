@@ -37,6 +37,17 @@ try {
       return { frames: gaps.length, median: pick(0.5), p95: pick(0.95), max: gaps[gaps.length - 1] ?? 0 };
     });
 
+  // A small file first, so the first use of the dialog seam, the channel and the editor is
+  // not counted against the big one.
+  const small = join(folder, 'small.cbs');
+  writeFileSync(small, 'rem warm up\n');
+  await app.queueDialogAnswers([[small]]);
+  await app.browser.keys(['Control', 'o']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => app.browser.execute(() => document.querySelectorAll('[data-testid="document-tab"]').length === 1), {
+    message: 'the small file',
+  });
+
   await app.queueDialogAnswers([[path]]);
   await startFrames();
   await app.browser.keys(['Control', 'o']);
