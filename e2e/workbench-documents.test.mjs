@@ -1,7 +1,7 @@
 // Documents in the real window: open from disk, edit and save, the disk-change banner, the
 // two tab marks together, and the close request that asks about unsaved edits first.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
@@ -108,6 +108,29 @@ test('a dirty document changed on disk shows both marks; Reload file takes the d
     return !current.tabs[0].dirty && !current.tabs[0].changed && current.banner === null && current;
   }, { message: 'the reloaded document' });
   assert.ok(reloaded.editorText.includes('rem third version'));
+});
+
+test('a file that is not UTF-8 and a file removed while open are reported, nothing lost', async () => {
+  const latin = join(folder, 'latin.txt');
+  writeFileSync(latin, Buffer.from([0x63, 0x61, 0x66, 0xe9, 0x0a]));
+  await app.queueDialogAnswers([[latin]]);
+  await pressShortcut('o');
+  const outputText = () => app.browser.execute(() => document.body.innerText);
+  await waitFor(async () => (await outputText()).includes('Could not open latin.txt: '), { message: 'the UTF-8 error line' });
+  assert.deepEqual((await pageState()).tabs.map((t) => t.name), ['main.cbs']);
+
+  const before = (await pageState()).editorText;
+  rmSync(mainPath);
+  await waitFor(async () => (await outputText()).includes('Could not read main.cbs from disk: '), {
+    timeout: 10_000,
+    message: 'the removed-file line',
+  });
+  const after = await pageState();
+  assert.equal(after.editorText, before);
+  assert.deepEqual(after.tabs.map((t) => t.name), ['main.cbs']);
+  // Saving puts the file back.
+  await pressShortcut('s');
+  await waitFor(async () => existsSync(mainPath) && readFileSync(mainPath, 'utf8') === 'rem third version\n', { message: 'the file written back' });
 });
 
 test('closing the window with an unsaved document asks first', async () => {
