@@ -79,3 +79,40 @@ test('Ctrl+= grows the code size and a restart keeps it', async () => {
   await waitFor(async () => (await codeSizeText()) === 'Code 14px', { message: 'code size reset' });
   assert.equal(await app.browser.execute(() => localStorage.getItem('glimbystudio.editorFontSize')), '14');
 });
+
+test('at a larger interface size the window is filled and a click in the code lands on its line', async () => {
+  await app.browser.execute(() => localStorage.setItem('glimbystudio.tools', JSON.stringify({ uiScale: 1.3 })));
+  await app.browser.refresh();
+  await waitForWorkbench();
+  // The status bar reaches the window's bottom right corner.
+  assert.equal(
+    await app.browser.execute(() => Boolean(document.elementFromPoint(innerWidth - 4, innerHeight - 4)?.closest('.status-bar'))),
+    true,
+  );
+  const path = join(app.dirs.root, 'lines.cbs');
+  writeFileSync(path, 'l1\nl2\nl3\nl4\nPROCMAIN\nl6\n');
+  await app.queueDialogAnswers([[path]]);
+  await app.browser.keys(['Control', 'o']);
+  await waitFor(() => app.browser.execute(() => document.body.textContent.includes('PROCMAIN')), { message: 'the file' });
+  // Where the line is drawn, found by hit testing rather than from element rectangles.
+  const point = await waitFor(
+    () =>
+      app.browser.execute(() => {
+        const editor = document.querySelector('[data-testid="code-editor"]');
+        for (let y = 0; y < innerHeight; y += 2) {
+          for (const x of [innerWidth * 0.5, innerWidth * 0.7]) {
+            const line = document.elementFromPoint(x, y)?.closest('.view-line');
+            if (line && editor.contains(line) && line.textContent === 'PROCMAIN') return { x: Math.round(x), y: y + 4 };
+          }
+        }
+        return null;
+      }),
+    { message: 'line 5 on screen' },
+  );
+  await app.browser.action('pointer').move({ origin: 'viewport', x: point.x, y: point.y }).down().up().perform();
+  await app.browser.keys(['Z']);
+  await waitFor(
+    () => app.browser.execute(() => [...document.querySelectorAll('.view-line')].some((line) => line.textContent === 'PROCMAINZ')),
+    { message: 'the typed letter at the end of line 5' },
+  );
+});
