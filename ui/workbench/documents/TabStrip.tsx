@@ -8,6 +8,10 @@ import { overflows, scrollForThumbDrag, scrollForTrackPress, sidewaysWheelDelta,
 
 const HELP_TAB_ID = 'help';
 
+function tabElement(strip: HTMLElement | null, id: string): HTMLElement | undefined {
+  return [...(strip?.querySelectorAll<HTMLElement>('[data-tab-id]') ?? [])].find((element) => element.dataset.tabId === id);
+}
+
 export function TabStrip({ state }: { state: DocumentState }) {
   const strip = useRef<HTMLDivElement>(null);
   const ids = [...state.documents.map((d) => d.id), ...(state.helpName !== null ? [HELP_TAB_ID] : [])];
@@ -24,13 +28,13 @@ export function TabStrip({ state }: { state: DocumentState }) {
     const next = neighbourTab(ids, id, event.key === 'ArrowRight' ? 1 : -1);
     if (next === null) return;
     select(next);
-    strip.current?.querySelector<HTMLElement>(`[data-tab-id="${CSS.escape(next)}"]`)?.focus();
+    tabElement(strip.current, next)?.focus();
   };
 
   // Keep the active tab in view.
   useEffect(() => {
     if (activeTab === null) return;
-    strip.current?.querySelector<HTMLElement>(`[data-tab-id="${CSS.escape(activeTab)}"]`)?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    tabElement(strip.current, activeTab)?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }, [activeTab]);
 
   return (
