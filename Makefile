@@ -9,7 +9,7 @@ APP := $(BUILD_DIR)/glimbystudio
 PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev nlohmann-json3-dev libicu-dev libbrotli-dev \
 	libgtest-dev googletest libbenchmark-dev \
-	xvfb xauth webkit2gtk-driver xdg-utils imagemagick
+	xvfb xauth webkit2gtk-driver xdg-utils imagemagick xdotool python3-gi gir1.2-gtk-3.0
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
