@@ -13,17 +13,24 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build deps packages ui-deps e2e-deps core-test ui-test e2e-test clean
+.PHONY: run test build build-app configure deps packages ui-deps e2e-deps core-test ui-test e2e-test clean
 
-run: build
+run: build-app
 	$(APP)
 
 test: build e2e-deps
 	$(MAKE) --no-print-directory -k core-test ui-test e2e-test
 
-build: deps
+configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
+
+# Everything: the app, the tests.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The app alone, for make run.
+build-app: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target glimbystudio
 
 deps: packages ui-deps
 
