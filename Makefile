@@ -5,11 +5,12 @@ BUILD_DIR ?= build
 JOBS ?= 2
 APP := $(BUILD_DIR)/glimbystudio
 
-# Debian packages the build and the tests need.
+# Debian packages the build and the tests need (the tests run the real NASM and emulators).
 PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev nlohmann-json3-dev libicu-dev libbrotli-dev \
 	libgtest-dev googletest libbenchmark-dev \
-	xvfb xauth webkit2gtk-driver xdg-utils imagemagick xdotool python3-gi gir1.2-gtk-3.0
+	xvfb xauth webkit2gtk-driver xdg-utils imagemagick xdotool python3-gi gir1.2-gtk-3.0 \
+	nasm mame stella fceux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -106,7 +106,7 @@ void runs_and_stops(const RunRequest& run_request) {
 TEST_F(RealEmulator, StellaRunsATinyCartridge) {
   const fs::path stella = "/usr/games/stella";
   const fs::path installed = fs::exists(stella) ? stella : fs::path("/usr/bin/stella");
-  if (!fs::exists(installed)) GTEST_SKIP() << "stella is not installed (Debian package stella)";
+  if (!fs::exists(installed)) FAIL() << "stella is not installed (Debian package stella; make test installs it)";
   ASSERT_TRUE(XServer::ensure());
   TempFolder folder("stella");
   // 4K cartridge: SEI, CLD, then a jump to itself; every vector points at the start.
@@ -123,7 +123,7 @@ TEST_F(RealEmulator, StellaRunsATinyCartridge) {
 
 TEST_F(RealEmulator, FceuxRunsATinyINesFile) {
   const fs::path fceux = "/usr/games/fceux";
-  if (!fs::exists(fceux)) GTEST_SKIP() << "fceux is not installed (Debian package fceux)";
+  if (!fs::exists(fceux)) FAIL() << "fceux is not installed (Debian package fceux; make test installs it)";
   ASSERT_TRUE(XServer::ensure());
   TempFolder folder("fceux");
   // iNES: one 16K PRG bank (SEI, CLD, jump to itself; vectors at $C000) and one 8K CHR bank.
@@ -143,7 +143,7 @@ TEST_F(RealEmulator, FceuxRunsATinyINesFile) {
 
 TEST_F(RealEmulator, MameWithoutRomSetsSaysSoBeforeStarting) {
   const fs::path mame = "/usr/games/mame";
-  if (!fs::exists(mame)) GTEST_SKIP() << "mame is not installed (Debian package mame)";
+  if (!fs::exists(mame)) FAIL() << "mame is not installed (Debian package mame; make test installs it)";
   TempFolder folder("mame");
   testing::write_bytes(folder / "game.tap", {3, 0, 0xFF, 1, 2});
   EmulatorProcess state;
