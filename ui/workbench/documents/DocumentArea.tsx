@@ -1,14 +1,42 @@
 // The editor workspace's document part: tab strip, disk-change banner, code editor, and the
 // unsaved-changes dialog. Starts the disk poll and the close guard while it is shown.
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { activeDocument, useDocumentState } from './document-store';
 import { startDiskPoller } from './disk-poller';
 import { startCloseGuard } from './close-guard';
 import { ChangeBanner } from './ChangeBanner';
-import { EditorHost } from './EditorHost';
 import { TabStrip } from './TabStrip';
 import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 import './documents.css';
+
+// Monaco is most of the UI's code: the editor comes in its own chunk, fetched once the
+// workbench has painted, so the window shows without waiting for it. The host picks up
+// the documents and any pending reveal when it mounts.
+function afterFirstPaint(): Promise<void> {
+  return new Promise((done) => {
+    // A frame callback runs just before the paint; the task after it runs once it is on screen.
+    // The timer covers a view that is not drawing frames (hidden at start).
+    const fallback = setTimeout(done, 250);
+    if (typeof requestAnimationFrame !== 'function') return;
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(fallback);
+        done();
+      }, 0),
+    );
+  });
+}
+
+const EditorHost = lazy(() =>
+  afterFirstPaint()
+    .then(() => import('./EditorHost'))
+    .then((module) => ({ default: module.EditorHost })),
+);
+
+// Takes the editor's place while its code loads.
+function EditorPlaceholder({ hidden }: { hidden: boolean }) {
+  return <div className="documents-editor documents-editor-loading" data-testid="code-editor-loading" aria-busy="true" hidden={hidden} />;
+}
 
 export function DocumentArea({ emptyView }: { emptyView?: React.ReactNode } = {}) {
   const state = useDocumentState();
@@ -37,7 +65,9 @@ export function DocumentArea({ emptyView }: { emptyView?: React.ReactNode } = {}
             </div>
           )
         )}
-        <EditorHost hidden={!active || showHelp} />
+        <Suspense fallback={<EditorPlaceholder hidden={!active || showHelp} />}>
+          <EditorHost hidden={!active || showHelp} />
+        </Suspense>
       </div>
       {state.unsavedDialog && <UnsavedChangesDialog dialog={state.unsavedDialog} />}
     </section>
