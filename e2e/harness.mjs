@@ -124,10 +124,12 @@ async function startDriver(env) {
 }
 
 export class GlimbyApp {
-  // start({label, dirs, env}): a display, a driver and the app on fresh (or given) folders.
-  static async start({ label = 'e2e', dirs = freshHome(label), env = {} } = {}) {
+  // start({label, dirs, env, args}): a display, a driver and the app on fresh (or given)
+  // folders; `args` go to the app after --automation (and may be changed before open()).
+  static async start({ label = 'e2e', dirs = freshHome(label), env = {}, args = [] } = {}) {
     const app = new GlimbyApp();
     app.dirs = dirs;
+    app.args = args;
     app.screen = await startDisplay();
     app.env = {
       ...process.env,
@@ -159,7 +161,7 @@ export class GlimbyApp {
       logLevel: 'error',
       connectionRetryCount: 0,
       capabilities: {
-        'webkitgtk:browserOptions': { binary: APP_BINARY, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary: APP_BINARY, args: ['--automation', ...(this.args ?? [])] },
         'wdio:enforceWebDriverClassic': true,
       },
     });
