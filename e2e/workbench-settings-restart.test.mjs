@@ -12,10 +12,22 @@ before(async () => {
 });
 after(async () => app?.stop());
 
+// The workbench is ready for input once its start-up effect has run (it puts the interface
+// size on the root element in the same step that installs the shortcuts) and the code
+// editor, which loads after the first paint, has mounted: until then a shortcut can be
+// lost, and on a busy machine the editor's code runs on the page's thread while the
+// test clicks.
 async function waitForWorkbench() {
-  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('[data-testid="workbench"]'))), {
-    message: 'the workbench',
-  });
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () =>
+          Boolean(document.querySelector('[data-testid="workbench"]')) &&
+          document.documentElement.style.getPropertyValue('--ui-scale') !== '' &&
+          Boolean(document.querySelector('[data-testid="code-editor"] .monaco-editor')),
+      ),
+    { message: 'the workbench to be ready', timeout: 30_000 },
+  );
 }
 
 const rootScale = () =>
@@ -24,12 +36,24 @@ const rootAmber = () => app.browser.execute(() => document.documentElement.style
 
 async function openSettings() {
   await app.browser.keys(['Control', ',']);
-  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('[role="dialog"][aria-labelledby="settings-title"]'))), {
-    message: 'the Settings dialog',
-  });
+  // The dialog takes the focus in the effect that also starts listening for Escape.
+  await waitFor(
+    () =>
+      app.browser.execute(() => {
+        const dialog = document.querySelector('[role="dialog"][aria-labelledby="settings-title"]');
+        return Boolean(dialog && dialog.contains(document.activeElement));
+      }),
+    { message: 'the Settings dialog' },
+  );
 }
 
-const click = (xpath) => app.browser.$(xpath).click();
+// WebDriver's click gives up on an element it cannot hit yet (webdriverio waits only 5 s
+// for that); wait on the same condition, clickable at its centre, with the test's patience.
+const click = async (xpath) => {
+  const element = await app.browser.$(xpath);
+  await waitFor(() => element.isClickable(), { message: `${xpath} to be clickable`, timeout: 20_000 });
+  await element.click();
+};
 // Once the interface size is not 100%, WebKit reports element rectangles inside the zoomed
 // grid in other units than the pointer uses, so WebDriver's click cannot aim; those clicks
 // are dispatched on the element itself.
@@ -77,6 +101,7 @@ test('saved size, colour and ROM folder survive a restart', async () => {
   await clickInZoomed('//button[@aria-label="Arcade blue"]');
   await click('//button[contains(@class, "settings-nav-item")][contains(., "Toolchain")]');
   const field = await app.browser.$('#setting-mameRomsPath');
+  await waitFor(() => field.isClickable(), { message: 'the ROM folder field to be clickable', timeout: 20_000 });
   await field.setValue('/opt/mame/roms');
   await click('//button[contains(@class, "settings-nav-item")][contains(., "Appearance")]');
   await click('//button[contains(@class, "preset-button")][contains(., "Comfortable")]');
