@@ -108,52 +108,6 @@ std::string line_text(std::string_view line) {
   return std::string(line.substr(0, std::min(trimmed_end, cut)));
 }
 
-// Whether the bytes are well-formed UTF-8 (the table of the Unicode standard, D92),
-// skipping ASCII eight bytes at a time; `ascii` tells whether every byte was ASCII.
-bool check_utf8(std::string_view text, bool& ascii) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  ascii = true;
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char lead = p[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    ascii = false;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + length > n || p[i + 1] < low || p[i + 1] > high) return false;
-    for (std::size_t k = 2; k < length; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 // Lower-cases the ASCII letters of ASCII text into `out`.
 void ascii_lower_into(std::string_view text, std::string& out) {
   constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -525,7 +479,7 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     if (error || size > largest_file) continue;
     if (!read_file(path, size, scratch.bytes)) continue;
     bool ascii = true;
-    if (!check_utf8(scratch.bytes, ascii)) continue;
+    if (!platform::is_valid_utf8(scratch.bytes, &ascii)) continue;
     auto matches = search_text(scratch.bytes, ascii, query, match_case, scratch, answer.truncated);
     if (matches.empty()) continue;
     answer.total += static_cast<std::int64_t>(matches.size());

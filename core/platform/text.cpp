@@ -1,5 +1,8 @@
 #include "platform/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace glimby::platform {
 namespace {
 
@@ -48,12 +51,25 @@ std::size_t ill_formed_length(std::string_view bytes, std::size_t i) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
+bool is_valid_utf8(std::string_view bytes, bool* all_ascii) {
+  bool ascii = true;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Skip ASCII eight bytes at a time: project files are mostly ASCII and search
+    // validates every file it reads.
+    if (i + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const std::size_t n = valid_sequence_length(bytes, i);
     if (n == 0) return false;
+    if (n > 1) ascii = false;
     i += n;
   }
+  if (all_ascii != nullptr) *all_ascii = ascii;
   return true;
 }
 

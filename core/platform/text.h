@@ -7,8 +7,9 @@
 
 namespace glimby::platform {
 
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
-bool is_valid_utf8(std::string_view bytes);
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates). When
+// `all_ascii` is given it is set to whether every byte was ASCII (meaningful on success).
+bool is_valid_utf8(std::string_view bytes, bool* all_ascii = nullptr);
 
 // Replaces every ill-formed sequence with U+FFFD, leaving valid text unchanged.
 std::string lossy_utf8(std::string_view bytes);
