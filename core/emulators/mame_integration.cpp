@@ -1,7 +1,5 @@
 #include "emulators/mame_integration.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +8,8 @@
 #include <mutex>
 
 #include "platform/child_process.h"
+#include "platform/private_folder.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace glimby::emulators {
@@ -298,28 +298,7 @@ fs::path mame_injection_folder() {
   std::error_code ec;
   fs::path temporary = fs::temp_directory_path(ec);
   if (ec) temporary = "/tmp";
-  return temporary / ("glimbystudio-mame-" + std::to_string(::getpid()));
-}
-
-std::expected<void, std::string> create_private_folder(const fs::path& folder) {
-  const std::string fail = "Could not create " + platform::path_to_text(folder) + ": ";
-  std::error_code ec;
-  if (folder.has_parent_path()) {
-    fs::create_directories(folder.parent_path(), ec);
-    if (ec) return std::unexpected(fail + ec.message());
-  }
-  // The name is predictable and the shared temporary folder is writable by everyone:
-  // create it 0700 ourselves, and trust an existing one only when it is a real folder
-  // of ours, so nobody else can plant the script MAME runs.
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(fail + std::strerror(errno));
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return std::unexpected(fail + std::strerror(errno));
-  if (S_ISLNK(info.st_mode)) return std::unexpected(fail + "it exists and is a symbolic link.");
-  if (!S_ISDIR(info.st_mode)) return std::unexpected(fail + "it exists and is not a folder.");
-  if (info.st_uid != ::geteuid()) return std::unexpected(fail + "it exists and belongs to another user.");
-  if ((info.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-    return std::unexpected(fail + std::strerror(errno));
-  return {};
+  return temporary / ("glimbystudio-mame-" + std::to_string(platform::current_process_id()));
 }
 
 std::expected<std::optional<fs::path>, std::string> prepare_mame_injection(const fs::path& artifact,
@@ -348,7 +327,9 @@ std::expected<std::optional<fs::path>, std::string> prepare_mame_injection(const
     return std::nullopt;
   }
 
-  if (auto created = create_private_folder(folder); !created) return std::unexpected(created.error());
+  // The name is predictable, so the folder must be ours alone: nobody else may plant
+  // the script MAME runs.
+  if (auto created = platform::create_private_folder(folder); !created) return std::unexpected(created.error());
   fs::path program_path = folder / "program.bin";
   if (auto written = write_file(program_path, program.data(), program.size()); !written)
     return std::unexpected("Could not write " + platform::path_to_text(program_path) + ": " + written.error());

@@ -55,10 +55,6 @@ std::string zx81_inject_script(std::string_view program_path, uint32_t image_bas
 // {temporary folder}/glimbystudio-mame-{process id}.
 std::filesystem::path mame_injection_folder();
 
-// Creates `folder` (and missing parents) private to this user, mode 0700. A folder that
-// already exists must be a real folder owned by this user, so nobody else can plant
-// the script MAME runs. Error: "Could not create {folder}: {reason}".
-std::expected<void, std::string> create_private_folder(const std::filesystem::path& folder);
 
 // For a .tap or .p that can be injected, writes program.bin and inject.lua into
 // `folder` and answers the script's path; nothing for any other artifact.

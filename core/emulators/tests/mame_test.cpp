@@ -171,32 +171,8 @@ TEST(MameInjection, ScriptsAreExactAndUseForwardSlashes) {
   EXPECT_NE(text.find("[[" + folder.path().string() + "/back/slash/program.bin]]"), std::string::npos);
 }
 
-TEST(MameInjection, InjectionFolderIsPrivateAndOnlyOurs) {
+TEST(MameInjection, InjectionFolderIsNamedForThisProcess) {
   EXPECT_EQ(mame_injection_folder(), fs::temp_directory_path() / ("glimbystudio-mame-" + std::to_string(::getpid())));
-  TempFolder folder("private");
-  fs::path loose = folder / "loose";
-  fs::create_directories(loose);
-  fs::permissions(loose, fs::perms::all);
-  ASSERT_TRUE(create_private_folder(loose));
-  EXPECT_EQ(fs::status(loose).permissions() & fs::perms::all, fs::perms::owner_all);
-
-  fs::create_directories(folder / "planted");
-  fs::create_directory_symlink(folder / "planted", folder / "link");
-  auto link = create_private_folder(folder / "link");
-  ASSERT_FALSE(link);
-  EXPECT_EQ(link.error(), "Could not create " + (folder / "link").string() + ": it exists and is a symbolic link.");
-
-  testing::write_text(folder / "file", "");
-  EXPECT_FALSE(create_private_folder(folder / "file"));
-
-  if (::geteuid() == 0) {
-    fs::path foreign = folder / "foreign";
-    fs::create_directories(foreign);
-    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
-    auto refused = create_private_folder(foreign);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "Could not create " + foreign.string() + ": it exists and belongs to another user.");
-  }
 }
 
 // A stand-in MAME that logs each call and answers -verifyroms and -listroms as told.
