@@ -175,6 +175,23 @@ export class GlimbyApp {
   }
 
   // Ends the session, which closes the window and ends the app process.
+  // The workbench is ready for input once its start-up effect has run (it puts the
+  // interface size on the root element in the same step that installs the shortcuts) and
+  // the code editor, which loads after the first paint, has mounted: before that a
+  // shortcut can be lost, and on a busy machine the editor's code runs while a test clicks.
+  async waitForWorkbenchReady() {
+    await waitFor(
+      () =>
+        this.browser.execute(
+          () =>
+            Boolean(document.querySelector('[data-testid="workbench"]')) &&
+            document.documentElement.style.getPropertyValue('--ui-scale') !== '' &&
+            Boolean(document.querySelector('[data-testid="code-editor"] .monaco-editor')),
+        ),
+      { message: 'the workbench to be ready', timeout: 30_000 },
+    );
+  }
+
   async close() {
     if (!this.browser) return;
     const browser = this.browser;

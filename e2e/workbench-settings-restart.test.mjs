@@ -12,23 +12,7 @@ before(async () => {
 });
 after(async () => app?.stop());
 
-// The workbench is ready for input once its start-up effect has run (it puts the interface
-// size on the root element in the same step that installs the shortcuts) and the code
-// editor, which loads after the first paint, has mounted: until then a shortcut can be
-// lost, and on a busy machine the editor's code runs on the page's thread while the
-// test clicks.
-async function waitForWorkbench() {
-  await waitFor(
-    () =>
-      app.browser.execute(
-        () =>
-          Boolean(document.querySelector('[data-testid="workbench"]')) &&
-          document.documentElement.style.getPropertyValue('--ui-scale') !== '' &&
-          Boolean(document.querySelector('[data-testid="code-editor"] .monaco-editor')),
-      ),
-    { message: 'the workbench to be ready', timeout: 30_000 },
-  );
-}
+const waitForWorkbench = () => app.waitForWorkbenchReady();
 
 const rootScale = () =>
   app.browser.execute(() => getComputedStyle(document.documentElement).getPropertyValue('--ui-scale').trim());

@@ -14,11 +14,7 @@ before(async () => {
 });
 after(async () => app?.stop());
 
-async function waitForWorkbench() {
-  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('[data-testid="workbench"]'))), {
-    message: 'the workbench',
-  });
-}
+const waitForWorkbench = () => app.waitForWorkbenchReady();
 
 const codeSizeText = () => app.browser.execute(() => document.querySelector('[data-testid="code-size"]')?.textContent ?? '');
 
