@@ -17,6 +17,7 @@ before(async () => {
   mkdirSync(folder, { recursive: true });
   mainPath = join(folder, 'main.cbs');
   writeFileSync(mainPath, original);
+  await app.waitForWorkbenchReady();
 });
 after(async () => app?.stop());
 
