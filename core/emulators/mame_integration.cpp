@@ -210,6 +210,27 @@ std::optional<uint32_t> spectrum_trampoline(uint32_t load_address, size_t length
 
 bool is_injectable_zx81_image(std::span<const uint8_t> image) { return image.size() > 930 && image[930] == 0xCD; }
 
+// Both loader scripts wait for the machine to boot, then read the program file once;
+// they differ only in where the bytes go and how the program is entered.
+constexpr std::string_view boot_and_read_program_lua =
+    "\n"
+    "local frames, done = 0, false\n"
+    "emu.register_frame_done(function()\n"
+    "  frames = frames + 1\n"
+    "  if done or frames < boot_frames then return end\n"
+    "  done = true\n"
+    "\n"
+    "  local cpu = manager.machine.devices[\":maincpu\"]\n"
+    "  local mem = cpu.spaces[\"program\"]\n"
+    "  local file = io.open(path, \"rb\")\n"
+    "  if file == nil then\n"
+    "    print(\"Glimby Studio: cannot read \" .. path)\n"
+    "    return\n"
+    "  end\n"
+    "  local data = file:read(\"*a\")\n"
+    "  file:close()\n"
+    "\n";
+
 std::string spectrum_inject_script(std::string_view program_path, uint32_t load_address, uint32_t trampoline,
                                    int boot_frames) {
   std::string s;
@@ -222,23 +243,7 @@ std::string spectrum_inject_script(std::string_view program_path, uint32_t load_
   s += "local load_addr   = " + std::to_string(load_address) + "\n";
   s += "local trampoline  = " + std::to_string(trampoline) + "\n";
   s += "local boot_frames = " + std::to_string(boot_frames) + "\n";
-  s += "\n";
-  s += "local frames, done = 0, false\n";
-  s += "emu.register_frame_done(function()\n";
-  s += "  frames = frames + 1\n";
-  s += "  if done or frames < boot_frames then return end\n";
-  s += "  done = true\n";
-  s += "\n";
-  s += "  local cpu = manager.machine.devices[\":maincpu\"]\n";
-  s += "  local mem = cpu.spaces[\"program\"]\n";
-  s += "  local file = io.open(path, \"rb\")\n";
-  s += "  if file == nil then\n";
-  s += "    print(\"Glimby Studio: cannot read \" .. path)\n";
-  s += "    return\n";
-  s += "  end\n";
-  s += "  local data = file:read(\"*a\")\n";
-  s += "  file:close()\n";
-  s += "\n";
+  s += boot_and_read_program_lua;
   s += "  for i = 1, #data do mem:write_u8(load_addr + i - 1, string.byte(data, i)) end\n";
   s += "\n";
   s += "  -- jr $, so a program that returns stops somewhere harmless rather than\n";
@@ -268,23 +273,7 @@ std::string zx81_inject_script(std::string_view program_path, uint32_t image_bas
   s += "local image_base  = " + std::to_string(image_base) + "\n";
   s += "local entry       = " + std::to_string(entry) + "\n";
   s += "local boot_frames = " + std::to_string(boot_frames) + "\n";
-  s += "\n";
-  s += "local frames, done = 0, false\n";
-  s += "emu.register_frame_done(function()\n";
-  s += "  frames = frames + 1\n";
-  s += "  if done or frames < boot_frames then return end\n";
-  s += "  done = true\n";
-  s += "\n";
-  s += "  local cpu = manager.machine.devices[\":maincpu\"]\n";
-  s += "  local mem = cpu.spaces[\"program\"]\n";
-  s += "  local file = io.open(path, \"rb\")\n";
-  s += "  if file == nil then\n";
-  s += "    print(\"Glimby Studio: cannot read \" .. path)\n";
-  s += "    return\n";
-  s += "  end\n";
-  s += "  local data = file:read(\"*a\")\n";
-  s += "  file:close()\n";
-  s += "\n";
+  s += boot_and_read_program_lua;
   s += "  for i = 1, #data do mem:write_u8(image_base + i - 1, string.byte(data, i)) end\n";
   s += "\n";
   s += "  -- The stack is left where the ROM put it. The image's own STKEND is below the\n";
