@@ -7,6 +7,7 @@ import {
   saveActive,
 } from '../documents/document-actions';
 import { runEditorCommand } from '../documents/editor-commands';
+import { visibleEditHistory } from '../../common/edit-history';
 import { getPreferences, setEditorFontSize, setSetup } from '../settings/preferences';
 import { checkTools, searchEmulators } from '../build/tool-check';
 import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
@@ -53,9 +54,14 @@ export function runShortcutAction(action: ShortcutAction): void {
       return zoomCode(-1);
     case 'zoomReset':
       return resetCodeSize();
-    case 'find':
     case 'undo':
-    case 'redo':
+    case 'redo': {
+      // A visible workshop takes the undo keys from the code editor it stands in for.
+      const history = visibleEditHistory();
+      if (history) return void (action === 'undo' ? history.undo() : history.redo());
+      return runEditorCommand(action);
+    }
+    case 'find':
       return runEditorCommand(action);
     case 'build':
     case 'buildAndRun':

@@ -1,0 +1,67 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { AutoSaveTimer } from './auto-save-timer';
+
+describe('auto-save timer', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  function setup(answer: string | null = '/p/sprites/a.c64sprite.json') {
+    const save = vi.fn(async (value: string) => {
+      void value;
+      return answer;
+    });
+    const onSaved = vi.fn();
+    const timer = new AutoSaveTimer<string>({ delayMs: 350, save, onSaved });
+    return { save, onSaved, timer };
+  }
+
+  it('saves the last change once, 350 ms after it, restarting on each change', async () => {
+    const { save, onSaved, timer } = setup();
+    timer.setBaseline('a');
+    timer.change('b', 'b');
+    await vi.advanceTimersByTimeAsync(300);
+    timer.change('c', 'c');
+    await vi.advanceTimersByTimeAsync(349);
+    expect(save).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(save).toHaveBeenCalledExactlyOnceWith('c');
+    expect(onSaved).toHaveBeenCalledWith('/p/sprites/a.c64sprite.json');
+    // The saved text is the new baseline: the same text again saves nothing.
+    timer.change('c', 'c');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(save).toHaveBeenCalledTimes(1);
+  });
+
+  it('cancels a pending save when the text returns to the baseline', async () => {
+    const { save, timer } = setup();
+    timer.setBaseline('a');
+    timer.change('b', 'b');
+    timer.change('a', 'a');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(save).not.toHaveBeenCalled();
+    expect(timer.pending).toBe(false);
+  });
+
+  it('writes a pending change at once on flush', async () => {
+    const { save, timer } = setup();
+    timer.setBaseline(null);
+    timer.change('first state', 'first state');
+    expect(await timer.flush()).toBe(true);
+    expect(save).toHaveBeenCalledExactlyOnceWith('first state');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(save).toHaveBeenCalledTimes(1);
+    expect(await timer.flush()).toBe(true);
+  });
+
+  it('keeps the old baseline when the save fails, so the next change tries again', async () => {
+    const { save, onSaved, timer } = setup(null);
+    timer.setBaseline('a');
+    timer.change('b', 'b');
+    expect(await timer.flush()).toBe(false);
+    expect(onSaved).not.toHaveBeenCalled();
+    timer.change('b', 'b');
+    expect(timer.pending).toBe(true);
+    save.mockRejectedValueOnce(new Error('disk full'));
+    expect(await timer.flush()).toBe(false);
+  });
+});

@@ -1,0 +1,67 @@
+// The delayed silent save of a workshop with a current file. Each change restarts the
+// delay (350 ms for most workshops, 450 ms for Apple II graphics); a change back to the
+// text last loaded or saved cancels it. A pending save can be written at once with
+// flush(), so a reset or a switch away never drops the last edits.
+
+export interface AutoSaveOptions<T> {
+  delayMs: number;
+  /** Writes the value; resolves to the saved path, or null when nothing was written. */
+  save: (value: T) => Promise<string | null>;
+  /** Called after a successful save with the path written. */
+  onSaved?: (path: string) => void;
+}
+
+export class AutoSaveTimer<T> {
+  private timer: ReturnType<typeof setTimeout> | null = null;
+  private pendingValue: { value: T; text: string } | null = null;
+  private savedText: string | null = null;
+
+  constructor(private readonly options: AutoSaveOptions<T>) {}
+
+  /** True while a change waits for its delay. */
+  get pending(): boolean {
+    return this.pendingValue !== null;
+  }
+
+  /** Takes text as the one on disk (after a load or a save); drops any pending change. */
+  setBaseline(text: string | null): void {
+    this.cancel();
+    this.savedText = text;
+  }
+
+  /** A change of the value, with its serialised text. */
+  change(value: T, text: string): void {
+    if (text === this.savedText) {
+      this.cancel();
+      return;
+    }
+    this.pendingValue = { value, text };
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      void this.flush();
+    }, this.options.delayMs);
+  }
+
+  cancel(): void {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+    this.pendingValue = null;
+  }
+
+  /** Writes a pending change now. Resolves true when nothing was pending or the save succeeded. */
+  async flush(): Promise<boolean> {
+    const pending = this.pendingValue;
+    this.cancel();
+    if (pending === null) return true;
+    let path: string | null = null;
+    try {
+      path = await this.options.save(pending.value);
+    } catch {
+      path = null;
+    }
+    if (path === null) return false;
+    this.savedText = pending.text;
+    this.options.onSaved?.(path);
+    return true;
+  }
+}
