@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { AutoSaveTimer } from './auto-save-timer';
+import { AutoSaveTimer, flushPendingAutoSaves } from './auto-save-timer';
 
 describe('auto-save timer', () => {
   beforeEach(() => vi.useFakeTimers());
@@ -63,5 +63,21 @@ describe('auto-save timer', () => {
     expect(timer.pending).toBe(true);
     save.mockRejectedValueOnce(new Error('disk full'));
     expect(await timer.flush()).toBe(false);
+  });
+
+  it('writes every pending change before a reset', async () => {
+    const first = setup();
+    const second = setup();
+    const idle = setup();
+    first.timer.setBaseline('a');
+    second.timer.setBaseline('a');
+    idle.timer.setBaseline('a');
+    first.timer.change('b', 'b');
+    second.timer.change('c', 'c');
+    expect(await flushPendingAutoSaves()).toBe(true);
+    expect(first.save).toHaveBeenCalledWith('b');
+    expect(second.save).toHaveBeenCalledWith('c');
+    expect(idle.save).not.toHaveBeenCalled();
+    expect([first.timer.pending, second.timer.pending]).toEqual([false, false]);
   });
 });

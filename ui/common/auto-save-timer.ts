@@ -11,6 +11,16 @@ export interface AutoSaveOptions<T> {
   onSaved?: (path: string) => void;
 }
 
+// Timers holding a change that is not on disk yet. A reset of the workshops (Back to code,
+// a Tools-menu choice) writes these first, so the last edits are never dropped.
+const timersWithPendingChanges = new Set<{ flush(): Promise<boolean> }>();
+
+/** Writes every pending auto-save now. Resolves false when any of them failed. */
+export async function flushPendingAutoSaves(): Promise<boolean> {
+  const results = await Promise.all([...timersWithPendingChanges].map((timer) => timer.flush()));
+  return results.every(Boolean);
+}
+
 export class AutoSaveTimer<T> {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private pendingValue: { value: T; text: string } | null = null;
@@ -36,6 +46,7 @@ export class AutoSaveTimer<T> {
       return;
     }
     this.pendingValue = { value, text };
+    timersWithPendingChanges.add(this);
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       void this.flush();
@@ -46,6 +57,7 @@ export class AutoSaveTimer<T> {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
     this.pendingValue = null;
+    timersWithPendingChanges.delete(this);
   }
 
   /** Writes a pending change now. Resolves true when nothing was pending or the save succeeded. */
