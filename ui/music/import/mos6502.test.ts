@@ -90,13 +90,10 @@ describe('6502 undocumented opcodes', () => {
     ['ANC copies N into C', [0xa9, 0x80, 0x0b, 0xff], undefined, { a: 0x80, carry: 1 }],
     ['ALR ANDs and shifts', [0xa9, 0xff, 0x4b, 0x03], undefined, { a: 0x01, carry: 1 }],
     ['LAS loads memory AND S', [0xa0, 0x00, 0xbb, 0x20, 0x00], (m: Mos6502) => { m.memory[0x20] = 0xf3; }, { a: 0xf3, x: 0xf3 }],
-  ])('%s', (_name, code, setup, expected) => {
+  ] as [string, number[], ((m: Mos6502) => void) | undefined, Record<string, number>][])('%s', (_name, code, setup, expected) => {
     const cpu = run(code, setup);
-    if (expected.a !== undefined) expect(cpu.a).toBe(expected.a);
-    if (expected.x !== undefined) expect(cpu.x).toBe(expected.x);
-    if (expected.mem !== undefined) expect(cpu.memory[0x20]).toBe(expected.mem);
-    if (expected.carry !== undefined) expect(cpu.status & 1).toBe(expected.carry);
-    if (expected.zero !== undefined) expect((cpu.status >> 1) & 1).toBe(expected.zero);
+    const actual: Record<string, number> = { a: cpu.a, x: cpu.x, mem: cpu.memory[0x20], carry: cpu.status & 1, zero: (cpu.status >> 1) & 1 };
+    expect(Object.fromEntries(Object.keys(expected).map((key) => [key, actual[key]]))).toEqual(expected);
   });
 
   it('runs every opcode but ANE, BRK and the halting ones without stopping', () => {
