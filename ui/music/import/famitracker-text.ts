@@ -1,0 +1,184 @@
+// FamiTracker's text export read into a FamiTracker song description: keywords per line,
+// the first track only, notes with sharps and flats, the noise column's pitches as C-5.
+import { stripControlCharacters } from '../../common/generated-text';
+import { famiNoteToMidi, noteNameOf, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
+
+const NOISE_CHANNEL = 3;
+const NOT_READABLE = "This does not contain a readable FamiTracker text export. Use FamiTracker's Export Text command.";
+const EXPANSION_DATA = 'DPCM or expansion-chip data was not imported into the portable four-lane model.';
+const LATER_TRACK = 'Only the first FamiTracker track was imported.';
+const OTHER_INSTRUMENT_KINDS = ['INSTVRC6', 'INSTVRC7', 'INSTFDS', 'INSTN163', 'INSTS5B'];
+
+/** Splits a line into words; a double-quoted word stays whole, "" inside it standing for ". */
+export function famiWords(line: string): string[] {
+  const words: string[] = [];
+  let at = 0;
+  while (at < line.length) {
+    while (at < line.length && /\s/.test(line[at])) at++;
+    if (at >= line.length) break;
+    if (line[at] === '"') {
+      let word = '';
+      at++;
+      while (at < line.length) {
+        if (line[at] === '"') {
+          if (line[at + 1] === '"') {
+            word += '"';
+            at += 2;
+            continue;
+          }
+          at++;
+          break;
+        }
+        word += line[at++];
+      }
+      words.push(word);
+    } else {
+      let word = '';
+      while (at < line.length && !/\s/.test(line[at])) word += line[at++];
+      words.push(word);
+    }
+  }
+  return words;
+}
+
+function hex(word: string | undefined): number {
+  const value = parseInt(word ?? '', 16);
+  return Number.isFinite(value) ? value : 0;
+}
+
+function decimal(word: string | undefined): number {
+  const value = parseInt(word ?? '', 10);
+  return Number.isFinite(value) ? value : 0;
+}
+
+function cleanText(text: string): string {
+  return stripControlCharacters(text).trim();
+}
+
+/** One channel column of a ROW line: note, instrument, volume, effects. */
+function readCell(column: string, channel: number): FamiCell {
+  const [note = '', instrument = '', volume = '', ...effects] = column.trim().split(/\s+/);
+  let name: string | null = null;
+  if (note === '---') name = 'OFF';
+  else if (channel === NOISE_CHANNEL && /^[0-9A-Fa-f][-#]/.test(note)) name = 'C-5';
+  else if (note !== '' && note !== '...' && note !== '===') {
+    const midi = famiNoteToMidi(note);
+    name = midi === null ? null : noteNameOf(midi);
+  }
+  const empty = (word: string) => word === '' || /^\.+$/.test(word);
+  return {
+    note: name,
+    instrument: empty(instrument) ? null : hex(instrument),
+    volume: empty(volume) ? null : hex(volume),
+    effects: effects.filter((effect) => !empty(effect)),
+  };
+}
+
+export function parseFamiTrackerText(text: string): FamiSong {
+  const song: FamiSong = {
+    title: '',
+    author: '',
+    trackName: '',
+    tempo: null,
+    speed: null,
+    rowsPerPattern: 64,
+    channelCount: 0,
+    expansion: 0,
+    instruments: [],
+    sequences: new Map(),
+    frames: [],
+    patterns: new Map(),
+    warnings: [],
+  };
+  const warn = (warning: string) => {
+    if (!song.warnings.includes(warning)) song.warnings.push(warning);
+  };
+  let tracks = 0;
+  let pattern: number | null = null;
+  let sawPattern = false;
+  for (const rawLine of text.split(/\r?\n/)) {
+    const line = rawLine.trim();
+    if (line === '' || line.startsWith('#')) continue;
+    const words = famiWords(line);
+    const keyword = words[0];
+    const rest = line.slice(keyword.length).trim();
+    // Past the first track, only the warning matters.
+    const inFirstTrack = tracks === 1;
+    switch (keyword) {
+      case 'TITLE':
+        song.title = cleanText(famiWords(rest).join(' '));
+        break;
+      case 'AUTHOR':
+        song.author = cleanText(famiWords(rest).join(' '));
+        break;
+      case 'EXPANSION':
+        song.expansion = decimal(words[1]);
+        break;
+      case 'MACRO': {
+        const [before, after = ''] = line.split(':');
+        const head = famiWords(before);
+        song.sequences.set(sequenceKey(decimal(head[1]), decimal(head[2])), after.trim().split(/\s+/).filter(Boolean).map(decimal));
+        break;
+      }
+      case 'INST2A03': {
+        const index = decimal(words[1]);
+        const instrument: FamiInstrument = {
+          index,
+          name: cleanText(words.slice(7).join(' ')) || `Instrument ${index}`,
+          sequences: [decimal(words[2]), decimal(words[3]), decimal(words[4]), decimal(words[5]), decimal(words[6])],
+        };
+        song.instruments.push(instrument);
+        break;
+      }
+      case 'TRACK':
+        tracks++;
+        if (tracks > 1) {
+          warn(LATER_TRACK);
+          break;
+        }
+        song.rowsPerPattern = decimal(words[1]);
+        song.speed = decimal(words[2]);
+        song.tempo = decimal(words[3]);
+        song.trackName = cleanText(words.slice(4).join(' '));
+        break;
+      case 'COLUMNS':
+        if (inFirstTrack) song.channelCount = (line.split(':')[1] ?? '').trim().split(/\s+/).filter(Boolean).length;
+        break;
+      case 'ORDER':
+        if (inFirstTrack) {
+          const patterns = (line.split(':')[1] ?? '').trim().split(/\s+/).filter(Boolean).map(hex);
+          song.frames[hex(words[1])] = patterns;
+        }
+        break;
+      case 'PATTERN':
+        if (inFirstTrack) {
+          pattern = hex(words[1]);
+          sawPattern = true;
+        }
+        break;
+      case 'ROW':
+        if (inFirstTrack && pattern !== null) {
+          const columns = line.split(':').slice(1);
+          const row = hex(words[1]);
+          columns.forEach((column, channel) => {
+            const key = patternKey(channel, pattern!);
+            const rows = song.patterns.get(key) ?? new Map<number, FamiCell>();
+            rows.set(row, readCell(column, channel));
+            song.patterns.set(key, rows);
+          });
+        }
+        break;
+      case 'DPCMDEF':
+      case 'DPCM':
+      case 'KEYDPCM':
+        warn(EXPANSION_DATA);
+        break;
+      default:
+        if (OTHER_INSTRUMENT_KINDS.includes(keyword)) warn(EXPANSION_DATA);
+        break;
+    }
+  }
+  if (tracks === 0 || !sawPattern) throw new Error(NOT_READABLE);
+  song.frames = song.frames.filter((frame) => frame !== undefined);
+  return song;
+}
