@@ -19,16 +19,14 @@ import { setBottomHeight, updateLayout, useLayout } from './shell/layout-state';
 import { log } from './shell/output-log';
 import { startWorkbench } from './shell/startup';
 import { SettingsDialog } from './settings/SettingsDialog';
+import { startProjects, targetLabel as labelOfTarget, useProject } from './project/project';
 
-// The project's active target arrives with projects; until then the default project's.
-const TARGET_LABEL = 'Commodore 64';
-
-function SourceToolbar() {
+function SourceToolbar({ targetLabel }: { targetLabel: string }) {
   return (
     <div className="source-toolbar" role="toolbar" aria-label="Build controls">
       <button type="button" className="toolbar-target" disabled title="Choose the target and emulator for Run">
         <span className="muted">Target</span>
-        <strong>{TARGET_LABEL}</strong>
+        <strong>{targetLabel}</strong>
       </button>
       <button type="button" className="button" disabled title="Configure compiler parameters">
         <GearIcon /> Options
@@ -91,9 +89,11 @@ export function App() {
   const { sidebarWidth } = useLayout();
   const active = activeDocument(documents);
   const sourceMode = !documents.helpActive && active !== null && isSourceFile(active.name);
+  const project = useProject();
+  const targetLabel = labelOfTarget(project.activeTarget);
 
   useEffect(() => {
-    const stops = [startAppearance(), startGlobalKeys(), startWorkbench()];
+    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects()];
     if (shellMode === 'desktop') stops.push(startDesktopDragAndDrop());
     return () => stops.forEach((stop) => stop());
   }, []);
@@ -101,9 +101,9 @@ export function App() {
   return (
     <div className={`workbench${sourceMode ? ' is-source-mode' : ''}`} data-testid="workbench">
       <MenuBar />
-      {sourceMode && <SourceToolbar />}
+      {sourceMode && <SourceToolbar targetLabel={targetLabel} />}
       <div className="workspace" style={{ gridTemplateColumns: `${sidebarWidth}px auto minmax(39px, 1fr)` }}>
-        <Sidebar targetLabel={TARGET_LABEL} />
+        <Sidebar targetLabel={targetLabel} projectName={project.manifest.name} />
         <Splitter
           axis="sidebar"
           label="Resize project panel"
@@ -113,7 +113,7 @@ export function App() {
         />
         <EditorWorkspace />
       </div>
-      <StatusBar targetLabel={TARGET_LABEL} />
+      <StatusBar targetLabel={targetLabel} />
       <SettingsDialog />
       <DropOverlay />
     </div>

@@ -11,3 +11,17 @@ export function askUser(question: string): Promise<boolean> {
 export function setAsker(next: (question: string) => Promise<boolean>): void {
   asker = next;
 }
+
+// A line of text from the user (a new name), or null when cancelled. The web view shows the
+// page's prompt as a native dialog.
+let textAsker: (question: string, value: string) => Promise<string | null> = async (question, value) =>
+  typeof window !== 'undefined' && typeof window.prompt === 'function' ? window.prompt(question, value) : null;
+
+export function askUserText(question: string, value: string): Promise<string | null> {
+  return textAsker(question, value);
+}
+
+// Tests answer the prompts themselves.
+export function setTextAsker(next: (question: string, value: string) => Promise<string | null>): void {
+  textAsker = next;
+}

@@ -214,7 +214,7 @@ export async function newDocument(): Promise<void> {
 }
 
 // Gives the document the identity of its new path and marks the written text as saved.
-function markSaved(id: string, path: string, written: string): void {
+export function markSaved(id: string, path: string, written: string): void {
   updateDocumentState((current) => {
     const index = current.documents.findIndex((document) => document.id === id);
     if (index < 0) return {};

@@ -4,7 +4,7 @@ import { LogoIcon } from '../../common/icons';
 import { setTheme, usePreferences } from '../settings/preferences';
 import { popoverLeft } from './layout-model';
 import { menuGroups, type MenuGroup } from './menu-model';
-import { runShortcutAction } from './workbench-actions';
+import { runMenuAction, openRecent } from './workbench-actions';
 
 const POPOVER_WIDTH = 190;
 
@@ -139,7 +139,8 @@ export function MenuBar() {
                     title={entry.title}
                     onClick={() => {
                       setOpen(null);
-                      if (entry.action) runShortcutAction(entry.action);
+                      if (entry.recentPath) openRecent(entry.recentPath);
+                      else if (entry.action) runMenuAction(entry.action);
                     }}
                   >
                     <span className="menu-item-text">

@@ -5,7 +5,7 @@ import { usePreferences } from '../settings/preferences';
 import { openSettings } from './layout-state';
 import { findTools, isDesktop } from './workbench-actions';
 
-export function Sidebar({ targetLabel }: { targetLabel: string }) {
+export function Sidebar({ targetLabel, projectName }: { targetLabel: string; projectName: string }) {
   const { toolStatuses } = useBuildState();
   const { tools } = usePreferences();
   return (
@@ -16,7 +16,7 @@ export function Sidebar({ targetLabel }: { targetLabel: string }) {
       <div className="sidebar-project">
         <div className="sidebar-project-name">
           <FolderIcon />
-          Untitled Project
+          {projectName}
         </div>
         <div className="sidebar-target">
           <ChipIcon />

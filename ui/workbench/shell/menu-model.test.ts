@@ -27,13 +27,26 @@ describe('menu bar', () => {
     ]);
     expect(items(byLabel.Tools)[0]).toEqual(['Settings…', '⌘,', true]);
     expect(items(byLabel.Tools).slice(1).every((item) => item && item[2] === false)).toBe(true);
+    expect(items(byLabel.Project)).toEqual([
+      ['New', '', false],
+      ['Open', '', true],
+      ['Save', '', true],
+      ['Rename project…', '', true],
+    ]);
     expect(byLabel.Project).toContainEqual({ kind: 'note', label: 'No recent projects.' });
   });
 
   it('shows each recent project with its path below and as tooltip', () => {
     const project = menuGroups([{ path: '/p/space/space.glimby', name: 'Space Race' }])[0];
     expect(project.entries).toContainEqual(
-      expect.objectContaining({ kind: 'item', label: 'Space Race', detail: '/p/space/space.glimby', title: '/p/space/space.glimby' }),
+      expect.objectContaining({
+        kind: 'item',
+        label: 'Space Race',
+        detail: '/p/space/space.glimby',
+        title: '/p/space/space.glimby',
+        recentPath: '/p/space/space.glimby',
+        enabled: true,
+      }),
     );
   });
 });

@@ -2,8 +2,22 @@
 import type { RecentProject } from '../settings/preference-model';
 import { SHORTCUT_LABELS, type ShortcutAction } from './shortcuts';
 
+// Menu commands without a keyboard shortcut.
+export type ProjectMenuAction = 'newProject' | 'openProject' | 'saveProject' | 'renameProject' | 'importIntoProject';
+export type MenuAction = ShortcutAction | ProjectMenuAction;
+
 export type MenuEntry =
-  | { kind: 'item'; label: string; shortcut?: string; action?: ShortcutAction; enabled: boolean; detail?: string; title?: string }
+  | {
+      kind: 'item';
+      label: string;
+      shortcut?: string;
+      action?: MenuAction;
+      // A recent project's path: choosing the entry opens it.
+      recentPath?: string;
+      enabled: boolean;
+      detail?: string;
+      title?: string;
+    }
   | { kind: 'heading'; label: string }
   | { kind: 'divider' }
   | { kind: 'note'; label: string };
@@ -21,6 +35,8 @@ const item = (label: string, action?: ShortcutAction): MenuEntry => ({
   shortcut: action ? SHORTCUT_LABELS[action] : undefined,
   enabled: action !== undefined,
 });
+
+const command = (label: string, action: ProjectMenuAction): MenuEntry => ({ kind: 'item', label, action, enabled: true });
 
 const later = (label: string, shortcut?: string): MenuEntry => ({ kind: 'item', label, shortcut, enabled: false });
 
@@ -46,16 +62,23 @@ export function menuGroups(recent: readonly RecentProject[]): MenuGroup[] {
   const recentEntries: MenuEntry[] =
     recent.length === 0
       ? [{ kind: 'note', label: 'No recent projects.' }]
-      : recent.map((project) => ({ kind: 'item', label: project.name, detail: project.path, title: project.path, enabled: false }));
+      : recent.map((project) => ({
+          kind: 'item',
+          label: project.name,
+          detail: project.path,
+          title: project.path,
+          recentPath: project.path,
+          enabled: true,
+        }));
   return [
     {
       id: 'project',
       label: 'Project',
       entries: [
         later('New'),
-        later('Open'),
-        later('Save'),
-        later('Rename project…'),
+        command('Open', 'openProject'),
+        command('Save', 'saveProject'),
+        command('Rename project…', 'renameProject'),
         { kind: 'divider' },
         { kind: 'heading', label: 'Recent projects' },
         ...recentEntries,

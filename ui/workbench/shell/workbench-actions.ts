@@ -14,6 +14,8 @@ import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
 import { openSettings } from './layout-state';
 import { log } from './output-log';
 import type { ShortcutAction } from './shortcuts';
+import type { MenuAction } from './menu-model';
+import { openProjectWithDialog, openRecentProject, renameProject, saveProject } from '../project/project';
 
 // Failures the actions did not report themselves still reach the log.
 function run(label: string, action: () => Promise<unknown> | unknown): void {
@@ -69,6 +71,27 @@ export function runShortcutAction(action: ShortcutAction): void {
       // web view does not reload the page on Ctrl+R.
       return;
   }
+}
+
+// Menu items: the shortcut actions plus the commands only menus offer.
+export function runMenuAction(action: MenuAction): void {
+  switch (action) {
+    case 'openProject':
+      return run('Open project', openProjectWithDialog);
+    case 'saveProject':
+      return run('Save project', saveProject);
+    case 'renameProject':
+      return run('Rename project', renameProject);
+    case 'newProject':
+    case 'importIntoProject':
+      return;
+    default:
+      return runShortcutAction(action);
+  }
+}
+
+export function openRecent(path: string): void {
+  run('Open recent project', () => openRecentProject(path));
 }
 
 export const isDesktop = shellMode === 'desktop';
