@@ -50,7 +50,7 @@ describe('MIDI to SID tune', () => {
       ]),
       'tunes/Fanfare.MIDI',
     );
-    const [first, second] = tune.patterns[0].rows;
+    const [first, , , , second] = tune.patterns[0].rows;
     expect(first.map((cell) => [cell.note, cell.instrument])).toEqual([['E-2', 1], ['E-4', 2], ['E-3', 3]]);
     expect(second.map((cell) => [cell.note, cell.instrument])).toEqual([['D-3', 1], ['A#4', 2], ['C-3', 4]]);
     expect(tune.patterns[0].rows[2].map((cell) => [cell.note, cell.instrument])).toEqual([[null, 1], [null, 2], [null, 3]]);
