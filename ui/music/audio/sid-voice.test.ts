@@ -1,0 +1,90 @@
+import { describe, expect, it } from 'vitest';
+import { combinedWaveform, NOISE_SEED, SidVoice, stepNoise, WAVE_NOISE, WAVE_PULSE, WAVE_SAWTOOTH, WAVE_TRIANGLE } from './sid-voice';
+
+describe('noise register', () => {
+  it('starts at 8388600 and shifts in bit 22 XOR bit 17', () => {
+    // 0x7FFFF8 has bits 3..22 set: bits 22 and 17 agree for 15 shifts, then bit 17 runs out.
+    const values: number[] = [];
+    let register = NOISE_SEED;
+    for (let i = 0; i < 16; i += 1) {
+      register = stepNoise(register);
+      values.push(register);
+    }
+    expect(values.slice(0, 3)).toEqual([0x7ffff0, 0x7fffe0, 0x7fffc0]);
+    expect(values[14]).toBe(0x7c0000);
+    expect(values[15]).toBe(0x780001);
+    expect(combinedWaveform(WAVE_NOISE, 1234, 0, 0x780abc, false)).toBe(0xabc);
+  });
+});
+
+describe('12-bit waveforms', () => {
+  it.each([
+    ['sawtooth', WAVE_SAWTOOTH, 3000, 0, false, 3000],
+    ['triangle rising', WAVE_TRIANGLE, 1000, 0, false, 2000],
+    ['triangle at its top', WAVE_TRIANGLE, 2047, 0, false, 4094],
+    ['triangle folded back', WAVE_TRIANGLE, 2048, 0, true, 4094],
+    ['triangle folded to the bottom', WAVE_TRIANGLE, 4095, 0, true, 0],
+    ['pulse low', WAVE_PULSE, 2047, 2048, false, 0],
+    ['pulse high', WAVE_PULSE, 2048, 2048, false, 4095],
+    ['pulse of width 0 stays low', WAVE_PULSE, 4095, 0, false, 0],
+    ['sawtooth AND pulse', WAVE_SAWTOOTH | WAVE_PULSE, 3000, 2048, false, 3000],
+    ['triangle AND sawtooth', WAVE_TRIANGLE | WAVE_SAWTOOTH, 0b101010101010, 0, false, 0b101010101010 & ((0b101010101010 & 2047) << 1)],
+  ])('%s', (_case, bits, accumulator, width, fold, value) => {
+    expect(combinedWaveform(bits, accumulator, width, 0, fold)).toBe(value);
+  });
+});
+
+describe('voice envelope and output', () => {
+  const rate = 44100;
+
+  function run(voice: SidVoice, seconds: number, gate: boolean, bits = WAVE_PULSE, dcBlock = false): number {
+    let out = 0;
+    for (let i = 0; i < Math.round(seconds * rate); i += 1) {
+      voice.advance(0, rate);
+      voice.render(bits, 4096, false, gate, 1 / rate, dcBlock);
+      out = voice.out;
+    }
+    return out;
+  }
+
+  it('attacks, decays to the sustain level, holds, and releases from where it stands', () => {
+    const voice = new SidVoice();
+    voice.setEnvelope(9, 9, 6, 9); // 250 ms attack, 750 ms decay and release
+    voice.startAttack();
+    run(voice, 0.125, true);
+    expect(voice.level).toBeCloseTo(0.5, 2);
+    expect(voice.stage).toBe('attack');
+    run(voice, 0.125 + 0.375, true);
+    expect(voice.stage).toBe('decay');
+    expect(voice.level).toBeCloseTo(1 - 0.5 * (1 - 6 / 15), 2);
+    run(voice, 1, true);
+    expect(voice.stage).toBe('sustain');
+    expect(voice.level).toBe(6 / 15);
+    run(voice, 0.375, false);
+    expect(voice.stage).toBe('release');
+    expect(voice.level).toBeCloseTo(0.2, 2);
+    run(voice, 0.5, false);
+    expect(voice.stage).toBe('off');
+    expect(voice.level).toBe(0);
+  });
+
+  it('blocks DC unless told not to', () => {
+    const held = new SidVoice();
+    held.setEnvelope(0, 0, 15, 0);
+    held.startAttack();
+    const blocked = new SidVoice();
+    blocked.setEnvelope(0, 0, 15, 0);
+    blocked.startAttack();
+    // A pulse of full width is a constant 4095: (4095 / 2048 - 1) × 0.22 at full level.
+    expect(run(held, 1, true, WAVE_PULSE, false)).toBeCloseTo((4095 / 2048 - 1) * 0.22, 6);
+    expect(Math.abs(run(blocked, 1, true, WAVE_PULSE, true))).toBeLessThan(1e-6);
+  });
+
+  it('is silent with no waveform but keeps its envelope running', () => {
+    const voice = new SidVoice();
+    voice.setEnvelope(0, 0, 15, 0);
+    voice.startAttack();
+    expect(run(voice, 0.01, true, 0)).toBe(0);
+    expect(voice.level).toBe(1);
+  });
+});
