@@ -20,6 +20,8 @@ import { log } from './shell/output-log';
 import { startWorkbench } from './shell/startup';
 import { SettingsDialog } from './settings/SettingsDialog';
 import { startProjects, targetLabel as labelOfTarget, useProject } from './project/project';
+import { WorkshopHost } from '../assets/host/WorkshopHost';
+import { startAssetHost } from '../assets/host/start-asset-host';
 
 function SourceToolbar({ targetLabel }: { targetLabel: string }) {
   return (
@@ -71,6 +73,7 @@ function EditorWorkspace() {
         }}
       >
         <DocumentArea />
+        <WorkshopHost />
         {(editorDropHint || previewDrag) && (
           <div className="editor-drop-hint">
             <strong>Drop text files to open</strong>
@@ -93,7 +96,7 @@ export function App() {
   const targetLabel = labelOfTarget(project.activeTarget);
 
   useEffect(() => {
-    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects()];
+    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects(), startAssetHost()];
     if (shellMode === 'desktop') stops.push(startDesktopDragAndDrop());
     return () => stops.forEach((stop) => stop());
   }, []);

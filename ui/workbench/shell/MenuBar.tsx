@@ -3,17 +3,103 @@ import { useEffect, useRef, useState } from 'react';
 import { LogoIcon } from '../../common/icons';
 import { setTheme, usePreferences } from '../settings/preferences';
 import { popoverLeft } from './layout-model';
-import { menuGroups, type MenuGroup } from './menu-model';
+import { menuGroups, type MenuEntry, type MenuGroup, type WorkshopChoice } from './menu-model';
 import { runMenuAction, openRecent } from './workbench-actions';
+import { useToolsMenuView } from '../../assets/host/tools-menu-state';
+import { chooseToolsOption } from '../../assets/host/asset-host';
+import { log } from './output-log';
 
 const POPOVER_WIDTH = 190;
+const FLYOUT_WIDTH = 220;
+const FLYOUT_CLOSE_MS = 200;
+
+function runChoice(choice: WorkshopChoice): void {
+  chooseToolsOption(choice.entry, choice.option).catch((error) => log('error', `Opening the workshop failed: ${String(error)}`));
+}
+
+// A submenu row and its flyout: opens on hover, focus or click, closes 200 ms after the
+// pointer leaves both, and right after a choice.
+function SubmenuRow({ entry, onChosen }: { entry: Extract<MenuEntry, { kind: 'submenu' }>; onChosen: () => void }) {
+  const rowRef = useRef<HTMLButtonElement>(null);
+  const closeTimer = useRef<number | undefined>(undefined);
+  const [place, setPlace] = useState<{ top: number; left: number } | null>(null);
+
+  const cancelClose = () => window.clearTimeout(closeTimer.current);
+  const show = () => {
+    cancelClose();
+    const row = rowRef.current;
+    if (!row) return;
+    const box = row.getBoundingClientRect();
+    const fitsRight = box.right + 2 + FLYOUT_WIDTH <= window.innerWidth - 8;
+    const height = 34 + 30 * entry.choices.length;
+    const top = Math.max(0, Math.min(box.top, window.innerHeight - height)) - box.top + row.offsetTop;
+    setPlace({ top, left: fitsRight ? row.offsetLeft + row.offsetWidth + 2 : row.offsetLeft - FLYOUT_WIDTH - 2 });
+  };
+  const hideSoon = () => {
+    cancelClose();
+    closeTimer.current = window.setTimeout(() => setPlace(null), FLYOUT_CLOSE_MS);
+  };
+  useEffect(() => cancelClose, []);
+
+  return (
+    <>
+      <button
+        ref={rowRef}
+        type="button"
+        role="menuitem"
+        aria-haspopup="menu"
+        aria-expanded={place !== null}
+        className="menu-item menu-submenu-row"
+        title={entry.title}
+        onPointerEnter={show}
+        onPointerLeave={hideSoon}
+        onFocus={show}
+        onClick={show}
+      >
+        <span className="menu-item-text">
+          <span className="menu-item-label">{entry.label}</span>
+        </span>
+        <span aria-hidden="true">›</span>
+      </button>
+      {place && (
+        <div
+          className="menu-popover menu-flyout"
+          role="menu"
+          aria-label={entry.label}
+          style={{ top: place.top, left: place.left, width: FLYOUT_WIDTH }}
+          onPointerEnter={cancelClose}
+          onPointerLeave={hideSoon}
+        >
+          <div className="menu-heading">{entry.label}</div>
+          {entry.choices.map((item) => (
+            <button
+              key={item.label}
+              type="button"
+              role="menuitem"
+              className="menu-item"
+              onClick={() => {
+                setPlace(null);
+                onChosen();
+                runChoice(item.choice);
+              }}
+            >
+              <span className="menu-item-text">
+                <span className="menu-item-label">{item.label}</span>
+              </span>
+            </button>
+          ))}
+        </div>
+      )}
+    </>
+  );
+}
 
 export function MenuBar() {
   const { recentProjects, theme } = usePreferences();
   const [open, setOpen] = useState<{ id: string; top: number; left: number } | null>(null);
   const barRef = useRef<HTMLDivElement>(null);
   const popoverRef = useRef<HTMLDivElement>(null);
-  const groups = menuGroups(recentProjects);
+  const groups = menuGroups(recentProjects, useToolsMenuView());
 
   useEffect(() => {
     if (!open) return;
@@ -128,6 +214,8 @@ export function MenuBar() {
                     {entry.label}
                   </div>
                 );
+              case 'submenu':
+                return <SubmenuRow key={index} entry={entry} onChosen={() => setOpen(null)} />;
               case 'item':
                 return (
                   <button
@@ -141,6 +229,7 @@ export function MenuBar() {
                       setOpen(null);
                       if (entry.recentPath) openRecent(entry.recentPath);
                       else if (entry.action) runMenuAction(entry.action);
+                      else if (entry.choice) runChoice(entry.choice);
                     }}
                   >
                     <span className="menu-item-text">

@@ -50,3 +50,15 @@ describe('menu bar', () => {
     );
   });
 });
+
+describe('Tools menu workshops', () => {
+  it('turns the workshop entries into items, submenus and notes', async () => {
+    const { toolsMenuView } = await import('../../assets/frame/tools-menu');
+    const tools = menuGroups([], toolsMenuView({ buildTarget: 'c64', targets: ['c64', 'nes'], amigaEditors: false })).find((group) => group.id === 'tools')!;
+    const sprite = tools.entries.find((entry) => entry.kind === 'submenu');
+    expect(sprite).toMatchObject({ label: 'Sprite Editor', choices: [{ label: 'Commodore 64' }, { label: 'NES' }] });
+    expect(tools.entries).toContainEqual(expect.objectContaining({ kind: 'item', label: 'Portable Shapes', enabled: true, choice: expect.objectContaining({ entry: 'shapes' }) }));
+    const lone = menuGroups([], toolsMenuView({ buildTarget: 'atari2600', targets: ['atari2600'], amigaEditors: false })).find((group) => group.id === 'tools')!;
+    expect(lone.entries.filter((entry) => entry.kind === 'note')).toHaveLength(1);
+  });
+});

@@ -1,6 +1,13 @@
 // The menu bar's groups. Items whose feature is not in this build are shown disabled.
 import type { RecentProject } from '../settings/preference-model';
+import type { ToolsEntryId, ToolsMenuView, WorkshopOption } from '../../assets/frame/tools-menu';
 import { SHORTCUT_LABELS, type ShortcutAction } from './shortcuts';
+
+// A workshop the Tools menu opens.
+export interface WorkshopChoice {
+  entry: ToolsEntryId;
+  option: WorkshopOption;
+}
 
 // Menu commands without a keyboard shortcut.
 export type ProjectMenuAction = 'newProject' | 'openProject' | 'saveProject' | 'renameProject' | 'importIntoProject';
@@ -14,10 +21,13 @@ export type MenuEntry =
       action?: MenuAction;
       // A recent project's path: choosing the entry opens it.
       recentPath?: string;
+      // A workshop the Tools menu opens.
+      choice?: WorkshopChoice;
       enabled: boolean;
       detail?: string;
       title?: string;
     }
+  | { kind: 'submenu'; label: string; title?: string; choices: { label: string; choice: WorkshopChoice }[] }
   | { kind: 'heading'; label: string }
   | { kind: 'divider' }
   | { kind: 'note'; label: string };
@@ -58,7 +68,27 @@ export const GUIDE_ITEMS = [
   'SID Music Guide',
 ];
 
-export function menuGroups(recent: readonly RecentProject[]): MenuGroup[] {
+function workshopEntries(tools: ToolsMenuView | undefined): MenuEntry[] {
+  if (!tools) return WORKSHOP_ITEMS.map((label) => later(label));
+  const entries = tools.entries.map((entry): MenuEntry => {
+    switch (entry.kind) {
+      case 'disabled':
+        return { kind: 'item', label: entry.text, title: entry.tooltip, enabled: false };
+      case 'item':
+        return { kind: 'item', label: entry.text, title: entry.tooltip, enabled: true, choice: { entry: entry.id, option: entry.option } };
+      case 'submenu':
+        return {
+          kind: 'submenu',
+          label: entry.text,
+          title: entry.tooltip,
+          choices: entry.options.map((option) => ({ label: option.label, choice: { entry: entry.id, option } })),
+        };
+    }
+  });
+  return [...entries, ...tools.notes.map((label): MenuEntry => ({ kind: 'note', label }))];
+}
+
+export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuView): MenuGroup[] {
   const recentEntries: MenuEntry[] =
     recent.length === 0
       ? [{ kind: 'note', label: 'No recent projects.' }]
@@ -108,7 +138,7 @@ export function menuGroups(recent: readonly RecentProject[]): MenuGroup[] {
     {
       id: 'tools',
       label: 'Tools',
-      entries: [item('Settings…', 'settings'), { kind: 'divider' }, ...WORKSHOP_ITEMS.map((label) => later(label))],
+      entries: [item('Settings…', 'settings'), { kind: 'divider' }, ...workshopEntries(tools)],
     },
     {
       id: 'help',

@@ -1,0 +1,473 @@
+// The host's file flows for the graphics workshops: create, save, auto-save, open from the
+// project tree, rename, delete, include export, and the lists of existing includes and
+// export sources. Each flow awaits its commands in order and reports to the Output log.
+import { errorText } from '../../bridge/bridge';
+import { fileNameOf, relativePathIn, samePath } from '../../workbench/documents/document-model';
+import { overwriteVerdict } from '../frame/overwrite-verdict';
+import { readIncludeHeader } from '../frame/include-header';
+import type { ExportSource } from '../frame/workshop-contract';
+import {
+  ASSET_SAVE_FILTER,
+  ATARI_TILE_FILES,
+  WORKSHOP_FILES,
+  WORKSHOP_HEADINGS,
+  emptyAssetLists,
+  type AssetArray,
+  type AssetLists,
+  type GraphicsWorkshopKey,
+  type WorkshopFiles,
+  type WorkshopKey,
+} from '../frame/workshops';
+import { assetHost, clearWorkshopTarget, confirmDiscard, showAsset } from './asset-host';
+import {
+  CREATE_TEXTS,
+  EXPORT_RULES,
+  SPRITE_OPEN_TEXTS,
+  SPRITE_SOURCE_EXTENSIONS,
+  charsetJsonBeside,
+  checkRenameName,
+  createFileName,
+  freeFileName,
+  hasExtension,
+  hasFolderSeparator,
+  isAtariFamily,
+  isCharsetDump,
+  routeSpriteFile,
+  sourceTargetFamily,
+} from './asset-names';
+import { flowDeps as deps } from './flow-deps';
+import { renameCurrentFiles, setCurrentFile, slotOf, workshopsHolding } from './host-state-model';
+import type { HostProject } from './project-port';
+
+// ---- Paths ---------------------------------------------------------------------------------
+
+/** An absolute path inside the project folder, with the folder's own separator. */
+export function projectFile(project: HostProject, relative: string): string {
+  const separator = project.folder.includes('\\') ? '\\' : '/';
+  const base = project.folder.endsWith(separator) ? project.folder : project.folder + separator;
+  return base + relative.split('/').join(separator);
+}
+
+function relativeOf(project: HostProject, path: string): string | undefined {
+  return relativePathIn(project.manifestPath, path);
+}
+
+export function serialiseAsset(asset: unknown): string {
+  return `${JSON.stringify(asset, null, 2)}\n`;
+}
+
+async function exists(path: string): Promise<boolean> {
+  try {
+    await deps.invoke('read_binary_file', { path });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+async function writeText(path: string, content: string): Promise<void> {
+  await deps.invoke('save_source_file', { path, content });
+}
+
+function withPath(lists: AssetLists, array: AssetArray, relative: string): AssetLists | null {
+  if (lists[array].some((listed) => samePath(listed, relative))) return null;
+  return { ...lists, [array]: [...lists[array], relative] };
+}
+
+/** Adds a path to a manifest array and writes the manifest, when it is not listed yet. */
+async function listInManifest(project: HostProject, array: AssetArray, relative: string): Promise<void> {
+  const assets = withPath({ ...emptyAssetLists(), ...project.assets }, array, relative);
+  if (assets) await deps.updateManifest({ assets });
+}
+
+const ARRAY_OF: Record<GraphicsWorkshopKey, AssetArray> = {
+  sprites: 'sprites',
+  nesSprites: 'sprites',
+  atariSprites: 'sprites',
+  atari7800Sprites: 'sprites',
+  appleII: 'sprites',
+  charset: 'charsets',
+  shapes: 'shapes',
+  tiles: 'tilemaps',
+  nesTiles: 'tilemaps',
+  atari7800Tiles: 'tilemaps',
+};
+
+/** The file conventions of a workshop now (the charset's depend on the machine). */
+function filesOf(key: GraphicsWorkshopKey): WorkshopFiles {
+  if (key !== 'charset') return WORKSHOP_FILES[key];
+  const target = assetHost.get().workshopTarget ?? deps.project()?.buildTarget ?? '';
+  return isAtariFamily(target) ? ATARI_TILE_FILES : WORKSHOP_FILES.charset;
+}
+
+// ---- Create --------------------------------------------------------------------------------
+
+export async function createAsset(key: GraphicsWorkshopKey, typed: string, options?: unknown): Promise<boolean> {
+  const texts = CREATE_TEXTS[key];
+  const project = deps.project();
+  if (!project || !deps.desktop()) {
+    deps.log('info', texts.noProject);
+    return false;
+  }
+  const apple2Mode = (options as { mode?: string } | undefined)?.mode === 'lores' ? 'lores' : 'hires';
+  const variantFiles = key === 'charset' && isAtariFamily(project.buildTarget) ? ATARI_TILE_FILES : WORKSHOP_FILES[key];
+  const wanted = createFileName(key, typed.trim(), variantFiles.extension, { buildTarget: project.buildTarget, apple2Mode });
+  if (hasFolderSeparator(wanted)) {
+    deps.log('error', texts.separators);
+    return false;
+  }
+  const format = await deps.format(key);
+  if (!format) {
+    deps.log('error', `${texts.failed}${WORKSHOP_HEADINGS[key]} is not part of this build.`);
+    return false;
+  }
+  if (!(await confirmDiscard([key]))) return false;
+  try {
+    // An existing file of that name is never replaced: the new asset takes the next free name.
+    const listed = new Set(Object.values(project.assets).flat().map((path) => path.toLowerCase()));
+    const takenNames = new Set<string>();
+    const taken = (name: string) => listed.has(`${variantFiles.folder}/${name}`.toLowerCase()) || takenNames.has(name);
+    let fileName = freeFileName(wanted, taken);
+    while (await exists(projectFile(project, `${variantFiles.folder}/${fileName}`))) {
+      takenNames.add(fileName);
+      fileName = freeFileName(wanted, taken);
+    }
+    const relative = `${variantFiles.folder}/${fileName}`;
+    const path = projectFile(project, relative);
+    const asset = format.fresh(fileName, { firstCharset: project.assets.charsets[0], options });
+    await writeText(path, serialiseAsset(asset));
+    await listInManifest(project, ARRAY_OF[key], relative);
+    showAsset(key, asset, path);
+    deps.log('success', `${key === 'charset' && variantFiles === ATARI_TILE_FILES ? 'Created new tile set' : texts.created} ${relative}`);
+    return true;
+  } catch (error) {
+    deps.log('error', `${texts.failed}${errorText(error)}`);
+    return false;
+  }
+}
+
+// ---- Save and auto-save --------------------------------------------------------------------
+
+function outsideQuestion(file: string, folder: string): string {
+  return `${file} is outside ${folder}, the project folder.
+
+Glimby Studio records assets by their path inside the project, so this file would be saved and kept open in the workshop, but not added to the project or shown in the project tree.
+
+Save it outside the project? Choose Cancel and pick a folder inside it to keep it part of the project.`;
+}
+
+async function writeAsset(key: GraphicsWorkshopKey, asset: unknown, path: string, quiet: boolean): Promise<string | null> {
+  const label = filesOf(key).label;
+  const project = deps.project();
+  try {
+    await writeText(path, serialiseAsset(asset));
+  } catch (error) {
+    deps.log('error', `Could not save ${label}: ${errorText(error)}`);
+    return null;
+  }
+  assetHost.update((state) => setCurrentFile(state, key, path));
+  const relative = project ? relativeOf(project, path) : undefined;
+  if (project && relative !== undefined) {
+    try {
+      await listInManifest(project, ARRAY_OF[key], relative);
+    } catch (error) {
+      deps.log('error', `Could not save ${label}: ${errorText(error)}`);
+      return null;
+    }
+  }
+  if (!quiet) {
+    deps.log(
+      'success',
+      relative !== undefined ? `Saved ${label} ${relative}` : `Saved ${label} ${path} outside the project, so the project does not list it.`,
+    );
+  }
+  return path;
+}
+
+export async function saveAsset(key: GraphicsWorkshopKey, asset: unknown): Promise<string | null> {
+  const project = deps.project();
+  const files = filesOf(key);
+  let path = slotOf(assetHost.get(), key).currentFile;
+  // A charset read from a binary dump is saved as JSON beside it, never over it.
+  if (path && isCharsetDump(path)) path = charsetJsonBeside(path);
+  if (!path) {
+    const defaultPath = project ? projectFile(project, files.defaultSavePath) : fileNameOf(files.defaultSavePath);
+    path = await deps.saveDialog({ purpose: files.purpose, defaultPath, filters: [ASSET_SAVE_FILTER] });
+    if (!path) return null;
+    if (project && relativeOf(project, path) === undefined) {
+      const file = fileNameOf(path);
+      if (!(await deps.ask(outsideQuestion(file, project.folder)))) {
+        deps.log('info', `${file} was not saved. Choose a folder inside ${project.folder} to keep it in the project.`);
+        return null;
+      }
+    }
+  }
+  return writeAsset(key, asset, path, false);
+}
+
+export async function autoSaveAsset(key: GraphicsWorkshopKey, asset: unknown): Promise<string | null> {
+  const path = slotOf(assetHost.get(), key).currentFile;
+  if (!path || isCharsetDump(path)) return null;
+  return writeAsset(key, asset, path, true);
+}
+
+// ---- Open from the project tree ------------------------------------------------------------
+
+async function readAsset(key: WorkshopKey, path: string): Promise<unknown> {
+  const format = await deps.format(key);
+  if (!format) throw `${WORKSHOP_HEADINGS[key]} is not part of this build.`;
+  if (format.binary && format.binary.extensions.some((ext) => path.toLowerCase().endsWith(ext))) {
+    const bytes = await deps.invoke<number[]>('read_binary_file', { path });
+    return format.binary.parse(Uint8Array.from(bytes), path);
+  }
+  return format.parse(await deps.invoke<string>('read_source_file', { path }), path);
+}
+
+async function loadInto(key: WorkshopKey, asset: unknown, path: string | null): Promise<boolean> {
+  if (!(await confirmDiscard([key]))) return false;
+  showAsset(key, asset, path);
+  return true;
+}
+
+export async function openProjectAsset(relative: string, array: AssetArray): Promise<void> {
+  const project = deps.project();
+  if (!deps.desktop() || !project) {
+    deps.log('info', 'Open project assets is available in the installed desktop application.');
+    return;
+  }
+  const path = projectFile(project, relative);
+  switch (array) {
+    case 'sprites': {
+      clearWorkshopTarget();
+      const key = routeSpriteFile(fileNameOf(relative), sourceTargetFamily(deps.activeSourceText()));
+      try {
+        if (await loadInto(key, await readAsset(key, path), path)) deps.log('success', `${SPRITE_OPEN_TEXTS[key]} ${relative}`);
+      } catch (error) {
+        deps.log('error', `Could not open sprite ${relative}: ${errorText(error)}`);
+      }
+      return;
+    }
+    case 'charsets': {
+      clearWorkshopTarget();
+      try {
+        if (await loadInto('charset', await readAsset('charset', path), path)) {
+          const tileSet = /\.atari8(tiles|charset)(\.json)?$/i.test(relative);
+          deps.log('success', `${tileSet ? 'Opened tile set' : 'Opened charset'} ${relative}`);
+        }
+      } catch (error) {
+        deps.log('error', `Could not open sprite ${relative}: ${errorText(error)}`);
+      }
+      return;
+    }
+    case 'tilemaps': {
+      let text: string;
+      try {
+        text = await deps.invoke<string>('read_source_file', { path });
+      } catch (error) {
+        deps.log('error', `Could not open tile map ${relative}: ${errorText(error)}`);
+        return;
+      }
+      let lastError: unknown = 'No tile map editor reads this file.';
+      for (const key of ['atari7800Tiles', 'nesTiles', 'tiles'] as const) {
+        const format = await deps.format(key);
+        if (!format) continue;
+        let asset: unknown;
+        try {
+          asset = format.parse(text, path);
+        } catch (error) {
+          lastError = error;
+          continue;
+        }
+        if (await loadInto(key, asset, path)) deps.log('success', `Opened ${relative} in the Tilemap Editor.`);
+        return;
+      }
+      deps.log('error', `Could not open tile map ${relative}: ${errorText(lastError)}`);
+      return;
+    }
+    case 'shapes':
+      try {
+        if (await loadInto('shapes', await readAsset('shapes', path), path)) deps.log('success', `Opened ${relative} in the Portable Shapes Editor.`);
+      } catch (error) {
+        deps.log('error', `Could not open shape set ${relative}: ${errorText(error)}`);
+      }
+      return;
+    case 'sounds':
+    case 'music':
+      deps.log('info', `${fileNameOf(relative)} opens in the ${array === 'sounds' ? 'Sound Editor' : 'Music Workshop'}, which is not part of this build yet.`);
+      return;
+  }
+}
+
+// ---- Rename and delete ---------------------------------------------------------------------
+
+const DELETE_TEXTS: Partial<Record<WorkshopKey, string>> = {
+  sprites: 'The deleted sprite was closed in the Sprite Workshop.',
+  nesSprites: 'The deleted sprite was closed in the NES Sprite Workshop.',
+  atariSprites: 'The deleted sprite was closed in the Atari Sprite Workshop.',
+  atari7800Sprites: 'The deleted sprite was closed in the Atari 7800 Sprite Workshop.',
+  shapes: 'The deleted shape set was closed in the Portable Shapes Editor.',
+  tiles: 'The deleted tile map was closed in the Tilemap Editor.',
+  nesTiles: 'The deleted tile map was closed in the NES Tilemap Editor.',
+  atari7800Tiles: 'The deleted tile map was closed in the Atari 7800 Tilemap Editor.',
+  sidMusic: 'The deleted SID tune was closed in the SID Music Workshop.',
+  music: 'The deleted song was closed in the Music Workshop.',
+};
+
+function deleteText(key: WorkshopKey, relative: string): string | undefined {
+  if (key !== 'charset') return DELETE_TEXTS[key];
+  return /\.atari8(tiles|charset)(\.json)?$/i.test(relative)
+    ? 'The deleted tile set was closed in the Charset/Tile Editor.'
+    : 'The deleted charset was closed in the Charset/Tile Editor.';
+}
+
+/** Renames an asset in its folder. `typed` comes from the tree's inline editor, or null to ask. */
+export async function renameAsset(relative: string, array: AssetArray, typed: string | null, prompt: (name: string) => string | null): Promise<void> {
+  const current = fileNameOf(relative);
+  const raw = typed ?? prompt(current);
+  if (raw === null) return;
+  const check = checkRenameName(raw, current);
+  if (check.kind === 'ignore') return;
+  if (check.kind === 'refuse') {
+    deps.log('error', check.message);
+    return;
+  }
+  const project = deps.project();
+  if (!deps.desktop() || !project) {
+    deps.log('info', 'Rename is available in the installed desktop application.');
+    return;
+  }
+  const folder = relative.includes('/') ? relative.slice(0, relative.lastIndexOf('/') + 1) : '';
+  const next = `${folder}${check.name}`;
+  const from = projectFile(project, relative);
+  const to = projectFile(project, next);
+  try {
+    await deps.invoke('rename_project_file', { path: from, nextPath: to });
+    const assets = { ...emptyAssetLists(), ...project.assets };
+    assets[array] = assets[array].map((listed) => (samePath(listed, relative) ? next : listed));
+    assetHost.update((state) => renameCurrentFiles(state, samePath, from, to));
+    await deps.updateManifest({ assets });
+    deps.log('success', `Renamed ${relative} to ${next}`);
+  } catch (error) {
+    deps.log('error', `Could not rename ${relative}: ${errorText(error)}`);
+  }
+}
+
+export async function deleteAsset(relative: string, array: AssetArray): Promise<void> {
+  const project = deps.project();
+  if (!project) return;
+  const path = projectFile(project, relative);
+  try {
+    if (deps.desktop()) await deps.invoke('delete_project_file', { path });
+    const assets = { ...emptyAssetLists(), ...project.assets };
+    assets[array] = assets[array].filter((listed) => !samePath(listed, relative));
+    await deps.updateManifest({ assets });
+    const holding = workshopsHolding(assetHost.get(), samePath, path);
+    if (holding.length > 0) {
+      assetHost.update((state) => {
+        const slots = { ...state.slots };
+        for (const key of holding) delete slots[key];
+        return { ...state, slots, open: state.open !== null && holding.includes(state.open) ? null : state.open };
+      });
+      for (const key of holding) {
+        const text = deleteText(key, relative);
+        if (text) deps.log('info', text);
+      }
+    }
+    deps.log('success', `Deleted ${relative}`);
+  } catch (error) {
+    deps.log('error', `Could not delete ${relative}: ${errorText(error)}`);
+  }
+}
+
+// ---- Include export ------------------------------------------------------------------------
+
+export async function exportInclude(key: WorkshopKey, rawName: string, text: string): Promise<string | null> {
+  const rule = EXPORT_RULES[key];
+  const project = deps.project();
+  if (!rule || !project || !deps.desktop()) return null;
+  const name = rule.check(rawName);
+  if (name === null) {
+    deps.log('error', rule.badName);
+    return null;
+  }
+  const shown = `src/${name}`;
+  const path = projectFile(project, shown);
+  let existing: string | null = null;
+  try {
+    existing = await deps.invoke<string>('read_source_file', { path });
+  } catch {
+    // A file that cannot be read as text is refused below only if it exists at all.
+    existing = (await exists(path)) ? '' : null;
+  }
+  const headerTarget = readIncludeHeader(text)?.target ?? '';
+  const expectedTarget = rule.expectedTarget === 'header' ? headerTarget : rule.expectedTarget === 'none' ? '' : rule.expectedTarget;
+  const messageTarget =
+    rule.messageTarget === 'header'
+      ? headerTarget
+      : rule.messageTarget === 'header-or-portable'
+        ? headerTarget || 'portable'
+        : rule.messageTarget === 'none'
+          ? ''
+          : rule.messageTarget;
+  const verdict = overwriteVerdict({ existingText: existing, path: shown, kind: rule.kind, expectedTarget, messageTarget: messageTarget || undefined });
+  if (!verdict.allowed) {
+    deps.log('error', verdict.message);
+    return null;
+  }
+  if (verdict.verdict === 'safe' && existing !== text && !(await deps.ask(verdict.message))) return null;
+  try {
+    await writeText(path, text);
+  } catch (error) {
+    deps.log('error', `${rule.failed}${errorText(error)}`);
+    return null;
+  }
+  deps.openDocument(path, text);
+  deps.log('success', `${rule.created}${name}`);
+  return path;
+}
+
+/** The file names of the existing generated includes of a kind under src/, sorted. */
+export async function loadExportNames(key: WorkshopKey): Promise<string[]> {
+  const rule = EXPORT_RULES[key];
+  const project = deps.project();
+  if (!rule || !project) return [];
+  const files = await deps.invoke<string[]>('list_project_files', { projectPath: project.manifestPath });
+  const includes = files.filter((file) => /^src\//i.test(file) && /\.cbi$/i.test(file));
+  if (key === 'nesTiles') return includes.map((file) => file.slice(4));
+  const names: string[] = [];
+  for (const file of includes) {
+    try {
+      const text = await deps.invoke<string>('read_source_file', { path: projectFile(project, file) });
+      if (readIncludeHeader(text)?.kind === rule.kind) names.push(fileNameOf(file));
+    } catch {
+      // Unreadable includes are left out of the list.
+    }
+  }
+  return names.sort((a, b) => a.localeCompare(b));
+}
+
+/** Every sprite asset of the workshop's machine, the in-memory one standing for the current file. */
+export async function loadExportSources(key: WorkshopKey, current: unknown): Promise<ExportSource[]> {
+  const project = deps.project();
+  const currentFile = slotOf(assetHost.get(), key).currentFile;
+  const ownSource: ExportSource = { id: currentFile ?? 'current', name: currentFile ? fileNameOf(currentFile) : 'sprite', project: current };
+  const extension = SPRITE_SOURCE_EXTENSIONS[key];
+  if (!project || !extension) return [ownSource];
+  const format = await deps.format(key);
+  const sources: ExportSource[] = [];
+  for (const relative of project.assets.sprites) {
+    if (!hasExtension(relative, extension)) continue;
+    const path = projectFile(project, relative);
+    if (currentFile && samePath(currentFile, path)) {
+      sources.push({ ...ownSource, id: path });
+      continue;
+    }
+    if (!format) continue;
+    try {
+      sources.push({ id: path, name: fileNameOf(relative), project: format.parse(await deps.invoke<string>('read_source_file', { path }), path) });
+    } catch {
+      // Unreadable sources are skipped.
+    }
+  }
+  return sources.some((source) => source.project === current) ? sources : [ownSource, ...sources];
+}

@@ -1,0 +1,120 @@
+// The asset host's state and the actions that open, switch and close workshops. Unsaved
+// edits a workshop reports are never thrown away without asking.
+import { createStore } from '../../common/create-store';
+import { askToDiscard } from '../../common/discard-unsaved';
+import type { WorkshopStatus } from '../frame/workshop-contract';
+import { amigaGateRefusal, type ToolsEntryId, type WorkshopOption } from '../frame/tools-menu';
+import { WORKSHOP_HEADINGS, WORKSHOP_KEYS, type WorkshopKey } from '../frame/workshops';
+import {
+  INITIAL_HOST_STATE,
+  backToCode,
+  chooseTool,
+  closeKeys,
+  forget,
+  loadAsset,
+  openWorkshop,
+  reloadedByForgetting,
+  type AssetHostState,
+} from './host-state-model';
+import { workshopsForgottenBy } from '../frame/tools-menu';
+
+export interface HostServices {
+  log(kind: 'info' | 'success' | 'error', text: string): void;
+  ask(question: string): Promise<boolean>;
+  amigaEditors(): boolean;
+  buildTarget(): string;
+}
+
+const services: HostServices = {
+  log: () => undefined,
+  ask: async () => false,
+  amigaEditors: () => false,
+  buildTarget: () => 'c64',
+};
+
+export function setHostServices(next: Partial<HostServices>): void {
+  Object.assign(services, next);
+}
+
+export function hostServices(): HostServices {
+  return services;
+}
+
+export const assetHost = createStore<AssetHostState>(INITIAL_HOST_STATE);
+export const useAssetHost = assetHost.use;
+
+// Reported by the workshops themselves; read when deciding whether to ask.
+const statuses = new Map<WorkshopKey, WorkshopStatus>();
+
+export function reportWorkshopStatus(key: WorkshopKey, status: WorkshopStatus): void {
+  statuses.set(key, status);
+}
+
+export function isWorkshopDirty(key: WorkshopKey): boolean {
+  return statuses.get(key)?.dirty === true;
+}
+
+/** Asks before the unsaved edits of the given workshops are replaced; true to go ahead. */
+export async function confirmDiscard(keys: readonly WorkshopKey[]): Promise<boolean> {
+  const state = assetHost.get();
+  const losing = reloadedByForgetting(state, keys).filter(isWorkshopDirty);
+  // A workshop that shows a fresh asset keeps it while hidden, so only loaded ones lose edits.
+  return askToDiscard(
+    losing.map((key) => WORKSHOP_HEADINGS[key]),
+    services.ask,
+  );
+}
+
+function gate(key: WorkshopKey, target: string): boolean {
+  const refusal = amigaGateRefusal(key, target, services.amigaEditors());
+  if (refusal) services.log('info', refusal);
+  return refusal === null;
+}
+
+/** A Tools-menu choice: opens the option's workshop for its machine, starting a fresh asset. */
+export async function chooseToolsOption(entry: ToolsEntryId, option: WorkshopOption): Promise<void> {
+  if (!gate(option.workshop, services.buildTarget())) return;
+  if (!(await confirmDiscard(workshopsForgottenBy(entry)))) return;
+  assetHost.update((state) => chooseTool(state, entry, option));
+}
+
+/** "Back to code" from a workshop (or from none: every workshop). */
+export async function closeWorkshops(from: WorkshopKey | null): Promise<boolean> {
+  if (!(await confirmDiscard(closeKeys(from)))) return false;
+  assetHost.update((state) => backToCode(state, from));
+  return true;
+}
+
+/**
+ * Hides the workshops for a text document without asking: what a workshop holds unsaved is
+ * kept (it stays constructed), only clean workshops forget their asset.
+ */
+export function hideWorkshops(): void {
+  assetHost.update((state) => {
+    if (state.open === null && state.workshopTarget === null) return state;
+    const clean = WORKSHOP_KEYS.filter((key) => !isWorkshopDirty(key));
+    return { ...forget(state, clean), open: null, workshopTarget: null };
+  });
+}
+
+/** Opens a workshop as it is, after the Amiga gate for its target. */
+export function showWorkshop(key: WorkshopKey, target = services.buildTarget()): boolean {
+  if (!gate(key, target)) return false;
+  assetHost.update((state) => openWorkshop(state, key));
+  return true;
+}
+
+/** Loads an asset into a workshop with its current file and shows it. */
+export function showAsset(key: WorkshopKey, asset: unknown, currentFile: string | null): void {
+  assetHost.update((state) => openWorkshop(loadAsset(state, key, asset, currentFile), key));
+}
+
+export function clearWorkshopTarget(): void {
+  assetHost.update((state) => (state.workshopTarget === null ? state : { ...state, workshopTarget: null }));
+}
+
+/** For tests. */
+export function resetAssetHost(): void {
+  statuses.clear();
+  assetHost.update(() => INITIAL_HOST_STATE);
+}

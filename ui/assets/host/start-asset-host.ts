@@ -1,0 +1,48 @@
+// Connects the asset host to the workbench: the log, questions, dialogs, preferences, the
+// documents and the open project. Returns the function that disconnects it.
+import { invoke, shellMode } from '../../bridge/bridge';
+import { askUser } from '../../workbench/documents/ask-user';
+import { fileDocument } from '../../workbench/documents/document-model';
+import { samePath } from '../../workbench/documents/document-model';
+import { activeDocument, getDocumentState, updateDocumentState } from '../../workbench/documents/document-store';
+import { setWorkspaceHooks } from '../../workbench/documents/workspace-hooks';
+import { saveFileDialog } from '../../workbench/shell/dialogs';
+import { log } from '../../workbench/shell/output-log';
+import { getPreferences } from '../../workbench/settings/preferences';
+import { hideWorkshops, setHostServices } from './asset-host';
+import { setFlowDeps } from './flow-deps';
+import { projectPort } from './project-port';
+
+/** The include becomes the active document, its text both content and saved content. */
+export function openIncludeDocument(path: string, text: string): void {
+  updateDocumentState((current) => {
+    const fresh = fileDocument(path, text, current.projectPath);
+    const index = current.documents.findIndex((document) => document.path !== null && samePath(document.path, path));
+    const documents = current.documents.slice();
+    if (index < 0) documents.push(fresh);
+    else documents[index] = { ...documents[index], content: text, savedContent: text, externalContent: undefined, ignoredExternalContent: undefined };
+    return { documents, activeId: index < 0 ? fresh.id : documents[index].id, helpActive: false };
+  });
+}
+
+export function startAssetHost(): () => void {
+  setHostServices({
+    log,
+    ask: askUser,
+    amigaEditors: () => getPreferences().tools.amigaEditors,
+    buildTarget: () => projectPort().current()?.buildTarget ?? 'c64',
+  });
+  setFlowDeps({
+    invoke: (name, args) => invoke(name, args),
+    log,
+    ask: askUser,
+    saveDialog: (options) => saveFileDialog(options),
+    openDocument: openIncludeDocument,
+    project: () => projectPort().current(),
+    updateManifest: (change) => projectPort().updateManifest(change),
+    desktop: () => shellMode === 'desktop',
+    activeSourceText: () => projectPort().activeSourceText?.() ?? activeDocument(getDocumentState())?.content ?? null,
+  });
+  setWorkspaceHooks({ closeAllWorkshops: hideWorkshops });
+  return () => setWorkspaceHooks({ closeAllWorkshops: undefined });
+}

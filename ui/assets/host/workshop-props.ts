@@ -1,0 +1,64 @@
+// The properties the host gives each workshop: which file flows it may use depends on the
+// workshop, on the desktop shell and on an open project.
+import { useMemo, useSyncExternalStore } from 'react';
+import { fileNameOf } from '../../workbench/documents/document-model';
+import type { WorkshopProps } from '../frame/workshop-contract';
+import { type GraphicsWorkshopKey, type WorkshopKey } from '../frame/workshops';
+import { closeWorkshops } from './asset-host';
+import { autoSaveAsset, createAsset, exportInclude, loadExportNames, loadExportSources, saveAsset } from './asset-flows';
+import { flowDeps } from './flow-deps';
+import { projectPort } from './project-port';
+
+const GRAPHICS: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites', 'appleII', 'charset', 'shapes', 'tiles', 'nesTiles', 'atari7800Tiles'];
+const SPRITES: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites'];
+const NO_AUTO_SAVE: readonly WorkshopKey[] = ['charset', 'shapes'];
+const NO_EXPORT: readonly WorkshopKey[] = ['appleII'];
+
+function useProjectOpen(): boolean {
+  return useSyncExternalStore(
+    (listener) => projectPort().subscribe(listener),
+    () => projectPort().current() !== null,
+    () => false,
+  );
+}
+
+function useTargetLabel(): string {
+  return useSyncExternalStore(
+    (listener) => projectPort().subscribe(listener),
+    () => projectPort().current()?.targetLabel ?? '',
+    () => '',
+  );
+}
+
+export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unknown, currentFile: string | null): WorkshopProps {
+  const projectOpen = useProjectOpen();
+  const targetLabel = useTargetLabel();
+  const desktop = flowDeps.desktop();
+  return useMemo(() => {
+    const graphics = GRAPHICS.includes(key) ? (key as GraphicsWorkshopKey) : null;
+    const props: WorkshopProps = {
+      isOpen,
+      onClose: () => void closeWorkshops(key),
+      loadedProject: asset,
+      loadedFileName: currentFile ? fileNameOf(currentFile) : null,
+      targetLabel,
+    };
+    if (graphics) {
+      const create = (name: string, options?: unknown) => createAsset(graphics, name, options);
+      if (SPRITES.includes(key) || key === 'appleII') props.onCreateSprite = create;
+      if (key === 'charset') props.onCreateCharset = create;
+      if (key === 'shapes') props.onCreateShapes = create;
+      if (key === 'tiles' || key === 'nesTiles' || key === 'atari7800Tiles') props.onCreateTileMap = create;
+      if (desktop) {
+        props.onSaveProject = (value) => saveAsset(graphics, value);
+        if (currentFile && !NO_AUTO_SAVE.includes(key)) props.onAutoSaveProject = (value) => autoSaveAsset(graphics, value);
+      }
+      if (desktop && projectOpen && !NO_EXPORT.includes(key)) {
+        props.onExportInclude = (name, text) => exportInclude(key, name, text);
+        props.onLoadExportNames = () => loadExportNames(key);
+        if (SPRITES.includes(key)) props.onLoadExportSources = (current) => loadExportSources(key, current);
+      }
+    }
+    return props;
+  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, desktop]);
+}
