@@ -1,0 +1,295 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { includeHeaderLine } from '../frame/include-header';
+import { emptyAssetLists, type AssetLists } from '../frame/workshops';
+import { shapesFormat } from '../shapes/shapes-format';
+import { newShapeSet, serialiseShapeSet } from '../shapes/shapes-model';
+import { assetHost, reportWorkshopStatus, resetAssetHost, setHostServices } from './asset-host';
+import { createAsset, deleteAsset, exportInclude, loadExportNames, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
+import { setFlowDeps } from './flow-deps';
+import { slotOf } from './host-state-model';
+import type { HostProject, ManifestChange } from './project-port';
+
+// An in-memory project folder behind the file commands the flows use.
+let files: Map<string, string>;
+let logs: string[];
+let questions: string[];
+let answers: boolean[];
+let dialogAnswer: string | null;
+let manifestWrites: ManifestChange[];
+let opened: { path: string; text: string }[];
+let project: HostProject | null;
+
+const FOLDER = '/p/game';
+const at = (relative: string) => `${FOLDER}/${relative}`;
+
+function makeProject(assets: Partial<AssetLists> = {}): HostProject {
+  return {
+    manifestPath: `${FOLDER}/game.glimby`,
+    folder: FOLDER,
+    buildTarget: 'c64',
+    targets: ['c64'],
+    targetLabel: 'Commodore 64',
+    assets: { ...emptyAssetLists(), ...assets },
+  };
+}
+
+async function invoke<T>(name: string, args: Record<string, unknown>): Promise<T> {
+  const path = args.path as string;
+  switch (name) {
+    case 'read_source_file':
+    case 'read_binary_file':
+      if (!files.has(path)) throw `${path}: No such file or directory`;
+      return (name === 'read_source_file' ? files.get(path) : [...new TextEncoder().encode(files.get(path))]) as T;
+    case 'save_source_file':
+      if (path.includes('/readonly/')) throw `${path}: Permission denied`;
+      files.set(path, args.content as string);
+      return null as T;
+    case 'rename_project_file':
+      files.set(args.nextPath as string, files.get(path)!);
+      files.delete(path);
+      return null as T;
+    case 'delete_project_file':
+      files.delete(path);
+      return null as T;
+    case 'list_project_files':
+      return [...files.keys()].map((file) => file.slice(FOLDER.length + 1)) as T;
+  }
+  throw `unexpected ${name}`;
+}
+
+beforeEach(() => {
+  files = new Map();
+  logs = [];
+  questions = [];
+  answers = [];
+  dialogAnswer = null;
+  manifestWrites = [];
+  opened = [];
+  project = makeProject();
+  resetAssetHost();
+  const ask = async (question: string) => {
+    questions.push(question);
+    return answers.shift() ?? false;
+  };
+  setHostServices({ log: (kind, text) => logs.push(`${kind}: ${text}`), ask });
+  setFlowDeps({
+    invoke,
+    log: (kind, text) => logs.push(`${kind}: ${text}`),
+    ask,
+    saveDialog: async () => dialogAnswer,
+    openDocument: (path, text) => opened.push({ path, text }),
+    project: () => project,
+    updateManifest: async (change) => {
+      manifestWrites.push(change);
+      if (project && change.assets) project = { ...project, assets: change.assets };
+    },
+    desktop: () => true,
+    activeSourceText: () => null,
+    format: async (key) => (key === 'shapes' ? shapesFormat : null),
+  });
+});
+
+describe('create', () => {
+  it('writes a fresh set named after the typed name, lists it and opens it', async () => {
+    expect(await createAsset('shapes', 'Level Tiles')).toBe(true);
+    const path = at('shapes/Level Tiles.shapes.json');
+    expect(JSON.parse(files.get(path)!)).toMatchObject({ role: 'tiles', shapes: [{ name: 'TILE' }] });
+    expect(project!.assets.shapes).toEqual(['shapes/Level Tiles.shapes.json']);
+    expect(assetHost.get()).toMatchObject({ open: 'shapes', slots: { shapes: { currentFile: path } } });
+    expect(logs).toEqual(['success: Created new shape set shapes/Level Tiles.shapes.json']);
+  });
+
+  it('never replaces an existing file: the new set takes the next free name', async () => {
+    files.set(at('shapes/art.shapes.json'), 'hand-made');
+    project = makeProject({ shapes: ['shapes/art-2.shapes.json'] });
+    expect(await createAsset('shapes', 'art.json')).toBe(true);
+    expect(files.get(at('shapes/art.shapes.json'))).toBe('hand-made');
+    expect(files.has(at('shapes/art-3.shapes.json'))).toBe(true);
+    expect(logs).toEqual(['success: Created new shape set shapes/art-3.shapes.json']);
+  });
+
+  it.each([
+    ['no project', () => (project = null), 'art', 'info: Create or open a project before creating a shape set.'],
+    ['a folder separator', () => undefined, 'sub/art', 'error: Shape set names cannot contain folder separators.'],
+    ['a backslash', () => undefined, 'sub\\art', 'error: Shape set names cannot contain folder separators.'],
+    ['a failed write', () => (project = { ...makeProject(), folder: '/p/readonly' }), 'art', 'error: Could not create shape set: /p/readonly/shapes/art.shapes.json: Permission denied'],
+  ])('refuses with %s and writes nothing to the project', async (_case, arrange, name, message) => {
+    arrange();
+    expect(await createAsset('shapes', name)).toBe(false);
+    expect(logs).toEqual([message]);
+    expect(manifestWrites).toEqual([]);
+    expect(assetHost.get().open).toBeNull();
+  });
+});
+
+describe('save', () => {
+  const set = newShapeSet('sprites');
+
+  it('asks for a path the first time, lists it, then saves to it without asking', async () => {
+    dialogAnswer = at('shapes/ships.shapes.json');
+    expect(await saveAsset('shapes', set)).toBe(dialogAnswer);
+    expect(files.get(dialogAnswer)).toBe(serialiseShapeSet(set));
+    expect(project!.assets.shapes).toEqual(['shapes/ships.shapes.json']);
+    dialogAnswer = null;
+    expect(await saveAsset('shapes', set)).toBe(at('shapes/ships.shapes.json'));
+    expect(logs).toEqual(['success: Saved shape set shapes/ships.shapes.json', 'success: Saved shape set shapes/ships.shapes.json']);
+    expect(manifestWrites).toHaveLength(1);
+  });
+
+  it('saves outside the project only after the user agrees, and never lists it', async () => {
+    dialogAnswer = '/elsewhere/ships.shapes.json';
+    expect(await saveAsset('shapes', set)).toBeNull();
+    expect(files.size).toBe(0);
+    expect(questions[0]).toMatch(/^ships\.shapes\.json is outside \/p\/game, the project folder\.\n\nGlimby Studio records assets/);
+    expect(logs).toEqual(['info: ships.shapes.json was not saved. Choose a folder inside /p/game to keep it in the project.']);
+    answers = [true];
+    expect(await saveAsset('shapes', set)).toBe(dialogAnswer);
+    expect(manifestWrites).toEqual([]);
+    expect(logs[1]).toBe('success: Saved shape set /elsewhere/ships.shapes.json outside the project, so the project does not list it.');
+  });
+
+  it('keeps the asset and reports a failed write', async () => {
+    dialogAnswer = '/p/readonly/x.shapes.json';
+    project = null;
+    expect(await saveAsset('shapes', set)).toBeNull();
+    expect(logs).toEqual(['error: Could not save shape set: /p/readonly/x.shapes.json: Permission denied']);
+    expect(slotOf(assetHost.get(), 'shapes').currentFile).toBeNull();
+  });
+
+  it('saves a charset read from a .64c dump as JSON beside it, never over the dump', async () => {
+    files.set(at('charsets/font.64c'), 'binary');
+    assetHost.update((state) => ({ ...state, slots: { charset: { asset: {}, currentFile: at('charsets/font.64c') } } }));
+    expect(await saveAsset('charset', { glyphs: [] })).toBe(at('charsets/font.c64charset.json'));
+    expect(files.get(at('charsets/font.64c'))).toBe('binary');
+    expect(project!.assets.charsets).toEqual(['charsets/font.c64charset.json']);
+  });
+});
+
+describe('open from the project tree', () => {
+  it('loads a shape set with its path as current file', async () => {
+    files.set(at('shapes/art.shapes.json'), serialiseShapeSet(newShapeSet('tiles')));
+    await openProjectAsset('shapes/art.shapes.json', 'shapes');
+    expect(logs).toEqual(['success: Opened shapes/art.shapes.json in the Portable Shapes Editor.']);
+    expect(assetHost.get()).toMatchObject({ open: 'shapes', slots: { shapes: { currentFile: at('shapes/art.shapes.json') } } });
+  });
+
+  it.each([
+    ['not JSON', 'nope', /^error: Could not open shape set shapes\/bad\.shapes\.json: .*JSON/],
+    ['another format', JSON.stringify({ format: 'glimbystudio-c64-sprite', version: 1 }), /Invalid portable shapes project file\.$/],
+  ])('reports a file that is %s and changes nothing', async (_case, text, message) => {
+    files.set(at('shapes/bad.shapes.json'), text);
+    await openProjectAsset('shapes/bad.shapes.json', 'shapes');
+    expect(logs).toHaveLength(1);
+    expect(logs[0]).toMatch(message);
+    expect(assetHost.get().open).toBeNull();
+  });
+
+  it('asks before replacing unsaved edits, and keeps them on Cancel', async () => {
+    const first = newShapeSet('sprites');
+    assetHost.update((state) => ({ ...state, slots: { shapes: { asset: first, currentFile: at('shapes/a.shapes.json') } } }));
+    reportWorkshopStatus('shapes', { dirty: true });
+    files.set(at('shapes/b.shapes.json'), serialiseShapeSet(newShapeSet('tiles')));
+    await openProjectAsset('shapes/b.shapes.json', 'shapes');
+    expect(questions).toEqual(['Portable Shapes Editor has unsaved changes. Discard them?']);
+    expect(slotOf(assetHost.get(), 'shapes').asset).toBe(first);
+  });
+});
+
+describe('include export', () => {
+  const text = `${includeHeaderLine('shapes', 'art', 'portable')}CONST SHAPES_ART_COUNT = 1\n`;
+
+  it('writes a new include and opens it as a document', async () => {
+    expect(await exportInclude('shapes', ' art ', text)).toBe(at('src/art.cbi'));
+    expect(files.get(at('src/art.cbi'))).toBe(text);
+    expect(opened).toEqual([{ path: at('src/art.cbi'), text }]);
+    expect(logs).toEqual(['success: Created portable shapes include src/art.cbi']);
+  });
+
+  it('refuses to overwrite hand-written source, leaving it as it was', async () => {
+    files.set(at('src/main.cbi'), 'PRINT "HI"\n');
+    expect(await exportInclude('shapes', 'main', text)).toBeNull();
+    expect(files.get(at('src/main.cbi'))).toBe('PRINT "HI"\n');
+    expect(logs).toEqual(['error: src/main.cbi is not generated output - it looks like hand-written source. Refusing to overwrite it. Choose a different name.']);
+    expect(opened).toEqual([]);
+  });
+
+  it('asks before replacing its own earlier export, and writes identical text without asking', async () => {
+    files.set(at('src/art.cbi'), `${includeHeaderLine('shapes', 'art', 'portable')}OLD\n`);
+    expect(await exportInclude('shapes', 'art', text)).toBeNull();
+    expect(questions).toEqual(['Replace the generated portable shapes include src/art.cbi?']);
+    answers = [true];
+    expect(await exportInclude('shapes', 'art', text)).toBe(at('src/art.cbi'));
+    expect(await exportInclude('shapes', 'art', text)).toBe(at('src/art.cbi'));
+    expect(questions).toHaveLength(2);
+  });
+
+  it.each([
+    ['another kind', includeHeaderLine('charset', 'font', 'c64'), "error: src/x.cbi is a generated portable shapes include's file, but it holds other generated output. Choose a different name."],
+    ['another machine', includeHeaderLine('shapes', 'art', 'c64'), 'error: src/x.cbi is a generated portable shapes include for a different machine, and this export is for portable. Choose a different name.'],
+  ])('refuses generated output of %s', async (_case, existing, message) => {
+    files.set(at('src/x.cbi'), existing);
+    expect(await exportInclude('shapes', 'x', text)).toBeNull();
+    expect(logs).toEqual([message]);
+  });
+
+  it.each(['../escape', 'a//b', '', 'a\\b', '.'])('refuses the name %j', async (name) => {
+    expect(await exportInclude('shapes', name, text)).toBeNull();
+    expect(logs).toEqual(['error: Portable shapes include names must stay inside src/.']);
+    expect([...files.keys()]).toEqual([]);
+  });
+
+  it('refuses a sprite include name without -sprites.cbi and writes into subfolders', async () => {
+    const sprites = `${includeHeaderLine('sprites', 'p', 'c64')}X\n`;
+    expect(await exportInclude('sprites', 'player', sprites)).toBeNull();
+    expect(logs).toEqual(['error: Sprite include names must end in -sprites.cbi and stay inside src/.']);
+    expect(await exportInclude('sprites', 'game/player-sprites', sprites)).toBe(at('src/game/player-sprites.cbi'));
+  });
+
+  it('lists the generated includes of its own kind only, sorted', async () => {
+    files.set(at('src/zed.cbi'), text);
+    files.set(at('src/Alpha.cbi'), text);
+    files.set(at('src/font.cbi'), includeHeaderLine('charset', 'f', 'c64'));
+    files.set(at('src/main.cbi'), 'PRINT 1');
+    files.set(at('shapes/art.cbi'), text);
+    expect(await loadExportNames('shapes')).toEqual(['Alpha.cbi', 'zed.cbi']);
+  });
+});
+
+describe('rename and delete', () => {
+  beforeEach(() => {
+    files.set(at('shapes/art.shapes.json'), serialiseShapeSet(newShapeSet('tiles')));
+    project = makeProject({ shapes: ['shapes/art.shapes.json'] });
+    assetHost.update((state) => ({ ...state, open: 'shapes', mounted: ['shapes'], slots: { shapes: { asset: {}, currentFile: at('shapes/art.shapes.json') } } }));
+  });
+
+  it('renames in place, follows the current file and rewrites the manifest entry', async () => {
+    await renameAsset('shapes/art.shapes.json', 'shapes', ' ships.shapes.json ', () => null);
+    expect(files.has(at('shapes/ships.shapes.json'))).toBe(true);
+    expect(project!.assets.shapes).toEqual(['shapes/ships.shapes.json']);
+    expect(slotOf(assetHost.get(), 'shapes').currentFile).toBe(at('shapes/ships.shapes.json'));
+    expect(logs).toEqual(['success: Renamed shapes/art.shapes.json to shapes/ships.shapes.json']);
+  });
+
+  it.each([
+    ['', []],
+    ['art.shapes.json', []],
+    ['sub/x.shapes.json', []],
+    ['..', ['error: ".." cannot be a file name. Choose another name.']],
+    ['.', ['error: "." cannot be a file name. Choose another name.']],
+  ])('leaves the file alone for %j', async (name, messages) => {
+    await renameAsset('shapes/art.shapes.json', 'shapes', name, () => null);
+    expect(files.has(at('shapes/art.shapes.json'))).toBe(true);
+    expect(logs).toEqual(messages);
+    expect(manifestWrites).toEqual([]);
+  });
+
+  it('deleting the open asset closes its workshop and no other', async () => {
+    assetHost.update((state) => ({ ...state, slots: { ...state.slots, sprites: { asset: {}, currentFile: at('sprites/a.c64sprite.json') } } }));
+    await deleteAsset('shapes/art.shapes.json', 'shapes');
+    expect(files.has(at('shapes/art.shapes.json'))).toBe(false);
+    expect(project!.assets.shapes).toEqual([]);
+    expect(assetHost.get().open).toBeNull();
+    expect(slotOf(assetHost.get(), 'sprites').currentFile).toBe(at('sprites/a.c64sprite.json'));
+    expect(logs).toEqual(['info: The deleted shape set was closed in the Portable Shapes Editor.', 'success: Deleted shapes/art.shapes.json']);
+  });
+});
