@@ -341,6 +341,7 @@ export async function renameAsset(relative: string, array: AssetArray, typed: st
   const from = projectFile(project, relative);
   const to = projectFile(project, next);
   try {
+    deps.noteAssetRename();
     await deps.invoke('rename_project_file', { path: from, nextPath: to });
     const assets = { ...emptyAssetLists(), ...project.assets };
     assets[array] = assets[array].map((listed) => (samePath(listed, relative) ? next : listed));

@@ -24,6 +24,7 @@ export interface FlowDeps {
   /** Running in the desktop shell (not the browser preview). */
   desktop(): boolean;
   activeSourceText(): string | null;
+  noteAssetRename(): void;
   format(key: WorkshopKey): Promise<AssetFormat | null>;
 }
 
@@ -39,6 +40,7 @@ export const flowDeps: FlowDeps = {
   updateManifest: async () => undefined,
   desktop: () => false,
   activeSourceText: () => null,
+  noteAssetRename: () => undefined,
   format: async (key) => (WORKSHOP_FORMATS[key] ? WORKSHOP_FORMATS[key]!() : null),
 };
 

@@ -31,6 +31,10 @@ export interface ProjectPort {
   updateManifest(change: ManifestChange): Promise<void>;
   /** The active code document's text, for the target named by its @OPTION lines. */
   activeSourceText?(): string | null;
+  /** The build target and targets, also of a project not saved yet (the Tools menu's machines). */
+  machines?(): { buildTarget: string; targets: readonly string[] };
+  /** Tells the project watcher an asset rename is under way, so an older listing does not undo it. */
+  noteAssetRename?(): void;
 }
 
 const noProject: ProjectPort = {

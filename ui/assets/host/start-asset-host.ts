@@ -11,7 +11,8 @@ import { log } from '../../workbench/shell/output-log';
 import { getPreferences } from '../../workbench/settings/preferences';
 import { hideWorkshops, setHostServices } from './asset-host';
 import { setFlowDeps } from './flow-deps';
-import { projectPort } from './project-port';
+import { projectPort, setProjectPort } from './project-port';
+import { workbenchProjectPort } from './project-adapter';
 
 /** The include becomes the active document, its text both content and saved content. */
 export function openIncludeDocument(path: string, text: string): void {
@@ -26,6 +27,7 @@ export function openIncludeDocument(path: string, text: string): void {
 }
 
 export function startAssetHost(): () => void {
+  setProjectPort(workbenchProjectPort);
   setHostServices({
     log,
     ask: askUser,
@@ -41,6 +43,7 @@ export function startAssetHost(): () => void {
     project: () => projectPort().current(),
     updateManifest: (change) => projectPort().updateManifest(change),
     desktop: () => shellMode === 'desktop',
+    noteAssetRename: () => projectPort().noteAssetRename?.(),
     activeSourceText: () => projectPort().activeSourceText?.() ?? activeDocument(getDocumentState())?.content ?? null,
   });
   setWorkspaceHooks({ closeAllWorkshops: hideWorkshops });

@@ -1,23 +1,26 @@
 // The Tools menu's workshop entries for the open project and the "Amiga editors" setting.
-import { useSyncExternalStore } from 'react';
+import { useMemo, useSyncExternalStore } from 'react';
 import { usePreferences } from '../../workbench/settings/preferences';
-import { toolsMenuView, type MenuProject, type ToolsMenuView } from '../frame/tools-menu';
-import { projectPort, type HostProject } from './project-port';
+import { toolsMenuView, type ToolsMenuView } from '../frame/tools-menu';
+import { projectPort } from './project-port';
 
 // Before a project is open the workbench builds for the default machine.
 const DEFAULT_TARGET = 'c64';
 
-export function menuProjectOf(project: HostProject | null, amigaEditors: boolean): MenuProject {
-  if (!project) return { buildTarget: DEFAULT_TARGET, targets: [DEFAULT_TARGET], amigaEditors };
-  return { buildTarget: project.buildTarget, targets: project.targets, amigaEditors };
+type Machines = { buildTarget: string; targets: readonly string[] };
+
+const DEFAULT_MACHINES: Machines = { buildTarget: DEFAULT_TARGET, targets: [DEFAULT_TARGET] };
+
+function currentMachines(): Machines {
+  const port = projectPort();
+  return port.machines?.() ?? port.current() ?? DEFAULT_MACHINES;
 }
 
 export function useToolsMenuView(): ToolsMenuView {
   const { tools } = usePreferences();
-  const project = useSyncExternalStore(
-    (listener) => projectPort().subscribe(listener),
-    () => projectPort().current(),
-    () => null,
+  const machines = useSyncExternalStore((listener) => projectPort().subscribe(listener), currentMachines, currentMachines);
+  return useMemo(
+    () => toolsMenuView({ buildTarget: machines.buildTarget, targets: machines.targets, amigaEditors: tools.amigaEditors }),
+    [machines, tools.amigaEditors],
   );
-  return toolsMenuView(menuProjectOf(project, tools.amigaEditors));
 }
