@@ -164,11 +164,7 @@ export async function openFileWithDialog(): Promise<void> {
 }
 
 async function openProjectFile(path: string, otherFiles: number): Promise<void> {
-  if (workspaceHooks.switchToProject) {
-    await workspaceHooks.switchToProject(path, otherFiles);
-    return;
-  }
-  log('info', `${fileNameOf(path)} is a project file; open it with Project ▸ Open.`);
+  await workspaceHooks.switchToProject?.(path, otherFiles);
 }
 
 export async function openPath(path: string): Promise<void> {

@@ -10,6 +10,8 @@ export interface WorkspaceHooks {
   clearWorkspace?: () => void;
   // Opens a ".glimby" project through the unsaved-changes step.
   switchToProject?: (path: string, otherFiles: number) => Promise<void>;
+  // Copies or moves dropped files into the open project.
+  importIntoProject?: (paths: readonly string[]) => Promise<void>;
   projectsFolder?: () => string;
   // Empties the help history.
   closeHelp?: () => void;

@@ -5,7 +5,9 @@
 // Operations: openProject, switchToProject, saveProject, renameProject, setActiveTarget,
 // setRunTarget, resolveProjectEntryPoint, repairEntryPoint, afterDelete.
 import { setWorkspaceHooks } from '../documents/workspace-hooks';
+import { importIntoProject } from './project-import';
 import { restoreLastProject, switchToProject } from './project-open';
+import { startProjectWatcher } from './project-watcher';
 
 export {
   getProjectState,
@@ -19,6 +21,7 @@ export {
   type ProjectState,
 } from './project-store';
 export { openProject, openProjectWithDialog, openRecentProject, switchToProject } from './project-open';
+export { importIntoProject, importWithDialog } from './project-import';
 export {
   afterDelete,
   renameProject,
@@ -38,7 +41,14 @@ let started = false;
 export function startProjects(): () => void {
   if (started) return () => {};
   started = true;
-  setWorkspaceHooks({ switchToProject: async (path, others) => void (await switchToProject(path, others)) });
+  setWorkspaceHooks({
+    switchToProject: async (path, others) => void (await switchToProject(path, others)),
+    importIntoProject,
+  });
+  const stopWatcher = startProjectWatcher();
   void restoreLastProject();
-  return () => {};
+  return () => {
+    stopWatcher();
+    started = false;
+  };
 }

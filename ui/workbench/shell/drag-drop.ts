@@ -2,7 +2,6 @@
 // preview reads dropped files onto the editor workspace itself.
 import { errorText } from '../../bridge/bridge';
 import { onShellEvent } from '../../bridge/shell-events';
-import { openTextFiles } from '../documents/document-actions';
 import { getDocumentState, updateDocumentState } from '../documents/document-store';
 import type { Document } from '../documents/document-model';
 import { workspaceHooks } from '../documents/workspace-hooks';
@@ -47,8 +46,7 @@ export async function routeDrop(paths: string[], place: PointerPlace): Promise<v
     case 'nothing':
       return;
     case 'project':
-      if (workspaceHooks.switchToProject) await workspaceHooks.switchToProject(plan.path, plan.others);
-      else log('info', `${fileName(plan.path)} is a project file; projects open with Project ▸ Open.`);
+      await workspaceHooks.switchToProject?.(plan.path, plan.others);
       return;
     case 'tune':
       log('info', `${fileName(plan.path)} is a tune; the SID Music Workshop is not available in this build yet.`);
@@ -57,8 +55,7 @@ export async function routeDrop(paths: string[], place: PointerPlace): Promise<v
       log('info', `${fileName(plan.path)} is a music file; the Music Workshop is not available in this build yet.`);
       return;
     case 'import':
-      // Until project import arrives, dropped text files open as documents.
-      await openTextFiles(plan.paths);
+      await workspaceHooks.importIntoProject?.(plan.paths);
       return;
   }
 }

@@ -12,7 +12,7 @@ describe('menu bar', () => {
     expect(items(byLabel.File)).toEqual([
       ['New file', '⌘N', true],
       ['Open file…', '⌘O', true],
-      ['Import into project…', '', false],
+      ['Import into project…', '', true],
       ['Save', '⌘S', true],
       ['Close tab', '⌘W', true],
     ]);

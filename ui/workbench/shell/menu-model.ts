@@ -120,7 +120,7 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
       entries: [
         item('New file', 'newFile'),
         item('Open file…', 'openFile'),
-        later('Import into project…'),
+        command('Import into project…', 'importIntoProject'),
         item('Save', 'save'),
         item('Close tab', 'closeTab'),
       ],

@@ -15,7 +15,7 @@ import { openSettings } from './layout-state';
 import { log } from './output-log';
 import type { ShortcutAction } from './shortcuts';
 import type { MenuAction } from './menu-model';
-import { openProjectWithDialog, openRecentProject, renameProject, saveProject } from '../project/project';
+import { importWithDialog, openProjectWithDialog, openRecentProject, renameProject, saveProject } from '../project/project';
 
 // Failures the actions did not report themselves still reach the log.
 function run(label: string, action: () => Promise<unknown> | unknown): void {
@@ -82,8 +82,9 @@ export function runMenuAction(action: MenuAction): void {
       return run('Save project', saveProject);
     case 'renameProject':
       return run('Rename project', renameProject);
-    case 'newProject':
     case 'importIntoProject':
+      return run('Import', importWithDialog);
+    case 'newProject':
       return;
     default:
       return runShortcutAction(action);
