@@ -19,7 +19,7 @@ import { setBottomHeight, updateLayout, useLayout } from './shell/layout-state';
 import { log } from './shell/output-log';
 import { startWorkbench } from './shell/startup';
 import { SettingsDialog } from './settings/SettingsDialog';
-import { startProjects, targetLabel as labelOfTarget, useProject } from './project/project';
+import { NewProjectDialog, startProjects, targetLabel as labelOfTarget, useProject } from './project/project';
 import { WorkshopHost } from '../assets/host/WorkshopHost';
 import { startAssetHost } from '../assets/host/start-asset-host';
 
@@ -118,6 +118,7 @@ export function App() {
       </div>
       <StatusBar targetLabel={targetLabel} />
       <SettingsDialog />
+      <NewProjectDialog />
       <DropOverlay />
     </div>
   );

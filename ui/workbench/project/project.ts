@@ -22,6 +22,8 @@ export {
 } from './project-store';
 export { openProject, openProjectWithDialog, openRecentProject, switchToProject } from './project-open';
 export { importIntoProject, importWithDialog } from './project-import';
+export { NewProjectDialog } from './NewProjectDialog';
+export { openNewProjectDialog } from './new-project';
 export {
   afterDelete,
   renameProject,

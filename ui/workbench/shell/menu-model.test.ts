@@ -28,7 +28,7 @@ describe('menu bar', () => {
     expect(items(byLabel.Tools)[0]).toEqual(['Settings…', '⌘,', true]);
     expect(items(byLabel.Tools).slice(1).every((item) => item && item[2] === false)).toBe(true);
     expect(items(byLabel.Project)).toEqual([
-      ['New', '', false],
+      ['New', '', true],
       ['Open', '', true],
       ['Save', '', true],
       ['Rename project…', '', true],

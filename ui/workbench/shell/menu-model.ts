@@ -105,7 +105,7 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
       id: 'project',
       label: 'Project',
       entries: [
-        later('New'),
+        command('New', 'newProject'),
         command('Open', 'openProject'),
         command('Save', 'saveProject'),
         command('Rename project…', 'renameProject'),

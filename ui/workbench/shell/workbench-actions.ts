@@ -15,7 +15,7 @@ import { openSettings } from './layout-state';
 import { log } from './output-log';
 import type { ShortcutAction } from './shortcuts';
 import type { MenuAction } from './menu-model';
-import { importWithDialog, openProjectWithDialog, openRecentProject, renameProject, saveProject } from '../project/project';
+import { importWithDialog, openNewProjectDialog, openProjectWithDialog, openRecentProject, renameProject, saveProject } from '../project/project';
 
 // Failures the actions did not report themselves still reach the log.
 function run(label: string, action: () => Promise<unknown> | unknown): void {
@@ -85,7 +85,7 @@ export function runMenuAction(action: MenuAction): void {
     case 'importIntoProject':
       return run('Import', importWithDialog);
     case 'newProject':
-      return;
+      return openNewProjectDialog();
     default:
       return runShortcutAction(action);
   }
