@@ -1,5 +1,5 @@
 // The workbench shell in the real window: code size kept across a restart, and files
-// dragged from the desktop (through the --automation drag seam) reaching the documents.
+// dragged from the desktop (through the --automation drag seam) reaching the workbench.
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -42,7 +42,7 @@ test('dragging a project file shows the project overlay until the drag leaves', 
   });
 });
 
-test('a text file dropped on the editor opens as a document', async () => {
+test('a text file dropped with no project open is not imported and says why', async () => {
   const path = join(app.dirs.root, 'dropped.cbs');
   writeFileSync(path, 'PRINT "dropped"\n');
   const { x, y } = await editorCentre();
@@ -52,9 +52,11 @@ test('a text file dropped on the editor opens as a document', async () => {
   });
   await app.injectDrag('over', [path], x + 5, y + 5);
   await app.injectDrag('drop', [path], x + 5, y + 5);
-  await waitFor(async () => (await outputText()).includes(`Opened ${path}`), { message: 'the open log line' });
+  await waitFor(async () => (await outputText()).includes('Create or open a project before dropping files into it.'), {
+    message: 'the no-project line',
+  });
   const tabs = await app.browser.execute(() => document.querySelector('.documents-area')?.textContent ?? '');
-  assert.match(tabs, /dropped\.cbs/);
+  assert.doesNotMatch(tabs, /dropped\.cbs/);
   assert.equal(await app.browser.execute(() => Boolean(document.querySelector('.editor-region.is-drop-target'))), false);
 });
 

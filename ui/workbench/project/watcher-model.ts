@@ -2,7 +2,7 @@
 // asset lists are by the folders, which sources to open and which tabs to close, and what
 // to log. Pure: the watcher service feeds it the listing, its baseline and the documents.
 import { isDirty, type Document } from '../documents/document-model';
-import { isOpenableTextFile, isSourceFile } from '../shell/file-classes';
+import { isSourceFile, TEXT_EXTENSIONS } from '../shell/file-classes';
 import type { AssetLists } from './manifest-model';
 
 export interface FileState {
@@ -33,7 +33,16 @@ export interface PollResult {
   changed: string[];
 }
 
-const hasDotSegment = (path: string) => path.split('/').some((segment) => segment.startsWith('.'));
+const hasDotSegment = (path: string) => path.startsWith('.') || path.includes('/.');
+
+// The openable-text rule by a set lookup of the last extension: a poll runs it on every
+// listed file, so it must not scan a suffix list per file.
+const TEXT_FILE_EXTENSIONS = new Set<string>(['cbs', 'cbi', 'bas', ...TEXT_EXTENSIONS]);
+
+function isTextPath(path: string): boolean {
+  const dot = path.lastIndexOf('.');
+  return dot > path.lastIndexOf('/') && TEXT_FILE_EXTENSIONS.has(path.slice(dot + 1).toLowerCase());
+}
 
 export function relativeKey(path: string): string {
   return path.replace(/\\/g, '/').toLowerCase();
@@ -57,7 +66,7 @@ export function pollStep(input: PollInput): PollResult {
   const baseline = new Map<string, string>();
   const changed: string[] = [];
   for (const state of input.states) {
-    if (hasDotSegment(state.path) || !isOpenableTextFile(state.path)) continue;
+    if (!isTextPath(state.path) || hasDotSegment(state.path)) continue;
     const key = `${state.modified}:${state.size}`;
     baseline.set(state.path, key);
     const old = input.baseline.get(state.path);
@@ -98,17 +107,28 @@ const ASSET_RULES: readonly AssetRule[] = [
   },
 ];
 
+const RULES_BY_FOLDER = new Map<string, AssetRule[]>();
+for (const rule of ASSET_RULES) {
+  for (const folder of rule.folders) RULES_BY_FOLDER.set(folder, [...(RULES_BY_FOLDER.get(folder) ?? []), rule]);
+}
+
 export function assetListsFromPaths(paths: readonly string[]): AssetLists {
   const lists: AssetLists = { sprites: [], charsets: [], tilemaps: [], shapes: [], sounds: [], music: [] };
-  const lower = paths.map((path) => path.toLowerCase());
-  for (const rule of ASSET_RULES) {
-    for (let index = 0; index < paths.length; index += 1) {
-      const path = lower[index];
-      if (rule.folders.some((folder) => path.startsWith(`${folder}/`)) && rule.suffixes.some((suffix) => path.endsWith(suffix))) {
-        lists[rule.list].push(paths[index]);
-      }
+  // Tile-set charsets come after every charsets/ entry, so they wait in their own list.
+  const tileCharsets: string[] = [];
+  for (const path of paths) {
+    const slash = path.indexOf('/');
+    if (slash < 0) continue;
+    const rules = RULES_BY_FOLDER.get(path.slice(0, slash).toLowerCase());
+    if (!rules) continue;
+    const lower = path.toLowerCase();
+    for (const rule of rules) {
+      if (!rule.suffixes.some((suffix) => lower.endsWith(suffix))) continue;
+      if (rule.list === 'charsets' && rule.folders[0] === 'tiles') tileCharsets.push(path);
+      else lists[rule.list].push(path);
     }
   }
+  lists.charsets.push(...tileCharsets);
   return lists;
 }
 
