@@ -2,13 +2,13 @@
 import { useSyncExternalStore } from 'react';
 import { errorText, invoke, shellMode } from '../../bridge/bridge';
 import { confirmWorkspaceSwitch } from '../documents/document-actions';
-import { fileDocument } from '../documents/document-model';
+import { fileDocument, untitledId, type Document } from '../documents/document-model';
 import { updateDocumentState } from '../documents/document-store';
 import { getPreferences } from '../settings/preferences';
 import { chooseFolderDialog } from '../shell/dialogs';
 import { log } from '../shell/output-log';
 import { guardedWrite } from '../shell/write-guard';
-import { serialiseManifest } from './manifest-model';
+import { serialiseManifest, type ProjectManifest } from './manifest-model';
 import {
   newProjectManifest,
   newProjectPaths,
@@ -131,6 +131,10 @@ export async function createProject(parent: string, name: string, target: string
   const manifest = newProjectManifest(name, target, folder, empty);
   const manifestText = serialiseManifest(manifest);
   const source = empty ? '' : starterSource(target);
+  if (shellMode !== 'desktop') {
+    createInMemory({ ...manifest }, source, empty);
+    return true;
+  }
   const writes: [string, string][] = [
     empty ? [`${folder}/src/.gitkeep`, ''] : [mainPath, source],
     ...GITKEEP_FOLDERS.map((sub): [string, string] => [`${folder}/${sub}/.gitkeep`, '']),
@@ -151,6 +155,15 @@ export async function createProject(parent: string, name: string, target: string
   rememberedParent = normaliseParent(parent);
   log('success', empty ? `Created empty project ${name}. Add a source file under src/ to build it.` : 'Created a new Untitled Project.');
   return true;
+}
+
+// The browser preview has no disk: the project lives in memory until the desktop app saves it.
+function createInMemory(manifest: ProjectManifest, source: string, empty: boolean): void {
+  delete manifest.folder;
+  adoptProject(manifest, null);
+  const documents: Document[] = empty ? [] : [{ id: untitledId('main.cbs'), path: null, name: 'main.cbs', content: source, savedContent: source }];
+  updateDocumentState(() => ({ documents, activeId: documents[0]?.id ?? null, helpActive: false, pendingReveal: null }));
+  log('success', empty ? `Created empty project ${manifest.name}. Add a source file under src/ to build it.` : 'Created a new Untitled Project.');
 }
 
 // For tests only.

@@ -7,9 +7,9 @@ import { fileDocument, type Document } from '../documents/document-model';
 import { getDocumentState, updateDocumentState } from '../documents/document-store';
 import { log } from '../shell/output-log';
 import { onWritesSettled, writesInFlight } from '../shell/write-guard';
-import { withAssets } from './manifest-model';
-import { toAbsolutePath } from './project-paths';
-import { getProjectState, setChangedFiles, setProjectFiles, subscribeProject, updateManifest } from './project-store';
+import { withAssets, withFolderFill } from './manifest-model';
+import { projectFolderOf, toAbsolutePath } from './project-paths';
+import { getProjectState, setChangedFiles, setProjectFiles, setProjectManifest, subscribeProject, writeManifest } from './project-store';
 import { assetListsFromPaths, changeLogLine, documentChanges, pollStep, relativeKey, type FileState } from './watcher-model';
 
 export const WATCH_INTERVAL_MS = 1500;
@@ -69,7 +69,10 @@ async function pollOnce(projectPath: string): Promise<void> {
   recordTiming('glimbystudio.project-poll', started);
   recordTiming('glimbystudio.project-poll-total', requested);
   if (assetsMoved && getProjectState().assetRenameCount === renamesBefore) {
-    await updateManifest((current) => withAssets(current, lists));
+    // Silent like the rest of the poll: a read-only project must not log every 1.5 s. The
+    // in-memory lists stay changed, so the next successful write carries them.
+    setProjectManifest(withFolderFill(withAssets(getProjectState().manifest, lists), projectFolderOf(projectPath)));
+    await writeManifest();
   }
   if (!result.listChanged) return;
 

@@ -1,6 +1,7 @@
 // The project sidebar: the project's name and target, and the toolchain as last checked.
 import { ChipIcon, FolderIcon, ToolIcon } from '../../common/icons';
 import { useBuildState } from '../build/build-state';
+import { renameProject } from '../project/project';
 import { usePreferences } from '../settings/preferences';
 import { openSettings } from './layout-state';
 import { findTools, isDesktop } from './workbench-actions';
@@ -14,7 +15,7 @@ export function Sidebar({ targetLabel, projectName }: { targetLabel: string; pro
         <span className="eyebrow">Explorer</span>
       </div>
       <div className="sidebar-project">
-        <div className="sidebar-project-name">
+        <div className="sidebar-project-name" title="Double-click to rename the project" onDoubleClick={() => void renameProject()}>
           <FolderIcon />
           {projectName}
         </div>
