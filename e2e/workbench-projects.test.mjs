@@ -37,8 +37,13 @@ async function chooseMenuItem(group, label) {
 async function setField(selector, value) {
   const field = await app.browser.$(selector);
   await field.waitForDisplayed();
-  await field.clearValue();
-  await field.setValue(value);
+  // Typed like a user, so the controlled field hears every change.
+  await field.click();
+  await app.browser.keys(['Control', 'a']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['Backspace']);
+  await field.addValue(value);
+  await waitFor(async () => (await field.getValue()) === value, { message: `${selector} to read ${value}` });
 }
 
 test('a new NES project gets its folders, manifest and starter source', async () => {
