@@ -1,0 +1,128 @@
+import { describe, expect, it } from 'vitest';
+import { ENVELOPE_PRESETS, envelopeLevels, isFlatEnvelope } from './envelope';
+import { base64ToBytes, bytesToBase64, designedPeriod, designWaveform, notePeriod, recordingPeriod, sampleBankBytes, sampleBankName, shapeHarmonics, squarePeriod } from './paula';
+import { INVALID_SONG, readSong, writeSong } from './song-format';
+import { createDefaultSong, SONG_FORMAT } from './song-model';
+
+function songText(extra: Record<string, unknown>): string {
+  return JSON.stringify({ format: SONG_FORMAT, version: 1, name: 'Tune', ...extra });
+}
+
+describe('song format', () => {
+  it('writes a new song and reads it back unchanged', () => {
+    const song = createDefaultSong();
+    const text = writeSong(song);
+    expect(text.endsWith('}\n')).toBe(true);
+    expect(readSong(text)).toEqual(song);
+    expect(writeSong(readSong(text))).toBe(text);
+  });
+
+  it.each([
+    ['another format', { format: 'glimbystudio-sid-music' }],
+    ['version 2', { version: 2 }],
+    ['no name', { name: 5 }],
+  ])('refuses %s', (_case, extra) => {
+    expect(() => readSong(songText(extra))).toThrow(INVALID_SONG);
+  });
+
+  it('caps patterns at 64 rows, overlays cells and defaults names and ids', () => {
+    const rows = Array.from({ length: 70 }, () => [{ note: 'C-4', instrument: 2, effect: 'a0x1zz', volume: 80, period: 430 }]);
+    const song = readSong(songText({ patterns: [{ rows }, {}] }));
+    expect(song.patterns[0].rows).toHaveLength(64);
+    expect(song.patterns[0].rows[0]).toEqual([
+      { note: 'C-4', instrument: 2, effect: 'A01', volume: 64, period: 430 },
+      { note: null, instrument: 1, effect: '' },
+      { note: null, instrument: 1, effect: '' },
+      { note: null, instrument: 1, effect: '' },
+    ]);
+    expect(song.patterns[1]).toMatchObject({ id: 1, name: 'Pattern 01' });
+    expect(song.patterns[1].rows).toHaveLength(32);
+  });
+
+  it.each([
+    [[1, 7, 0], [1, 0]],
+    [[], [0, 1]],
+    [undefined, [0, 1]],
+  ])('reads the order %j as %j', (order, expected) => {
+    expect(readSong(songText({ order, patterns: [{ id: 0 }, { id: 1 }] })).order).toEqual(expected);
+  });
+
+  it('overlays instruments on the defaults at their position, repairs arpeggios and checks envelopes', () => {
+    const song = readSong(songText({ instruments: [{ name: 'Low', arpeggio: [] }, {}, {}, {}, { waveform: 'noise', envelope: { levels: [64, 0, 0, 0], rates: [0, 5, 0, 0], sustain: 9 } }, { envelope: ENVELOPE_PRESETS.swell }] }));
+    expect(song.instruments[0]).toMatchObject({ id: 1, name: 'Low', waveform: 'triangle', arpeggio: [0] });
+    expect(song.instruments[4]).toMatchObject({ id: 5, name: 'Noise hit', waveform: 'noise' });
+    expect(song.instruments[4].envelope).toBeUndefined();
+    expect(song.instruments[5].envelope).toEqual(ENVELOPE_PRESETS.swell);
+  });
+
+  it('drops samples without data or length, and the list when none remain', () => {
+    const song = readSong(songText({ amigaSamples: [{ data: 'AAA=', lengthBytes: 2 }, { data: 5, lengthBytes: 2 }, { data: 'AA==', lengthBytes: 0 }] }));
+    expect(song.amigaSamples).toEqual([{ id: 1, name: 'Sample 1', data: 'AAA=', lengthBytes: 2, loopStartBytes: 0, loopLengthBytes: 0, volume: 64, finetune: 0 }]);
+    expect(readSong(songText({ amigaSamples: [{ data: 'AA==' }] })).amigaSamples).toBeUndefined();
+  });
+});
+
+describe('Paula periods and samples', () => {
+  it.each([
+    [60, 428],
+    [48, 856],
+    [83, 124],
+    [81, 127],
+    [36, 1712],
+  ])('plays MIDI %s on the square wave at period %s', (midi, period) => {
+    expect(squarePeriod(midi)).toBe(period);
+  });
+
+  it('plays C-4 on a designed 32-byte waveform at 424, and a recording at its home period', () => {
+    expect(designedPeriod(60, 32)).toBe(424);
+    expect(recordingPeriod(60, 424)).toBe(424);
+    expect(recordingPeriod(72, 424)).toBe(212);
+    expect(notePeriod(60, { id: 1, name: 'w', data: '', lengthBytes: 32, loopStartBytes: 0, loopLengthBytes: 32, volume: 64, finetune: 0, designed: true })).toBe(424);
+    expect(squarePeriod(200)).toBe(124);
+  });
+
+  it('designs waveforms with a peak of 127 from the starting shapes', () => {
+    const sine = designWaveform(shapeHarmonics('sine'));
+    expect(sine).toHaveLength(32);
+    expect(Math.max(...sine)).toBe(127);
+    expect(sine[0]).toBe(0);
+    expect(shapeHarmonics('square')).toEqual([1, 0, 1 / 3, 0, 1 / 5, 0, 1 / 7, 0]);
+    expect(shapeHarmonics('triangle').slice(0, 3)).toEqual([1, 0, -1 / 9]);
+  });
+
+  it('builds the bank from samples sorted by id, each padded to even, and names it from the song', () => {
+    const sample = (id: number, bytes: number[]) => ({ id, name: `s${id}`, data: bytesToBase64(Int8Array.from(bytes)), lengthBytes: bytes.length, loopStartBytes: 0, loopLengthBytes: 0, volume: 64, finetune: 0 });
+    const bank = sampleBankBytes({ amigaSamples: [sample(2, [5, 6]), sample(1, [1, -1, 3])] });
+    expect([...bank]).toEqual([1, 255, 3, 0, 5, 6]);
+    expect([...base64ToBytes(bytesToBase64(Int8Array.from([-128, 127])))]).toEqual([-128, 127]);
+    expect(sampleBankName({ name: ' My Song! ' })).toBe('my-song-samples.bin');
+    expect(sampleBankName({ name: '***' })).toBe('music-samples.bin');
+  });
+});
+
+describe('Amiga envelopes', () => {
+  it('plucks: 64, then 48 over 10 ticks, 20 over 25, 0 over 45', () => {
+    const levels = envelopeLevels(ENVELOPE_PRESETS.pluck, 200);
+    expect(levels[0]).toBe(64);
+    expect(levels[10]).toBe(48);
+    expect(levels[35]).toBe(20);
+    expect(levels[80]).toBe(0);
+    expect(levels[199]).toBe(0);
+  });
+
+  it('swells: holds 64 until the release, then falls to 0 over 60 ticks', () => {
+    const levels = envelopeLevels(ENVELOPE_PRESETS.swell, 150);
+    expect(levels[0]).toBe(0);
+    expect(levels[35]).toBe(28);
+    expect(levels[60]).toBe(64);
+    expect(levels[149]).toBe(64);
+    expect(levels).toHaveLength(210);
+    expect(levels[209]).toBe(0);
+  });
+
+  it('counts an all-64, rate-0 envelope as none', () => {
+    expect(isFlatEnvelope(ENVELOPE_PRESETS.organ)).toBe(true);
+    expect(isFlatEnvelope(undefined)).toBe(true);
+    expect(isFlatEnvelope(ENVELOPE_PRESETS.fade)).toBe(false);
+  });
+});
