@@ -80,4 +80,16 @@ describe('auto-save timer', () => {
     expect(idle.save).not.toHaveBeenCalled();
     expect([first.timer.pending, second.timer.pending]).toEqual([false, false]);
   });
+
+  it('keeps a newer load as the baseline when an older save finishes after it', async () => {
+    const { save, timer } = setup();
+    timer.setBaseline('a');
+    timer.change('b', 'b');
+    const flushing = timer.flush();
+    timer.setBaseline('loaded');
+    await flushing;
+    expect(save).toHaveBeenCalledWith('b');
+    timer.change('loaded', 'loaded');
+    expect(timer.pending).toBe(false);
+  });
 });

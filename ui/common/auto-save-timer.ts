@@ -25,6 +25,8 @@ export class AutoSaveTimer<T> {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private pendingValue: { value: T; text: string } | null = null;
   private savedText: string | null = null;
+  // Counts baselines, so a save that finishes after a newer load does not move the baseline.
+  private baselineGeneration = 0;
 
   constructor(private readonly options: AutoSaveOptions<T>) {}
 
@@ -37,6 +39,7 @@ export class AutoSaveTimer<T> {
   setBaseline(text: string | null): void {
     this.cancel();
     this.savedText = text;
+    this.baselineGeneration += 1;
   }
 
   /** A change of the value, with its serialised text. */
@@ -63,6 +66,7 @@ export class AutoSaveTimer<T> {
   /** Writes a pending change now. Resolves true when nothing was pending or the save succeeded. */
   async flush(): Promise<boolean> {
     const pending = this.pendingValue;
+    const generation = this.baselineGeneration;
     this.cancel();
     if (pending === null) return true;
     let path: string | null = null;
@@ -72,7 +76,7 @@ export class AutoSaveTimer<T> {
       path = null;
     }
     if (path === null) return false;
-    this.savedText = pending.text;
+    if (generation === this.baselineGeneration) this.savedText = pending.text;
     this.options.onSaved?.(path);
     return true;
   }

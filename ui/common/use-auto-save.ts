@@ -1,0 +1,54 @@
+// A workshop's side of auto-save: while the host offers a silent save (a current file
+// exists) and an asset is loaded, each change of the asset's text is written after the
+// delay. The text right after a load is the baseline and is not written, unless the
+// workshop asks for that (Apple II graphics write the loaded state too). A change still
+// pending when another asset loads is written first, through the save of its own asset.
+// The workshop must replace its state during the render that sees the new loaded value,
+// so that this hook's effect already sees the loaded asset's text.
+import { useEffect, useRef, useState } from 'react';
+import { AutoSaveTimer } from './auto-save-timer';
+
+export interface AutoSaveInput<T> {
+  save: ((asset: T) => Promise<string | null>) | undefined;
+  /** The host's loaded asset: a new value is a load. */
+  loaded: unknown;
+  asset: T;
+  text: string;
+  delayMs: number;
+  saveLoadedState?: boolean;
+  onSaved(path: string): void;
+}
+
+interface PendingSave<T> {
+  asset: T;
+  save: (asset: T) => Promise<string | null>;
+}
+
+export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedState = false, onSaved }: AutoSaveInput<T>): void {
+  const onSavedRef = useRef(onSaved);
+  onSavedRef.current = onSaved;
+  const [timer] = useState(
+    () =>
+      new AutoSaveTimer<PendingSave<T>>({
+        delayMs,
+        save: (pending) => pending.save(pending.asset),
+        onSaved: (path) => onSavedRef.current(path),
+      }),
+  );
+  const lastLoaded = useRef<unknown>(loaded);
+  const started = useRef(false);
+
+  useEffect(() => {
+    if (!started.current || lastLoaded.current !== loaded) {
+      if (started.current) void timer.flush();
+      started.current = true;
+      lastLoaded.current = loaded;
+      timer.setBaseline(saveLoadedState ? null : text);
+    }
+    if (save !== undefined && loaded !== null) timer.change({ asset, save }, text);
+    else timer.cancel();
+  }, [timer, loaded, save, asset, text, saveLoadedState]);
+
+  // A workshop that goes away writes what is still pending.
+  useEffect(() => () => void timer.flush(), [timer]);
+}
