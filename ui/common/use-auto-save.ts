@@ -16,7 +16,7 @@ export interface AutoSaveInput<T> {
   text: string;
   delayMs: number;
   saveLoadedState?: boolean;
-  onSaved(path: string): void;
+  onSaved(path: string, asset: T): void;
 }
 
 interface PendingSave<T> {
@@ -31,8 +31,11 @@ export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedS
     () =>
       new AutoSaveTimer<PendingSave<T>>({
         delayMs,
-        save: (pending) => pending.save(pending.asset),
-        onSaved: (path) => onSavedRef.current(path),
+        save: async (pending) => {
+          const path = await pending.save(pending.asset);
+          if (path !== null) onSavedRef.current(path, pending.asset);
+          return path;
+        },
       }),
   );
   const lastLoaded = useRef<unknown>(loaded);

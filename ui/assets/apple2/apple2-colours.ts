@@ -45,59 +45,34 @@ const PHASE_COLOURS: Record<0 | 1, [even: string, odd: string]> = {
   1: ['#4a8ee8', '#e38b35'],
 };
 
-/** The preview colour of hi-res pixel x of a row with the artifact preview on. */
-export function artifactColour(row: readonly number[], x: number, phase: 0 | 1): string {
-  if (!row[x]) return ARTIFACT_BLACK;
-  if (row[x - 1] || row[x + 1]) return ARTIFACT_WHITE;
-  return PHASE_COLOURS[phase][x % 2];
-}
-
-/** The preview colour of a cell of any mode. */
-export function cellColour(mode: Apple2Mode, row: readonly number[], x: number, artifact: boolean, phase: 0 | 1): string {
-  if (mode !== 'HGR') return LORES_COLOURS[row[x] & 15].rgb;
-  if (artifact) return artifactColour(row, x, phase);
-  return row[x] ? HIRES_PENS[1].rgb : ARTIFACT_BLACK;
-}
-
-function packRgba(hex: string): number {
-  const value = Number.parseInt(hex.slice(1), 16);
-  // ImageData is RGBA in memory; as a little-endian 32-bit word that is ABGR.
-  return (0xff << 24) | ((value & 0xff) << 16) | (value & 0xff00) | ((value >> 16) & 0xff);
-}
-
-const PACKED = new Map<string, number>();
-function packed(hex: string): number {
-  let value = PACKED.get(hex);
-  if (value === undefined) {
-    value = packRgba(hex) >>> 0;
-    PACKED.set(hex, value);
-  }
-  return value;
-}
-
-/**
- * Writes the frame's rows from `fromRow` to `toRow` (exclusive) at one screen pixel per
- * cell into a 32-bit view of an ImageData buffer of the frame's width. The view scales
- * that with one drawImage, which is far cheaper than a rectangle per cell.
- */
-export function renderApple2Rows(
-  pixels: Uint32Array,
-  frame: readonly (readonly number[])[],
-  mode: Apple2Mode,
-  artifact: boolean,
-  phase: 0 | 1,
-  fromRow = 0,
-  toRow = frame.length,
-): void {
-  for (let y = fromRow; y < toRow; y += 1) {
-    const row = frame[y];
-    const base = y * row.length;
-    for (let x = 0; x < row.length; x += 1) pixels[base + x] = packed(cellColour(mode, row, x, artifact, phase));
-  }
-}
-
 /** Canvas geometry: the fitted base scale and the cell size at a zoom of 1 to 8. */
 export function apple2CellSize(width: number, height: number, zoom: number): number {
   const base = Math.max(1, Math.floor(Math.min(520 / width, 420 / height)));
   return Math.max(1, Math.min(64, Math.floor((base * zoom) / 2)));
+}
+
+/** Colours of the display cells `apple2DisplayCells` gives: lo-res values 0 to 15, then the hi-res ones. */
+const HIRES_DISPLAY = [ARTIFACT_BLACK, ARTIFACT_WHITE, PHASE_COLOURS[0][0], PHASE_COLOURS[0][1], PHASE_COLOURS[1][0], PHASE_COLOURS[1][1]];
+export const APPLE2_DISPLAY_COLOURS: readonly string[] = [...LORES_COLOURS.map((colour) => colour.rgb), ...HIRES_DISPLAY];
+
+/**
+ * The frame as display-colour indexes into APPLE2_DISPLAY_COLOURS, row by row: lo-res
+ * cells by value, hi-res pixels as black, white or their artifact colour.
+ */
+export function apple2DisplayCells(frame: readonly (readonly number[])[], mode: Apple2Mode, artifact: boolean, phase: 0 | 1): Uint8Array {
+  const width = frame[0]?.length ?? 0;
+  const cells = new Uint8Array(width * frame.length);
+  const hires = mode === 'HGR';
+  for (let y = 0; y < frame.length; y += 1) {
+    const row = frame[y];
+    const base = y * width;
+    for (let x = 0; x < width; x += 1) {
+      const value = row[x];
+      if (!hires) cells[base + x] = value & 15;
+      else if (!value) cells[base + x] = 16;
+      else if (!artifact || row[x - 1] || row[x + 1]) cells[base + x] = 17;
+      else cells[base + x] = 18 + 2 * phase + (x % 2);
+    }
+  }
+  return cells;
 }

@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { INVALID_APPLE2_FILE, INVALID_LORES_FILE, blankApple2Frame, matchingPreset, newApple2Asset, readApple2Asset, serialiseApple2, type Apple2Asset } from './apple2-format';
-import { ARTIFACT_BLACK, ARTIFACT_WHITE, apple2CellSize, artifactColour, cellColour, renderApple2Rows } from './apple2-colours';
+import { APPLE2_DISPLAY_COLOURS, ARTIFACT_BLACK, ARTIFACT_WHITE, apple2CellSize, apple2DisplayCells } from './apple2-colours';
+import type { Apple2Mode } from './apple2-format';
+
+function shown(mode: Apple2Mode, row: number[], x: number, artifact: boolean, phase: 0 | 1): string {
+  return APPLE2_DISPLAY_COLOURS[apple2DisplayCells([row], mode, artifact, phase)[x]];
+}
+
 import { apple2FrameName, buildApple2Export } from './apple2-export';
 import {
   CUSTOM_PRESET,
@@ -29,20 +35,15 @@ describe('hi-res artifact colours', () => {
     [[0, 1, 1, 0], 0, 2, ARTIFACT_WHITE],
     [[0, 1, 1, 0], 0, 0, ARTIFACT_BLACK],
   ] as const)('row %j in phase %s shows column %s as %s', (row, phase, x, colour) => {
-    expect(artifactColour(row, x, phase)).toBe(colour);
+    expect(shown('HGR', [...row], x, true, phase)).toBe(colour);
   });
 
   it('shows plain pixels with the preview off and lo-res colours by value', () => {
-    expect(cellColour('HGR', [0, 1, 0], 1, false, 0)).toBe('#f4f1d0');
-    expect(cellColour('BITMAP_LORES', [0, 10, 15], 1, true, 0)).toBe('#a0a0a6');
-    expect(cellColour('BITMAP_LORES', [0, 10, 15], 0, true, 0)).toBe('#090b12');
-  });
-
-  it('renders rows into RGBA memory order', () => {
-    const pixels = new Uint32Array(4);
-    renderApple2Rows(pixels, [[0, 1, 0, 0]], 'HGR', true, 0);
-    const bytes = new Uint8Array(pixels.buffer);
-    expect(Array.from(bytes.slice(4, 8))).toEqual([0x57, 0xd3, 0x4f, 0xff]);
+    expect(shown('HGR', [0, 1, 0], 1, false, 0)).toBe('#f4f1d0');
+    expect(shown('HGR', [0, 1, 0], 0, false, 0)).toBe(ARTIFACT_BLACK);
+    expect(shown('BITMAP_LORES', [0, 10, 15], 1, true, 0)).toBe('#a0a0a6');
+    expect(shown('LGR_MIXED', [0, 10, 15], 2, true, 0)).toBe('#f4f1d0');
+    expect(shown('BITMAP_LORES', [0, 10, 15], 0, true, 0)).toBe('#090b12');
   });
 
   it('sizes canvas cells from the fitted scale and the zoom', () => {

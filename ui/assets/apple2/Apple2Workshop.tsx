@@ -1,0 +1,470 @@
+// The Apple II Graphics Editor: hi-res bitmaps with an artifact-colour preview, or lo-res
+// coloured cells, in frames with a placement, copied out as glimbyBASIC data text.
+// Every change of the asset passes edit(), which records an undo step first.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { EditHistory } from '../../common/edit-history';
+import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { useAutoSave } from '../../common/use-auto-save';
+import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
+import { PixelGrid } from '../../common/PixelGrid';
+import { PaletteSwatches } from '../../common/PaletteSwatches';
+import { NewAssetDialog } from '../../common/NewAssetDialog';
+import { downloadText } from '../../common/download';
+import { clampZoom } from '../../common/zoom';
+import type { WorkshopProps } from '../frame/workshop-contract';
+import '../frame/workshops.css';
+import '../c64-sprite/sprite-workshop.css';
+import { APPLE2_PRESETS, modeLimits, presetById, readApple2Asset, serialiseApple2, type Apple2Asset } from './apple2-format';
+import { apple2CellSize, apple2DisplayCells, APPLE2_DISPLAY_COLOURS, pensOf } from './apple2-colours';
+import { buildApple2Export } from './apple2-export';
+import {
+  CUSTOM_PRESET,
+  addApple2Frame,
+  applyApple2Preset,
+  applyApple2Size,
+  clearApple2Frame,
+  copyApple2Frame,
+  deleteApple2Frame,
+  inkCount,
+  loadedApple2State,
+  paintApple2,
+  presetsForMode,
+  screenLabel,
+  setPlacement,
+  type Apple2WorkshopState,
+  type PlacementField,
+} from './apple2-workshop-model';
+
+const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
+const ZOOM = { min: 1, max: 8 };
+const PREVIEW_INTERVAL_MS = 260;
+
+export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
+  const { isOpen, loadedProject, onStatusChange } = props;
+  const [state, setState] = useState(() => loadedApple2State(loadedProject, loadedProject ? 'Loaded from project' : ''));
+  const [shownLoad, setShownLoad] = useState(loadedProject);
+  const [savedText, setSavedText] = useState(() => serialiseApple2(state.asset));
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  const commit = (next: Apple2WorkshopState) => {
+    stateRef.current = next;
+    setState(next);
+  };
+  const load = (asset: Apple2Asset | null, status: string) => {
+    const current = stateRef.current;
+    const next = loadedApple2State(asset, status, { zoom: current.zoom, artifact: current.artifact });
+    commit(next);
+    setSavedText(serialiseApple2(next.asset));
+    return next;
+  };
+  if (shownLoad !== loadedProject) {
+    setShownLoad(loadedProject);
+    load(loadedProject, loadedProject ? 'Loaded from project' : '');
+  }
+
+  // Full-screen bitmaps make big snapshots; 200 steps is plenty for undo.
+  const [ownHistory] = useState(() => new EditHistory(200));
+  const { history, canUndo, canRedo } = useWorkshopEditHistory(
+    ownHistory,
+    isOpen,
+    () => stateRef.current.asset,
+    (asset) => {
+      const current = stateRef.current;
+      commit({
+        ...current,
+        asset,
+        current: Math.min(current.current, asset.frames.length - 1),
+        copyTarget: Math.min(current.copyTarget, asset.frames.length - 1),
+        widthField: String(asset.width),
+        heightField: String(asset.height),
+      });
+    },
+  );
+  const edit = (change: (current: Apple2WorkshopState) => Apple2WorkshopState, undoable = true) => {
+    const before = stateRef.current;
+    const next = change(before);
+    if (undoable && next.asset !== before.asset) history.record(before.asset);
+    commit(next);
+  };
+
+  const [previewFrame, setPreviewFrame] = useState(0);
+  const [playing, setPlaying] = useState(false);
+  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), PREVIEW_INTERVAL_MS));
+  const stop = () => {
+    player.stop();
+    setPlaying(false);
+  };
+  useEffect(() => () => player.stop(), [player]);
+  useEffect(() => {
+    history.clear();
+    stop();
+    setPreviewFrame(0);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [loadedProject]);
+
+  const { asset } = state;
+  const text = useMemo(() => serialiseApple2(asset), [asset]);
+  const dirty = text !== savedText && !props.onAutoSaveProject;
+  useEffect(() => onStatusChange?.({ dirty, history }), [dirty, history, canUndo, canRedo, onStatusChange]);
+
+  // Every change, the loaded state included, is written 450 ms later.
+  useAutoSave({
+    save: props.onAutoSaveProject,
+    loaded: loadedProject,
+    asset,
+    text,
+    delayMs: 450,
+    saveLoadedState: true,
+    onSaved: (_path, saved) => setSavedText(serialiseApple2(saved)),
+  });
+
+  const [newDialog, setNewDialog] = useState<{ preset: string } | null>(null);
+  const openInput = useRef<HTMLInputElement>(null);
+
+  const hires = asset.mode === 'HGR';
+  const phase: 0 | 1 = asset.hgrPhase === 1 ? 1 : 0;
+  const frame = asset.frames[state.current];
+  const cellSize = apple2CellSize(asset.width, asset.height, state.zoom);
+  const cells = useMemo(() => apple2DisplayCells(frame, asset.mode, state.artifact, phase), [frame, asset.mode, state.artifact, phase]);
+  const shownPreview = asset.frames[clampPreviewFrame(previewFrame, asset.frames.length)];
+  const previewCells = useMemo(() => apple2DisplayCells(shownPreview, asset.mode, state.artifact, phase), [shownPreview, asset.mode, state.artifact, phase]);
+  const previewCell = Math.min(18, Math.max(1, Math.floor(260 / asset.width)));
+  const pens = pensOf(asset.mode);
+  const limits = modeLimits(asset.mode);
+  const modeName = hires ? 'Hi-res' : asset.mode === 'LGR_MIXED' ? 'Mixed lo-res' : 'Lo-res';
+  const chosenPreset = presetById(state.preset);
+
+  const openFile = async (file: File) => {
+    const read = readApple2Asset(await file.text());
+    if (!read.ok) {
+      commit({ ...stateRef.current, status: `Could not load Apple II graphics asset: ${read.error}` });
+      return;
+    }
+    stop();
+    history.clear();
+    load(read.asset, `Loaded ${file.name}`);
+  };
+
+  const save = async () => {
+    const saving = stateRef.current.asset;
+    if (!props.onSaveProject) {
+      downloadText('apple2-graphics.apple2graphics.json', serialiseApple2(saving));
+      commit({ ...stateRef.current, status: 'Apple II graphics asset downloaded' });
+      return;
+    }
+    const path = await props.onSaveProject(saving);
+    if (path) {
+      setSavedText(serialiseApple2(saving));
+      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
+    }
+  };
+
+  const exportData = () => {
+    const exported = buildApple2Export(stateRef.current.asset);
+    commit({ ...stateRef.current, exportText: exported, status: 'GlimbyBASIC Apple II graphics export copied' });
+    void navigator.clipboard?.writeText(exported).catch(() => undefined);
+  };
+
+  const placement = (field: PlacementField, label: string) => (
+    <label className="field-title">
+      {label}
+      <input className="text-input" type="number" value={asset[field]} onChange={(event) => edit((current) => setPlacement(current, field, event.target.value))} />
+    </label>
+  );
+
+  return (
+    <section className="workshop apple2-workshop" aria-label="Apple II Graphics Editor" data-testid="workshop-appleII">
+      <header className="workshop-header">
+        <div>
+          <span className="eyebrow">Graphics Workshop · {props.targetLabel ?? ''}</span>
+          <h2>Apple II Graphics Editor</h2>
+          <p className="muted">Create reusable hi-res and lo-res sprites, tiles, icons, effects, and full-screen artwork.</p>
+        </div>
+        <div className="workshop-actions">
+          <button type="button" className="button" disabled={!props.onCreateSprite} onClick={() => setNewDialog({ preset: 'hgr-sprite' })}>
+            New asset
+          </button>
+          <button type="button" className="button" onClick={() => openInput.current?.click()}>
+            Open asset
+          </button>
+          <button type="button" className="button" onClick={() => void save()}>
+            Save asset
+          </button>
+          <button type="button" className="button primary" onClick={props.onClose}>
+            Back to code
+          </button>
+        </div>
+        <input
+          ref={openInput}
+          type="file"
+          hidden
+          accept=".json,.apple2graphics,.apple2graphics.json,.apple2lores,.apple2lores.json,application/json"
+          onChange={(event) => {
+            const file = event.target.files?.[0];
+            event.target.value = '';
+            if (file) void openFile(file);
+          }}
+        />
+      </header>
+      <div className="workshop-body">
+        <aside className="workshop-side">
+          <h3>Asset role</h3>
+          <div className="workshop-tools">
+            {(
+              [
+                ['sprite', 'Sprite / object'],
+                ['tile', 'Tile / icon'],
+                ['bitmap', 'Screen / bitmap'],
+              ] as const
+            ).map(([type, label]) => (
+              <button key={type} type="button" className={`button${asset.assetType === type ? ' is-active' : ''}`} onClick={() => edit((current) => ({ ...current, asset: { ...current.asset, assetType: type } }))}>
+                {label}
+              </button>
+            ))}
+          </div>
+          <label className="field-title">
+            Asset label
+            <input
+              className="text-input"
+              value={asset.assetType}
+              onChange={(event) => edit((current) => ({ ...current, asset: { ...current.asset, assetType: event.target.value.trim() === '' ? 'sprite' : event.target.value } }), false)}
+            />
+          </label>
+          <h3>
+            Quick start <span className="muted">{chosenPreset?.label ?? 'Custom'}</span>
+          </h3>
+          <label className="field-title">
+            Preset
+            <select className="text-input" value={state.preset} onChange={(event) => commit({ ...stateRef.current, preset: event.target.value })}>
+              <option value={CUSTOM_PRESET}>Custom current project</option>
+              {presetsForMode(asset).map((preset) => (
+                <option key={preset.id} value={preset.id}>
+                  {preset.label}
+                </option>
+              ))}
+            </select>
+          </label>
+          {chosenPreset && <p className="field-help">{chosenPreset.description}</p>}
+          <button type="button" className="button" disabled={state.preset === CUSTOM_PRESET} onClick={() => edit((current) => applyApple2Preset(current, current.preset))}>
+            Apply preset
+          </button>
+          <h3>
+            Drawing area <span className="muted">{`up to ${limits.width} × ${limits.height}`}</span>
+          </h3>
+          <div className="glyph-range">
+            <label className="field-title">
+              Width
+              <input className="text-input" type="number" value={state.widthField} onChange={(event) => commit({ ...stateRef.current, widthField: event.target.value })} />
+            </label>
+            <label className="field-title">
+              Height
+              <input className="text-input" type="number" value={state.heightField} onChange={(event) => commit({ ...stateRef.current, heightField: event.target.value })} />
+            </label>
+          </div>
+          <button type="button" className="button" onClick={() => edit(applyApple2Size)}>
+            Apply size
+          </button>
+          <h3>
+            Graphics mode <span className="muted">{modeName}</span>
+          </h3>
+          <p className="field-help">This mode is fixed for this asset. Use New asset to create artwork in the other Apple II graphics format.</p>
+          <h3>
+            Frames <span className="muted">{`${state.current + 1} / ${asset.frames.length}`}</span>
+          </h3>
+          <div className="apple2-frame-list" role="listbox" aria-label="Frames">
+            {asset.frames.map((_, index) => (
+              <span key={index} className="apple2-frame-item">
+                <button type="button" role="option" aria-selected={index === state.current} className={`button${index === state.current ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, current: index })}>
+                  {index + 1}
+                </button>
+                <button
+                  type="button"
+                  className="button"
+                  disabled={asset.frames.length <= 1}
+                  title={asset.frames.length <= 1 ? 'An asset needs at least one frame' : `Delete frame ${index + 1}`}
+                  onClick={() => edit((current) => deleteApple2Frame(current, index))}
+                >
+                  ×
+                </button>
+              </span>
+            ))}
+          </div>
+          <div className="sprite-copy-row">
+            <label>
+              {`Copy frame ${state.current + 1} to `}
+              <select value={state.copyTarget} onChange={(event) => commit({ ...stateRef.current, copyTarget: Number(event.target.value) })}>
+                {asset.frames.map((_, index) => (
+                  <option key={index} value={index}>
+                    {index + 1}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <button type="button" className="button" disabled={state.copyTarget === state.current} onClick={() => edit(copyApple2Frame)}>
+              Copy frame
+            </button>
+          </div>
+          <div className="workshop-tools">
+            <button type="button" className="button" onClick={() => edit(addApple2Frame)}>
+              ＋ Add frame
+            </button>
+            <button type="button" className="button" disabled={asset.frames.length <= 1} onClick={() => edit((current) => deleteApple2Frame(current, current.current))}>
+              Delete selected frame
+            </button>
+            {(['draw', 'erase'] as const).map((tool) => (
+              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
+                {tool === 'draw' ? '✎ Draw' : '⌫ Erase'}
+              </button>
+            ))}
+            <button type="button" className="button" onClick={() => edit(clearApple2Frame)}>
+              Clear frame
+            </button>
+            <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
+              ↶ Undo
+            </button>
+            <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
+              ↷ Redo
+            </button>
+          </div>
+          <h3>
+            {hires ? 'Hi-res pixels' : 'Palette'} <span className="muted">{pens[state.pen]?.name}</span>
+          </h3>
+          <PaletteSwatches
+            label={hires ? 'Hi-res pixels' : 'Palette'}
+            colours={pens.map((pen) => ({ index: pen.value, css: pen.rgb, name: `${pen.name} (${pen.value})` }))}
+            selected={state.pen}
+            onSelect={(pen) => commit({ ...stateRef.current, pen, tool: 'draw' })}
+          />
+          {hires && (
+            <>
+              <button type="button" className="button" aria-pressed={state.artifact} onClick={() => commit({ ...stateRef.current, artifact: !stateRef.current.artifact })}>
+                {state.artifact ? 'Artifact-colour preview: on' : 'Artifact-colour preview: off'}
+              </button>
+              <h3>
+                HGR phase <span className="muted">{phase === 1 ? 'B' : 'A'}</span>
+              </h3>
+              <div className="workshop-tools">
+                {([0, 1] as const).map((value) => (
+                  <button
+                    key={value}
+                    type="button"
+                    className={`button${phase === value ? ' is-active' : ''}`}
+                    onClick={() =>
+                      edit((current) => ({
+                        ...current,
+                        asset: { ...current.asset, hgrPhase: value },
+                        activity: `HGR artifact phase ${value === 1 ? 'B' : 'A'} selected`,
+                      }))
+                    }
+                  >
+                    {value === 1 ? 'Phase B' : 'Phase A'}
+                  </button>
+                ))}
+              </div>
+              <p className="field-help">Hi-res colour is produced by the Apple II composite signal. The preview is an editing guide; final colour also depends on the sprite's screen X position.</p>
+            </>
+          )}
+          <h3>
+            View zoom <span className="muted">{`${state.zoom}×`}</span>
+          </h3>
+          <input type="range" min={ZOOM.min} max={ZOOM.max} value={state.zoom} aria-label="View zoom" onChange={(event) => commit({ ...stateRef.current, zoom: clampZoom(Number(event.target.value), ZOOM) })} />
+        </aside>
+        <div className="workshop-centre">
+          <div className="workshop-toolbar">
+            <strong>{`${asset.width} × ${asset.height} ${hires ? 'hi-res pixels' : 'lo-res cells'}`}</strong>
+            <span className="muted">{`View scale: ${cellSize}×`}</span>
+          </div>
+          <PixelGrid
+            width={asset.width}
+            height={asset.height}
+            cells={cells}
+            colours={APPLE2_DISPLAY_COLOURS}
+            cellSize={cellSize}
+            gridLines={cellSize >= 8}
+            label="Apple II pixels"
+            onStroke={(cell, phase) => {
+              if (!cell) return;
+              edit((current) => paintApple2(current, [cell]), phase === 'start');
+            }}
+          />
+          <p className="workshop-statusline" data-testid="apple2-status-line">
+            <span>{state.activity}</span>
+            <span className="muted">{`${inkCount(state)} ${hires ? 'set' : 'coloured'}`}</span>
+            <span className="muted">{screenLabel(asset)}</span>
+          </p>
+        </div>
+        <aside className="workshop-inspector">
+          <h3>
+            Asset preview <span className="muted">{`${asset.width} × ${asset.height}`}</span>
+          </h3>
+          <PixelGrid width={asset.width} height={asset.height} cells={previewCells} colours={APPLE2_DISPLAY_COLOURS} cellSize={previewCell} label="Asset preview" />
+          <div className="workshop-tools">
+            <button
+              type="button"
+              className="button"
+              disabled={playing}
+              onClick={() => {
+                player.play();
+                setPlaying(true);
+              }}
+            >
+              ▶ Play
+            </button>
+            <button type="button" className="button" disabled={!playing} onClick={stop}>
+              ■ Stop
+            </button>
+          </div>
+          <h3>
+            Placement <span className="muted">{hires ? 'hi-res pixels' : 'lo-res cells'}</span>
+          </h3>
+          {placement('anchorX', 'Anchor X')}
+          {placement('anchorY', 'Anchor Y')}
+          {placement('advanceX', 'Spacing')}
+          <p className="field-help">Anchor marks the asset's draw origin. Spacing is an optional default distance for placing repeated tiles or sprites; your game code decides how to use it.</p>
+          <button type="button" className="button" onClick={exportData}>
+            Export GlimbyBASIC data
+          </button>
+          <textarea
+            className="text-input byte-field"
+            aria-label="GlimbyBASIC data"
+            rows={8}
+            placeholder="Apple II graphics data and metadata appear here…"
+            value={state.exportText}
+            onChange={(event) => commit({ ...stateRef.current, exportText: event.target.value })}
+          />
+          <p className="workshop-status" role="status">
+            {state.status}
+          </p>
+        </aside>
+      </div>
+      {newDialog && (
+        <NewAssetDialog
+          eyebrow="Apple II Graphics Editor"
+          title="New Graphics Asset"
+          text="Choose the graphics format now. It cannot be changed after the asset is created."
+          fieldLabel="Asset name"
+          initialName="graphics"
+          submitLabel="Create Asset"
+          onCancel={() => setNewDialog(null)}
+          onSubmit={async (typed) => {
+            const name = typed.trim();
+            if (name === '' || /[\\/]/.test(name)) return 'Enter an asset name without folder separators.';
+            if (await props.onCreateSprite?.(name, newDialog.preset)) setNewDialog(null);
+            return null;
+          }}
+        >
+          <label className="field-title">
+            Format and starting size
+            <select className="text-input" value={newDialog.preset} onChange={(event) => setNewDialog({ preset: event.target.value })}>
+              {APPLE2_PRESETS.map((preset) => (
+                <option key={preset.id} value={preset.id}>
+                  {preset.label}
+                </option>
+              ))}
+            </select>
+          </label>
+        </NewAssetDialog>
+      )}
+    </section>
+  );
+}
