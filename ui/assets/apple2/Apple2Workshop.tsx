@@ -17,6 +17,7 @@ import '../c64-sprite/sprite-workshop.css';
 import { APPLE2_PRESETS, modeLimits, presetById, readApple2Asset, serialiseApple2, type Apple2Asset } from './apple2-format';
 import { apple2CellSize, apple2DisplayCells, APPLE2_DISPLAY_COLOURS, pensOf } from './apple2-colours';
 import { buildApple2Export } from './apple2-export';
+import { apple2CreateOptions } from './apple2-host-format';
 import {
   CUSTOM_PRESET,
   addApple2Frame,
@@ -449,7 +450,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
           onSubmit={async (typed) => {
             const name = typed.trim();
             if (name === '' || /[\\/]/.test(name)) return 'Enter an asset name without folder separators.';
-            if (await props.onCreateSprite?.(name, newDialog.preset)) setNewDialog(null);
+            if (await props.onCreateSprite?.(name, apple2CreateOptions(newDialog.preset))) setNewDialog(null);
             return null;
           }}
         >
