@@ -81,6 +81,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
       });
     },
   );
+  const strokeStart = useRef<Apple2Asset | null>(null);
   const edit = (change: (current: Apple2WorkshopState) => Apple2WorkshopState, undoable = true) => {
     const before = stateRef.current;
     const next = change(before);
@@ -385,7 +386,15 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             label="Apple II pixels"
             onStroke={(cell, phase) => {
               if (!cell) return;
-              edit((current) => paintApple2(current, [cell]), phase === 'start');
+              // One undo step per stroke, recorded when the stroke first changes a pixel.
+              if (phase === 'start') strokeStart.current = stateRef.current.asset;
+              const before = stateRef.current;
+              const next = paintApple2(before, [cell]);
+              if (next.asset !== before.asset && strokeStart.current !== null) {
+                history.record(strokeStart.current);
+                strokeStart.current = null;
+              }
+              commit(next);
             }}
           />
           <p className="workshop-statusline" data-testid="apple2-status-line">

@@ -107,7 +107,8 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
 
   const { asset } = state;
   const text = useMemo(() => serialiseC64Sprite(asset), [asset]);
-  const dirty = text !== savedText;
+  // With auto-save on, edits reach the file by themselves (a reset writes a pending one first).
+  const dirty = text !== savedText && !props.onAutoSaveProject;
   useEffect(() => onStatusChange?.({ dirty, history }), [dirty, history, canUndo, canRedo, onStatusChange]);
 
   useAutoSave({

@@ -75,6 +75,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
     () => drawingOf(stateRef.current),
     (drawing) => commit(restoreDrawing(stateRef.current, drawing)),
   );
+  const strokeStart = useRef<ReturnType<typeof drawingOf> | null>(null);
   const edit = (change: (current: CharsetWorkshopState) => CharsetWorkshopState, undoable = true) => {
     const before = stateRef.current;
     const next = change(before);
@@ -309,8 +310,17 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
             label="Glyph pixels"
             onStroke={(cell, phase) => {
               if (!cell) return;
-              if (phase === 'start') edit((current) => (current.tool === 'fill' ? fillGlyph(current, cell) : paintGlyph(current, [cell])));
-              else if (stateRef.current.tool !== 'fill') edit((current) => paintGlyph(current, [cell]), false);
+              if (phase === 'start' && stateRef.current.tool === 'fill') return edit((current) => fillGlyph(current, cell));
+              if (stateRef.current.tool === 'fill') return;
+              // One undo step per stroke, recorded when the stroke first changes a pixel.
+              if (phase === 'start') strokeStart.current = drawingOf(stateRef.current);
+              const before = stateRef.current;
+              const next = paintGlyph(before, [cell]);
+              if (next !== before && strokeStart.current !== null) {
+                history.record(strokeStart.current);
+                strokeStart.current = null;
+              }
+              commit(next);
             }}
           />
           <p className="workshop-statusline" data-testid="charset-status-line">
