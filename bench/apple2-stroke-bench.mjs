@@ -12,25 +12,18 @@
 // The project is made in a temporary folder with the Apple II as its target; the bench
 // opens it, opens the Apple II Graphics Editor from Tools, applies the full-screen preset
 // and sets the zoom, as a user would.
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { resolve } from 'node:path';
 
 const moves = Number(process.argv[2] ?? 300);
 if (process.argv[3]) process.env.GLIMBY_APP = resolve(process.argv[3]);
 const { GlimbyApp, waitFor } = await import('../e2e/harness.mjs');
-const { openProjectFolder, openToolsEntry } = await import('../e2e/workshop-steps.mjs');
+const { openProjectFolder, openToolsEntry, writeProject } = await import('../e2e/workshop-steps.mjs');
 
 const app = await GlimbyApp.start({ label: 'apple2-stroke-bench' });
 try {
-  const folder = join(app.dirs.root, 'art');
-  mkdirSync(join(folder, 'src'), { recursive: true });
-  writeFileSync(join(folder, 'src', 'main.cbs'), "' art\n");
-  writeFileSync(
-    join(folder, 'art.glimby'),
-    `${JSON.stringify({ format: 'glimby-project', version: 1, name: 'art', target: 'apple2', targets: ['apple2'], main: 'src/main.cbs', assets: { sprites: [], sounds: [], music: [] } }, null, 2)}\n`,
-  );
+  const manifest = writeProject(app.dirs.root, 'art', 'apple2');
   const { browser } = app;
-  await openProjectFolder(app, join(folder, 'art.glimby'));
+  await openProjectFolder(app, manifest);
   await openToolsEntry(app, 'Sprite Editor');
   const workshop = await browser.$('[data-testid="workshop-appleII"]');
   await workshop.waitForDisplayed();

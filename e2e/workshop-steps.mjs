@@ -1,0 +1,47 @@
+// Steps the workshop tests and benchmarks share: a project folder on disk, opened through
+// the Project menu, and a Tools-menu entry chosen as a user would.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { waitFor } from './harness.mjs';
+
+/** Writes a project folder with a manifest and a main source; returns the manifest's path. */
+export function writeProject(root, name, target, files = {}) {
+  const folder = join(root, name);
+  mkdirSync(join(folder, 'src'), { recursive: true });
+  writeFileSync(join(folder, 'src', 'main.cbs'), `' ${name}\n`);
+  for (const [relative, text] of Object.entries(files)) {
+    mkdirSync(join(folder, relative, '..'), { recursive: true });
+    writeFileSync(join(folder, relative), text);
+  }
+  const manifest = {
+    format: 'glimby-project',
+    version: 1,
+    name,
+    target,
+    targets: [target],
+    main: 'src/main.cbs',
+    assets: { sprites: [], charsets: [], tilemaps: [], shapes: [], sounds: [], music: [] },
+  };
+  const path = join(folder, `${name}.glimby`);
+  writeFileSync(path, `${JSON.stringify(manifest, null, 2)}\n`);
+  return path;
+}
+
+export async function chooseMenu(app, group, label) {
+  await (await app.browser.$(`button[data-menu-trigger="${group}"]`)).click();
+  const item = await app.browser.$(`//div[@role="menu"]//button[.//span[contains(@class,"menu-item-label") and normalize-space()="${label}"]]`);
+  await item.waitForClickable();
+  await item.click();
+}
+
+/** Opens a project through Project → Open, answering the file dialog with the manifest. */
+export async function openProjectFolder(app, manifestPath) {
+  await app.queueDialogAnswers([manifestPath]);
+  await chooseMenu(app, 'project', 'Open');
+  const name = manifestPath.split('/').pop().replace(/\.glimby$/, '');
+  await waitFor(() => app.browser.execute((name) => document.body.textContent.includes(name), name), { message: `project ${name} open` });
+}
+
+export async function openToolsEntry(app, label) {
+  await chooseMenu(app, 'tools', label);
+}
