@@ -66,7 +66,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   // Full-screen bitmaps make big snapshots; 200 steps is plenty for undo.
   const [ownHistory] = useState(() => new EditHistory(200));
   const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    ownHistory,
+    props.editHistory ?? ownHistory,
     isOpen,
     () => stateRef.current.asset,
     (asset) => {
@@ -107,7 +107,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   const { asset } = state;
   const text = useMemo(() => serialiseApple2(asset), [asset]);
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty, history }), [dirty, history, canUndo, canRedo, onStatusChange]);
+  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   // Every change, the loaded state included, is written 450 ms later.
   useAutoSave({

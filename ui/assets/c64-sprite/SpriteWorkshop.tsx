@@ -78,7 +78,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
     setState(next);
   };
   const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    undefined,
+    props.editHistory,
     isOpen,
     () => snapshotOf(stateRef.current),
     (snapshot) => commit(restoreSnapshot(stateRef.current, snapshot)),
@@ -109,7 +109,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   const text = useMemo(() => serialiseC64Sprite(asset), [asset]);
   // With auto-save on, edits reach the file by themselves (a reset writes a pending one first).
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty, history }), [dirty, history, canUndo, canRedo, onStatusChange]);
+  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   useAutoSave({
     save: props.onAutoSaveProject,

@@ -70,7 +70,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   const baseline = savedText;
 
   const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    undefined,
+    props.editHistory,
     isOpen,
     () => drawingOf(stateRef.current),
     (drawing) => commit(restoreDrawing(stateRef.current, drawing)),
@@ -116,7 +116,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   }, [target]);
 
   const dirty = text !== baseline;
-  useEffect(() => onStatusChange?.({ dirty, history }), [dirty, history, canUndo, canRedo, onStatusChange]);
+  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
