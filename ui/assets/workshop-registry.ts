@@ -5,10 +5,16 @@ import type { FormatLoader, WorkshopRegistry } from './frame/workshop-contract';
 import type { WorkshopKey } from './frame/workshops';
 
 export const WORKSHOP_LOADERS: WorkshopRegistry = {
+  sprites: () => import('./c64-sprite/SpriteWorkshop'),
+  charset: () => import('./charset/CharsetWorkshop'),
+  appleII: () => import('./apple2/Apple2Workshop'),
   shapes: () => import('./shapes/ShapesWorkshop'),
 };
 
 /** How the host reads and creates each workshop's files. */
 export const WORKSHOP_FORMATS: Partial<Record<WorkshopKey, FormatLoader>> = {
+  sprites: () => import('./c64-sprite/sprite-host-format').then((module) => module.spriteHostFormat),
+  charset: () => import('./charset/charset-host-format').then((module) => module.charsetHostFormat),
+  appleII: () => import('./apple2/apple2-host-format').then((module) => module.apple2HostFormat),
   shapes: () => import('./shapes/shapes-format').then((module) => module.shapesFormat),
 };

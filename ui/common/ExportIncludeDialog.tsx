@@ -1,7 +1,7 @@
 // The include export dialog every workshop shares: include name, a chooser of the existing
 // generated includes of the workshop's kind, what may be replaced, a summary and Export.
 // Offers: <ExportIncludeDialog … /> and useExistingIncludes(open, load) for the names.
-import { useEffect, useId, useState } from 'react';
+import { useEffect, useId, useState, type ReactNode } from 'react';
 
 export interface ExistingIncludes {
   /** Null while loading. */
@@ -46,6 +46,14 @@ export interface ExportIncludeDialogProps {
   error?: string | null;
   exportLabel?: string;
   busy?: boolean;
+  /** The chooser's label, such as "Choose existing sprite include". */
+  chooserLabel?: string;
+  /** The chooser's first entry while includes exist. */
+  chooserPrompt?: string;
+  /** Replaces the standard text under "Safe export targets". */
+  safeTargets?: string;
+  /** The workshop's own fields (sources to tick, a glyph range), shown above the help. */
+  children?: ReactNode;
   onCancel(): void;
   onExport(): void;
 }
@@ -62,7 +70,7 @@ export function ExportIncludeDialog(props: ExportIncludeDialogProps) {
   const { existing } = props;
   const titleId = useId();
   const nameId = useId();
-  const chooserText = existing.names === null ? LOADING : existing.names.length === 0 ? props.noExistingText : 'Select an existing .cbi file…';
+  const chooserText = existing.names === null ? LOADING : existing.names.length === 0 ? props.noExistingText : (props.chooserPrompt ?? 'Select an existing .cbi file…');
   return (
     <div className="modal-backdrop" onKeyDown={(event) => event.key === 'Escape' && props.onCancel()}>
       <form
@@ -84,7 +92,7 @@ export function ExportIncludeDialog(props: ExportIncludeDialogProps) {
         <input id={nameId} className="text-input" value={props.name} autoFocus onChange={(event) => props.onNameChange(event.target.value)} />
         <p className="field-help">{props.nameNote}</p>
         <label className="field-title">
-          Choose existing include
+          {props.chooserLabel ?? 'Choose existing include'}
           <select
             className="text-input"
             value=""
@@ -100,13 +108,14 @@ export function ExportIncludeDialog(props: ExportIncludeDialogProps) {
           </select>
         </label>
         <span className="field-title">Safe export targets</span>
-        <p className="field-help">{safeTargetsText(existing)}</p>
+        <p className="field-help">{props.safeTargets ?? safeTargetsText(existing)}</p>
         {existing.error && (
           <p className="asset-dialog-error" role="alert">
             {existing.error}
           </p>
         )}
-        <p className="field-help">{props.help}</p>
+        {props.children}
+        {props.help && <p className="field-help">{props.help}</p>}
         {props.summary && <p className="asset-dialog-summary">{props.summary}</p>}
         {props.error && (
           <p className="asset-dialog-error" role="alert">

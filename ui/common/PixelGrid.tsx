@@ -65,7 +65,11 @@ export function PixelGrid({ width, height, cells, colours, cellSize = 24, cellAs
         style={{ width: shownWidth, height: shownHeight, imageRendering: 'pixelated', touchAction: 'none', display: 'block' }}
         onPointerDown={(event) => {
           if (!onStroke || event.button !== 0) return;
-          event.currentTarget.setPointerCapture?.(event.pointerId);
+          try {
+            event.currentTarget.setPointerCapture?.(event.pointerId);
+          } catch {
+            // A pointer the browser no longer tracks cannot be captured; the stroke still works.
+          }
           const cell = cellOf(event);
           lastCell.current = cell;
           if (cell) onStroke(cell, 'start');

@@ -43,7 +43,8 @@ export interface WorkshopProps<Asset = unknown> {
   editHistory?: EditHistory;
 
   onCreateSprite?(name: string, options?: unknown): Promise<boolean>;
-  onCreateCharset?(name: string): Promise<boolean>;
+  /** The charset workshop passes `{ variant }`, the side the new file takes. */
+  onCreateCharset?(name: string, options?: unknown): Promise<boolean>;
   onCreateTileMap?(name: string): Promise<boolean>;
   onCreateShapes?(name: string): Promise<boolean>;
   onCreateSound?(name: string): Promise<boolean>;

@@ -36,6 +36,7 @@ import {
   sourceTargetFamily,
 } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
+import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import { renameCurrentFiles, setCurrentFile, slotOf, workshopsHolding } from './host-state-model';
 import type { HostProject } from './project-port';
 
@@ -110,8 +111,14 @@ export async function createAsset(key: GraphicsWorkshopKey, typed: string, optio
     return false;
   }
   const apple2Mode = (options as { mode?: string } | undefined)?.mode === 'lores' ? 'lores' : 'hires';
-  const variantFiles = key === 'charset' && isAtariFamily(project.buildTarget) ? ATARI_TILE_FILES : WORKSHOP_FILES[key];
-  const wanted = createFileName(key, typed.trim(), variantFiles.extension, { buildTarget: project.buildTarget, apple2Mode });
+  // The charset workshop says which side it shows; only without that does the build target decide.
+  const askedVariant = (options as { variant?: string } | undefined)?.variant;
+  const atariCharset = askedVariant === 'atari8' || askedVariant === 'c64' ? askedVariant === 'atari8' : isAtariFamily(project.buildTarget);
+  const variantFiles = key === 'charset' && atariCharset ? ATARI_TILE_FILES : WORKSHOP_FILES[key];
+  const wanted = createFileName(key, typed.trim(), variantFiles.extension, {
+    buildTarget: key === 'charset' ? (atariCharset ? 'atari800' : 'c64') : project.buildTarget,
+    apple2Mode,
+  });
   if (hasFolderSeparator(wanted)) {
     deps.log('error', texts.separators);
     return false;
@@ -165,7 +172,8 @@ async function writeAsset(key: GraphicsWorkshopKey, asset: unknown, path: string
     deps.log('error', `Could not save ${label}: ${errorText(error)}`);
     return null;
   }
-  assetHost.update((state) => setCurrentFile(state, key, path));
+  // An auto-save writes the current file it was given, which may have been forgotten since.
+  if (!quiet) assetHost.update((state) => setCurrentFile(state, key, path));
   const relative = project ? relativeOf(project, path) : undefined;
   if (project && relative !== undefined) {
     try {
@@ -205,8 +213,12 @@ export async function saveAsset(key: GraphicsWorkshopKey, asset: unknown): Promi
   return writeAsset(key, asset, path, false);
 }
 
-export async function autoSaveAsset(key: GraphicsWorkshopKey, asset: unknown): Promise<string | null> {
-  const path = slotOf(assetHost.get(), key).currentFile;
+/**
+ * The silent save to a workshop's current file. The workshop's props bind the file the
+ * edits belong to, so a save still pending when another asset loads writes its own file.
+ */
+export async function autoSaveAsset(key: GraphicsWorkshopKey, asset: unknown, file?: string | null): Promise<string | null> {
+  const path = file ?? slotOf(assetHost.get(), key).currentFile;
   if (!path || isCharsetDump(path)) return null;
   return writeAsset(key, asset, path, true);
 }
@@ -224,6 +236,7 @@ async function readAsset(key: WorkshopKey, path: string): Promise<unknown> {
 }
 
 async function loadInto(key: WorkshopKey, asset: unknown, path: string | null): Promise<boolean> {
+  await flushPendingAutoSaves();
   if (!(await confirmDiscard([key]))) return false;
   showAsset(key, asset, path);
   return true;
@@ -327,6 +340,8 @@ export async function renameAsset(relative: string, array: AssetArray, typed: st
   if (raw === null) return;
   const check = checkRenameName(raw, current);
   if (check.kind === 'ignore') return;
+  // A pending auto-save would otherwise write the old name back after the rename.
+  await flushPendingAutoSaves();
   if (check.kind === 'refuse') {
     deps.log('error', check.message);
     return;
@@ -356,6 +371,8 @@ export async function renameAsset(relative: string, array: AssetArray, typed: st
 export async function deleteAsset(relative: string, array: AssetArray): Promise<void> {
   const project = deps.project();
   if (!project) return;
+  // A pending auto-save would otherwise bring the deleted file back.
+  await flushPendingAutoSaves();
   const path = projectFile(project, relative);
   try {
     if (deps.desktop()) await deps.invoke('delete_project_file', { path });
@@ -425,6 +442,21 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
   deps.openDocument(path, text);
   deps.log('success', `${rule.created}${name}`);
   return path;
+}
+
+/**
+ * The text of `src/{name}`, read for the charset export's range adoption. Null when the
+ * name (trimmed, "\\" read as "/") is empty or leaves src/, or the file cannot be read.
+ */
+export async function loadExportIncludeText(name: string): Promise<string | null> {
+  const project = deps.project();
+  const clean = name.trim().replace(/\\/g, '/');
+  if (!project || clean === '' || clean.includes('/') || clean.includes('..')) return null;
+  try {
+    return await deps.invoke<string>('read_source_file', { path: projectFile(project, `src/${clean}`) });
+  } catch {
+    return null;
+  }
 }
 
 /** The file names of the existing generated includes of a kind under src/, sorted. */

@@ -2,6 +2,7 @@
 // edits a workshop reports are never thrown away without asking.
 import { createStore } from '../../common/create-store';
 import { askToDiscard } from '../../common/discard-unsaved';
+import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import type { WorkshopStatus } from '../frame/workshop-contract';
 import { amigaGateRefusal, type ToolsEntryId, type WorkshopOption } from '../frame/tools-menu';
 import { WORKSHOP_HEADINGS, WORKSHOP_KEYS, type WorkshopKey } from '../frame/workshops';
@@ -74,12 +75,15 @@ function gate(key: WorkshopKey, target: string): boolean {
 /** A Tools-menu choice: opens the option's workshop for its machine, starting a fresh asset. */
 export async function chooseToolsOption(entry: ToolsEntryId, option: WorkshopOption): Promise<void> {
   if (!gate(option.workshop, services.buildTarget())) return;
+  // Edits still waiting for their auto-save are written before the workshops start afresh.
+  await flushPendingAutoSaves();
   if (!(await confirmDiscard(workshopsForgottenBy(entry)))) return;
   assetHost.update((state) => chooseTool(state, entry, option));
 }
 
 /** "Back to code" from a workshop (or from none: every workshop). */
 export async function closeWorkshops(from: WorkshopKey | null): Promise<boolean> {
+  await flushPendingAutoSaves();
   if (!(await confirmDiscard(closeKeys(from)))) return false;
   assetHost.update((state) => backToCode(state, from));
   return true;
@@ -90,6 +94,8 @@ export async function closeWorkshops(from: WorkshopKey | null): Promise<boolean>
  * kept (it stays constructed), only clean workshops forget their asset.
  */
 export function hideWorkshops(): void {
+  // Each pending auto-save takes its file now, before the clean workshops forget theirs.
+  void flushPendingAutoSaves();
   assetHost.update((state) => {
     if (state.open === null && state.workshopTarget === null) return state;
     const clean = WORKSHOP_KEYS.filter((key) => !isWorkshopDirty(key));

@@ -5,7 +5,17 @@ import { fileNameOf } from '../../workbench/documents/document-model';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import { type GraphicsWorkshopKey, type WorkshopKey } from '../frame/workshops';
 import { closeWorkshops } from './asset-host';
-import { autoSaveAsset, createAsset, exportInclude, loadExportNames, loadExportSources, saveAsset } from './asset-flows';
+import {
+  autoSaveAsset,
+  createAsset,
+  exportInclude,
+  loadExportIncludeText,
+  loadExportNames,
+  loadExportSources,
+  saveAsset,
+} from './asset-flows';
+import { isAtariFamily } from './asset-names';
+import { useAssetHost } from './asset-host';
 import { flowDeps } from './flow-deps';
 import { projectPort } from './project-port';
 
@@ -22,6 +32,14 @@ function useProjectOpen(): boolean {
   );
 }
 
+function useBuildTarget(): string {
+  return useSyncExternalStore(
+    (listener) => projectPort().subscribe(listener),
+    () => projectPort().current()?.buildTarget ?? '',
+    () => '',
+  );
+}
+
 function useTargetLabel(): string {
   return useSyncExternalStore(
     (listener) => projectPort().subscribe(listener),
@@ -33,6 +51,8 @@ function useTargetLabel(): string {
 export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unknown, currentFile: string | null): WorkshopProps {
   const projectOpen = useProjectOpen();
   const targetLabel = useTargetLabel();
+  const buildTarget = useBuildTarget();
+  const workshopTarget = useAssetHost().workshopTarget;
   const desktop = flowDeps.desktop();
   return useMemo(() => {
     const graphics = GRAPHICS.includes(key) ? (key as GraphicsWorkshopKey) : null;
@@ -51,14 +71,16 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       if (key === 'tiles' || key === 'nesTiles' || key === 'atari7800Tiles') props.onCreateTileMap = create;
       if (desktop) {
         props.onSaveProject = (value) => saveAsset(graphics, value);
-        if (currentFile && !NO_AUTO_SAVE.includes(key)) props.onAutoSaveProject = (value) => autoSaveAsset(graphics, value);
+        if (currentFile && !NO_AUTO_SAVE.includes(key)) props.onAutoSaveProject = (value) => autoSaveAsset(graphics, value, currentFile);
       }
       if (desktop && projectOpen && !NO_EXPORT.includes(key)) {
         props.onExportInclude = (name, text) => exportInclude(key, name, text);
         props.onLoadExportNames = () => loadExportNames(key);
         if (SPRITES.includes(key)) props.onLoadExportSources = (current) => loadExportSources(key, current);
+        if (key === 'charset') props.onLoadExportIncludeText = loadExportIncludeText;
       }
+      if (key === 'charset') props.target = isAtariFamily(workshopTarget ?? buildTarget) ? 'atari8' : 'c64';
     }
     return props;
-  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, desktop]);
+  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, workshopTarget, desktop]);
 }
