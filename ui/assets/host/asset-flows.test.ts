@@ -4,7 +4,11 @@ import { emptyAssetLists, type AssetLists } from '../frame/workshops';
 import { shapesFormat } from '../shapes/shapes-format';
 import { newShapeSet, serialiseShapeSet } from '../shapes/shapes-model';
 import { assetHost, reportWorkshopStatus, resetAssetHost, setHostServices } from './asset-host';
-import { createAsset, deleteAsset, exportInclude, loadExportNames, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
+import { autoSaveAsset, createAsset, deleteAsset, exportInclude, loadExportIncludeText, loadExportNames, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
+import { charsetHostFormat } from '../charset/charset-host-format';
+import { spriteHostFormat } from '../c64-sprite/sprite-host-format';
+import { newC64Sprite, serialiseC64Sprite } from '../c64-sprite/sprite-format';
+import { AutoSaveTimer } from '../../common/auto-save-timer';
 import { setFlowDeps } from './flow-deps';
 import { slotOf } from './host-state-model';
 import type { HostProject, ManifestChange } from './project-port';
@@ -85,7 +89,7 @@ beforeEach(() => {
     },
     desktop: () => true,
     activeSourceText: () => null,
-    format: async (key) => (key === 'shapes' ? shapesFormat : null),
+    format: async (key) => (key === 'shapes' ? shapesFormat : key === 'charset' ? charsetHostFormat : key === 'sprites' ? spriteHostFormat : null),
   });
 });
 
@@ -291,5 +295,39 @@ describe('rename and delete', () => {
     expect(assetHost.get().open).toBeNull();
     expect(slotOf(assetHost.get(), 'sprites').currentFile).toBe(at('sprites/a.c64sprite.json'));
     expect(logs).toEqual(['info: The deleted shape set was closed in the Portable Shapes Editor.', 'success: Deleted shapes/art.shapes.json']);
+  });
+});
+
+describe('charset and sprite flows', () => {
+  it('creates a tile set when the Tile Editor asks for one, whatever the build target', async () => {
+    expect(await createAsset('charset', 'walls', { variant: 'atari8' })).toBe(true);
+    expect(JSON.parse(files.get(at('tiles/walls.atari8tiles.json'))!)).toMatchObject({ format: 'glimbystudio-atari8-tiles', target: 'atari8' });
+    expect(logs).toEqual(['success: Created new tile set tiles/walls.atari8tiles.json']);
+    expect(await createAsset('charset', 'font')).toBe(true);
+    expect(files.has(at('charsets/font.c64charset.json'))).toBe(true);
+  });
+
+  it('reads an include under src/ for the range adoption, and nothing outside it', async () => {
+    files.set(at('src/font.cbi'), 'CHARSET_INSTALL_RANGE 32, 16, ADDR X');
+    files.set(at('secret.cbi'), 'x');
+    expect(await loadExportIncludeText(' font.cbi ')).toBe('CHARSET_INSTALL_RANGE 32, 16, ADDR X');
+    expect(await Promise.all(['', '../secret.cbi', '..\\secret.cbi', 'sub/font.cbi', 'missing.cbi'].map(loadExportIncludeText))).toEqual([null, null, null, null, null]);
+  });
+
+  it('writes a pending auto-save to its own file before another asset loads into the workshop', async () => {
+    const first = at('sprites/a.c64sprite.json');
+    const second = at('sprites/b.c64sprite.json');
+    files.set(first, serialiseC64Sprite(newC64Sprite()));
+    files.set(second, serialiseC64Sprite(newC64Sprite()));
+    project = makeProject({ sprites: ['sprites/a.c64sprite.json', 'sprites/b.c64sprite.json'] });
+    await openProjectAsset('sprites/a.c64sprite.json', 'sprites');
+    const edited = { ...newC64Sprite(), spriteColor: 1 };
+    const timer = new AutoSaveTimer({ delayMs: 350, save: (asset: unknown) => autoSaveAsset('sprites', asset, first) });
+    timer.setBaseline('loaded');
+    timer.change(edited, 'edited');
+    await openProjectAsset('sprites/b.c64sprite.json', 'sprites');
+    expect(JSON.parse(files.get(first)!).spriteColor).toBe(1);
+    expect(JSON.parse(files.get(second)!).spriteColor).toBe(7);
+    expect(slotOf(assetHost.get(), 'sprites').currentFile).toBe(second);
   });
 });

@@ -446,7 +446,7 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
 
 /**
  * The text of `src/{name}`, read for the charset export's range adoption. Null when the
- * name (trimmed, "\\" read as "/") is empty or leaves src/, or the file cannot be read.
+ * name (trimmed, a backslash read as "/") is empty or leaves src/, or the file cannot be read.
  */
 export async function loadExportIncludeText(name: string): Promise<string | null> {
   const project = deps.project();
