@@ -10,6 +10,9 @@ import type { SidTimeline } from './sid-timeline';
 
 export const MASTER_GAIN = 0.8;
 const SHAPER_POINTS = 1024;
+const LAST_POINT = SHAPER_POINTS - 1;
+/** Maps -1..1 onto the curve's points 0..1023. */
+const HALF_SPAN = LAST_POINT / 2;
 
 export type BiquadType = 'lowpass' | 'bandpass' | 'highpass' | 'notch' | 'peaking';
 
@@ -98,15 +101,6 @@ export function shaperCurve(model: SidModel): Float32Array {
   return curve;
 }
 
-function shape(curve: Float32Array, x: number): number {
-  const position = ((x + 1) * (SHAPER_POINTS - 1)) / 2;
-  if (position <= 0) return curve[0];
-  if (position >= SHAPER_POINTS - 1) return curve[SHAPER_POINTS - 1];
-  const index = position | 0;
-  const a = curve[index];
-  return a + (position - index) * (curve[index + 1] - a);
-}
-
 /** Where the F effects move the cutoff: the first F of a row, at the row's start. */
 export function cutoffChanges(timeline: SidTimeline): Array<{ seconds: number; cutoff: number }> {
   const changes: Array<{ seconds: number; cutoff: number }> = [];
@@ -161,6 +155,8 @@ export function createSidMixer(tune: SidTune, timeline: SidTimeline, options: Mi
   const q = filterQ(tune.filter.resonance);
   const changes = cutoffChanges(timeline).map((change) => ({ frame: Math.ceil(change.seconds * rate - 1e-9), cutoff: change.cutoff }));
   const curve = shaperCurve(tune.model);
+  const curveFirst = curve[0];
+  const curveLast = curve[LAST_POINT];
   const coefficientsFor = (cutoff: number) => biquadCoefficients(filterType ?? 'lowpass', cutoffHz(tune.model, cutoff), q, rate);
   let coefficients = coefficientsFor(tune.filter.cutoff);
   let nextChange = 0;
@@ -201,8 +197,23 @@ export function createSidMixer(tune: SidTune, timeline: SidTimeline, options: Mi
         }
         // Twice oversampled shaper: a four-point half-way interpolation doubles the rate, the
         // curve bends both samples, and a half-band filter keeps every second one (3 frames late).
-        const even = shape(curve, in2);
-        const odd = shape(curve, (-in3 + 9 * in2 + 9 * in1 - input) / 16);
+        // The curve is read inline: a call with a floating-point argument would be boxed.
+        let position = (in2 + 1) * HALF_SPAN;
+        let even: number;
+        if (position <= 0) even = curveFirst;
+        else if (position >= LAST_POINT) even = curveLast;
+        else {
+          const index = position | 0;
+          even = curve[index] + (position - index) * (curve[index + 1] - curve[index]);
+        }
+        position = ((-in3 + 9 * in2 + 9 * in1 - input) / 16 + 1) * HALF_SPAN;
+        let odd: number;
+        if (position <= 0) odd = curveFirst;
+        else if (position >= LAST_POINT) odd = curveLast;
+        else {
+          const index = position | 0;
+          odd = curve[index] + (position - index) * (curve[index + 1] - curve[index]);
+        }
         in3 = in2;
         in2 = in1;
         in1 = input;

@@ -6,7 +6,7 @@ import { instrumentById, type SidCell, type SidInstrument, type SidTune } from '
 import { hardwareSpeed, noteChipFrequency, noteHz, playerGateTicks, refreshRate } from '../sid/sid-timing';
 import { EFFECT_ARPEGGIO, EFFECT_SLIDE_DOWN, EFFECT_SLIDE_UP, EFFECT_VIBRATO, NOTE_OFF, noteMidi, parseEffect, parseWaveform, waveformBits } from '../sid/sid-vocabulary';
 import type { SidTimeline } from './sid-timeline';
-import { pulseCompare, SidVoice, WAVE_PULSE, WAVE_SAWTOOTH } from './sid-voice';
+import { SidVoice, WAVE_PULSE, WAVE_SAWTOOTH } from './sid-voice';
 
 export const PREVIEW_SAMPLE_RATE = 44100;
 
@@ -57,7 +57,7 @@ export interface RenderedVoices {
 // the note or the cell changes; the tick-dependent parts (arpeggio step, vibrato delay, wave
 // program) are worked out once per tick rather than per sample.
 class VoiceTrack {
-  readonly voice = new SidVoice();
+  readonly voice: SidVoice;
   instrument: SidInstrument;
   note: number | null = null;
   noteStart = 0;
@@ -70,7 +70,9 @@ class VoiceTrack {
   arpeggio: number[] = [0];
   arpeggioRate = 1;
   vibratoDepth = 0;
-  vibratoSpeed = 0;
+  /** Vibrato as the sine's angular speed and ln 2 × depth / 1200, ready for exp(). */
+  vibratoOmega = 0;
+  vibratoScale = 0;
   vibratoDelay = 0;
   slide = 0;
   hzPerChipUnit = 0;
@@ -80,7 +82,8 @@ class VoiceTrack {
   baseHz = 0;
   vibratoOn = false;
 
-  constructor(instrument: SidInstrument) {
+  constructor(instrument: SidInstrument, rate: number, dcBlock: boolean) {
+    this.voice = new SidVoice(rate, dcBlock);
     this.instrument = instrument;
     this.waveBits = waveformBits(instrument.waveform);
   }
@@ -105,10 +108,8 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
   const hwSpeed = hardwareSpeed(tune);
   const refresh = refreshRate(tune);
   const tuning = tune.tuningCents ?? 0;
-  const dt = 1 / rate;
   const twoPi = 2 * Math.PI;
-  const tracks = [0, 1, 2].map(() => new VoiceTrack(tune.instruments[0]));
-  const hz = new Float64Array(3);
+  const tracks = [0, 1, 2].map(() => new VoiceTrack(tune.instruments[0], rate, dcBlock));
   let currentRow = -1;
   let next = 0;
 
@@ -118,7 +119,8 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
     track.arpeggio = effect.number === EFFECT_ARPEGGIO ? [0, effect.x, effect.y] : instrument.arpeggio.length > 0 ? instrument.arpeggio : [0];
     track.arpeggioRate = Math.max(1, instrument.arpeggioRate);
     track.vibratoDepth = effect.number === EFFECT_VIBRATO ? effect.x * 3 : instrument.vibratoDepth;
-    track.vibratoSpeed = effect.number === EFFECT_VIBRATO ? Math.max(1, effect.y) : instrument.vibratoSpeed;
+    track.vibratoOmega = (effect.number === EFFECT_VIBRATO ? Math.max(1, effect.y) : instrument.vibratoSpeed) * twoPi;
+    track.vibratoScale = (track.vibratoDepth * Math.LN2) / 1200;
     track.vibratoDelay = instrument.vibratoDelay;
     const sign = effect.number === EFFECT_SLIDE_UP ? 1 : effect.number === EFFECT_SLIDE_DOWN ? -1 : 0;
     track.slide = sign * effect.param;
@@ -172,21 +174,23 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
     }
   }
 
-  function updateFrequency(v: number, t: number): void {
-    const track = tracks[v];
+  // Takes the frame number rather than its time: a floating-point argument would be boxed on every call.
+  function updateFrequency(track: VoiceTrack, i: number): void {
     const note = track.note;
     if (note === null) {
-      hz[v] = fallbackHz;
+      track.voice.frequency = fallbackHz;
       return;
     }
+    const t = i / rate;
     if (t >= track.tickEnd) enterTick(track, t, note);
     let frequency = track.baseHz;
-    if (track.vibratoOn) frequency *= Math.pow(2, (Math.sin(t * track.vibratoSpeed * twoPi) * track.vibratoDepth) / 1200);
+    // 2^(sin × depth / 1200), the vibrato's swing in cents.
+    if (track.vibratoOn) frequency *= Math.exp(Math.sin(t * track.vibratoOmega) * track.vibratoScale);
     if (track.slide !== 0) {
       const progress = Math.min(1, Math.max(0, (t - track.noteStart) / rowSeconds)) * Math.max(0, hwSpeed - 1);
       frequency += track.slide * progress * track.hzPerChipUnit;
     }
-    hz[v] = frequency;
+    track.voice.frequency = frequency;
   }
 
   function renderInto(out: readonly Float32Array[], from: number, to: number): void {
@@ -208,8 +212,8 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
       }
     }
     for (let v = 0; v < 3; v += 1) {
-      updateFrequency(v, t);
-      tracks[v].voice.advance(hz[v], rate);
+      updateFrequency(tracks[v], i);
+      tracks[v].voice.advance();
     }
     // Hard sync and ring modulation pair each voice with the one before it: 0 with 2, 1 with 0, 2 with 1.
     for (let v = 0; v < 3; v += 1) {
@@ -226,13 +230,17 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
       let width = 0;
       if (bits & WAVE_PULSE) {
         const modulated = instrument.pulseModDepth === 0 ? instrument.pulseWidth : instrument.pulseWidth + Math.sin(track.pulsePhase) * instrument.pulseModDepth;
-        width = pulseCompare(Math.min(0.98, Math.max(0.02, modulated / 4095)));
+        let share = modulated / 4095;
+        if (share < 0.02) share = 0.02;
+        else if (share > 0.98) share = 0.98;
+        // round(share × 4096), as pulseCompare gives, kept a small integer.
+        width = (share * 4096 + 0.5) | 0;
       }
       let fold: boolean;
       if (bits & WAVE_SAWTOOTH) fold = false;
       else if (instrument.ringMod) fold = voice.top === tracks[(v + 2) % 3].voice.top;
       else fold = voice.top;
-      voice.render(bits, width, fold, track.gate && t < track.gateClose, dt, dcBlock);
+      voice.render(bits, width, fold, track.gate && t < track.gateClose);
       if (out !== null) out[v][index] = voice.out;
     }
   }
@@ -249,7 +257,7 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
         noteStart: track.noteStart,
         gateOpen: track.gate && t < track.gateClose,
         level: track.voice.level,
-        frequency: hz[voice],
+        frequency: track.voice.frequency,
         waveform: track.waveBits,
       };
     },

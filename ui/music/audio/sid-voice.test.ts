@@ -37,18 +37,18 @@ describe('12-bit waveforms', () => {
 describe('voice envelope and output', () => {
   const rate = 44100;
 
-  function run(voice: SidVoice, seconds: number, gate: boolean, bits = WAVE_PULSE, dcBlock = false): number {
+  function run(voice: SidVoice, seconds: number, gate: boolean, bits = WAVE_PULSE): number {
     let out = 0;
     for (let i = 0; i < Math.round(seconds * rate); i += 1) {
-      voice.advance(0, rate);
-      voice.render(bits, 4096, false, gate, 1 / rate, dcBlock);
+      voice.advance();
+      voice.render(bits, 4096, false, gate);
       out = voice.out;
     }
     return out;
   }
 
   it('attacks, decays to the sustain level, holds, and releases from where it stands', () => {
-    const voice = new SidVoice();
+    const voice = new SidVoice(rate, false);
     voice.setEnvelope(9, 9, 6, 9); // 250 ms attack, 750 ms decay and release
     voice.startAttack();
     run(voice, 0.125, true);
@@ -69,19 +69,19 @@ describe('voice envelope and output', () => {
   });
 
   it('blocks DC unless told not to', () => {
-    const held = new SidVoice();
+    const held = new SidVoice(rate, false);
     held.setEnvelope(0, 0, 15, 0);
     held.startAttack();
-    const blocked = new SidVoice();
+    const blocked = new SidVoice(rate);
     blocked.setEnvelope(0, 0, 15, 0);
     blocked.startAttack();
     // A pulse of full width is a constant 4095: (4095 / 2048 - 1) × 0.22 at full level.
-    expect(run(held, 1, true, WAVE_PULSE, false)).toBeCloseTo((4095 / 2048 - 1) * 0.22, 6);
-    expect(Math.abs(run(blocked, 1, true, WAVE_PULSE, true))).toBeLessThan(1e-6);
+    expect(run(held, 1, true)).toBeCloseTo((4095 / 2048 - 1) * 0.22, 6);
+    expect(Math.abs(run(blocked, 1, true))).toBeLessThan(1e-6);
   });
 
   it('is silent with no waveform but keeps its envelope running', () => {
-    const voice = new SidVoice();
+    const voice = new SidVoice(rate, false);
     voice.setEnvelope(0, 0, 15, 0);
     voice.startAttack();
     expect(run(voice, 0.01, true, 0)).toBe(0);

@@ -53,8 +53,9 @@ const STAGE_SUSTAIN = 3;
 const STAGE_RELEASE = 4;
 const STAGE_NAMES: readonly EnvelopeStage[] = ['off', 'attack', 'decay', 'sustain', 'release'];
 
-// The hot path runs once per voice per sample: results go into fields rather than return
-// values, and the envelope stage is a number, so the loop stays free of allocations.
+// The hot path runs once per voice per sample: inputs and results are fields or small
+// integers rather than floating-point arguments and return values (which the engine would
+// box on every call), and the envelope stage is a number, so the loop allocates nothing.
 export class SidVoice {
   phase = 0;
   /** The phase passed 1 in the last sample. */
@@ -63,8 +64,11 @@ export class SidVoice {
   top = false;
   noise = NOISE_SEED;
   level = 0;
+  /** The pitch in Hz that advance() moves the phase by. */
+  frequency = 0;
   /** The last output sample. */
   out = 0;
+  private readonly dt: number;
   private stageCode = STAGE_OFF;
   private releaseLevel = 0;
   private attackSeconds = ATTACK_MS[0] / 1000;
@@ -73,6 +77,14 @@ export class SidVoice {
   private sustainLevel = 10 / 15;
   private lastInput = 0;
   private lastOutput = 0;
+
+  constructor(
+    readonly rate: number,
+    /** Whether the output goes through the DC blocker. */
+    readonly dcBlock = true,
+  ) {
+    this.dt = 1 / rate;
+  }
 
   get stage(): EnvelopeStage {
     return STAGE_NAMES[this.stageCode];
@@ -92,9 +104,9 @@ export class SidVoice {
   }
 
   /** Advances the phase by one sample at `frequency` Hz. */
-  advance(frequency: number, rate: number): void {
+  advance(): void {
     const previous = this.phase;
-    let phase = previous + frequency / rate;
+    let phase = previous + this.frequency * this.dt;
     phase -= Math.floor(phase);
     this.phase = phase;
     this.wrapped = phase < previous;
@@ -103,19 +115,19 @@ export class SidVoice {
 
   /**
    * One sample after advance(): steps the noise on a wrap, builds the waveform (bits 0 is
-   * silent), runs the envelope one step with the gate open or closed, and leaves the output
-   * (through the DC blocker unless it is off) in `out`.
+   * silent) with a pulse comparison width 0..4096, runs the envelope one step with the gate
+   * open or closed, and leaves the output in `out`.
    */
-  render(bits: number, pulseWidth: number, fold: boolean, gateOpen: boolean, dt: number, dcBlock: boolean): void {
+  render(bits: number, pulseWidth: number, fold: boolean, gateOpen: boolean): void {
     if (this.wrapped) this.noise = stepNoise(this.noise);
     let sample = 0;
     if (bits !== 0) {
-      const accumulator = Math.min(4095, Math.floor(this.phase * 4096));
+      const accumulator = Math.min(4095, (this.phase * 4096) | 0);
       sample = combinedWaveform(bits, accumulator, pulseWidth, this.noise, fold) / 2048 - 1;
     }
-    this.stepEnvelope(gateOpen, dt);
+    this.stepEnvelope(gateOpen);
     const x = sample * this.level * OUTPUT_GAIN;
-    if (!dcBlock) {
+    if (!this.dcBlock) {
       this.out = x;
       return;
     }
@@ -124,7 +136,8 @@ export class SidVoice {
     this.lastOutput = this.out;
   }
 
-  private stepEnvelope(gateOpen: boolean, dt: number): void {
+  private stepEnvelope(gateOpen: boolean): void {
+    const dt = this.dt;
     let stage = this.stageCode;
     if (!gateOpen && stage !== STAGE_RELEASE && stage !== STAGE_OFF) {
       stage = STAGE_RELEASE;

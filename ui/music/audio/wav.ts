@@ -3,6 +3,7 @@
 
 const HEADER_BYTES = 44;
 const BYTES_PER_FRAME = 4;
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
 /** An empty WAV file with room for `frames` sample frames: the header is written, the samples are zero. */
 export function createWav(frames: number, rate: number): Uint8Array {
@@ -34,17 +35,24 @@ export function createWav(frames: number, rate: number): Uint8Array {
  * of the 16-bit range are reached.
  */
 export function writeWavSamples(wav: Uint8Array, samples: Float32Array, frame = 0): void {
-  const view = new DataView(wav.buffer, wav.byteOffset, wav.byteLength);
-  let offset = HEADER_BYTES + frame * BYTES_PER_FRAME;
+  const offset = wav.byteOffset + HEADER_BYTES + frame * BYTES_PER_FRAME;
+  // Straight 16-bit stores where the platform is little-endian and the data aligned; a DataView otherwise.
+  const pcm = LITTLE_ENDIAN && offset % 2 === 0 ? new Int16Array(wav.buffer, offset, samples.length * 2) : null;
+  const view = pcm ? null : new DataView(wav.buffer, wav.byteOffset, wav.byteLength);
   for (let i = 0; i < samples.length; i += 1) {
     let sample = samples[i];
     if (!(sample > -1)) sample = sample === sample ? -1 : 0; // NaN writes silence
     else if (sample > 1) sample = 1;
-    // setInt16 truncates toward zero.
+    // Both stores truncate toward zero.
     const value = sample < 0 ? sample * 32768 : sample * 32767;
-    view.setInt16(offset, value, true);
-    view.setInt16(offset + 2, value, true);
-    offset += BYTES_PER_FRAME;
+    if (pcm) {
+      pcm[2 * i] = value;
+      pcm[2 * i + 1] = value;
+    } else {
+      const at = HEADER_BYTES + (frame + i) * BYTES_PER_FRAME;
+      view!.setInt16(at, value, true);
+      view!.setInt16(at + 2, value, true);
+    }
   }
 }
 

@@ -1,0 +1,77 @@
+// A handle on the SID preview for end-to-end tests: they render and play a tune in the real
+// window, then follow, seek and pause the audio element from the page. Installed only while
+// WebDriver controls the page (navigator.webdriver), so users never get it.
+import { createDefaultTune, defaultInstrument, emptyRows, type SidTune } from '../sid/sid-tune';
+import { readSidTune } from '../sid/sid-tune-format';
+import { SidPreview } from './sid-preview';
+
+export interface AudioTestStatus {
+  state: string;
+  time: number;
+  duration: number;
+  paused: boolean;
+  ended: number;
+  logs: string[];
+}
+
+/** About three seconds of all three voices, without looping. */
+function testTune(): SidTune {
+  const tune = createDefaultTune();
+  tune.name = 'Page test';
+  tune.loop = false;
+  tune.filter = { mode: 'lowpass', cutoff: 1000, resonance: 6 };
+  tune.instruments = [
+    { ...defaultInstrument(0), waveform: 'pulse', pulseModDepth: 500, filter: true },
+    { ...defaultInstrument(1), waveform: 'sawtooth', sync: true },
+    { ...defaultInstrument(2), waveform: 'noise', gateTicks: 2 },
+  ];
+  tune.patterns[0].rows = emptyRows(25);
+  tune.patterns[0].rows.forEach((row, index) => {
+    if (index % 4 === 0) row[0] = { note: 'C-3', instrument: 1, effect: '' };
+    if (index % 8 === 0) row[1] = { note: 'G-4', instrument: 2, effect: 'V24' };
+    if (index % 2 === 0) row[2] = { note: 'C-6', instrument: 3, effect: '' };
+  });
+  return tune;
+}
+
+export function installAudioTestHook(): void {
+  if (typeof navigator === 'undefined' || !navigator.webdriver) return;
+  const logs: string[] = [];
+  const preview = new SidPreview({ log: (kind, text) => logs.push(`${kind}: ${text}`) });
+  let ended = 0;
+  const hook = {
+    /** Renders (asynchronously, in slices) and plays a tune: the given file text or a built-in test tune. */
+    async play(tuneText?: string): Promise<boolean> {
+      ended = 0;
+      const played = await preview.playSong(tuneText ? readSidTune(tuneText) : testTune());
+      preview.currentPlayer?.audio.addEventListener('ended', () => {
+        ended += 1;
+      });
+      return played;
+    },
+    status(): AudioTestStatus {
+      const player = preview.currentPlayer;
+      return {
+        state: preview.getSnapshot().state,
+        time: player?.currentTime ?? 0,
+        duration: player?.audio.duration ?? 0,
+        paused: player?.paused ?? true,
+        ended,
+        logs: [...logs],
+      };
+    },
+    seek(seconds: number): void {
+      preview.seek(seconds);
+    },
+    pause(): void {
+      preview.pause();
+    },
+    resume(): Promise<void> {
+      return preview.resume();
+    },
+    stop(): void {
+      preview.stop();
+    },
+  };
+  (window as unknown as { glimbyAudioTest: typeof hook }).glimbyAudioTest = hook;
+}
