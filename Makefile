@@ -11,16 +11,19 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev googletest libbenchmark-dev \
 	xvfb xauth webkit2gtk-driver xdg-utils imagemagick xdotool python3-gi gir1.2-gtk-3.0 \
 	nasm mame stella fceux
+# The command line reads the window's stored settings (SQLite); make package and its checks.
+PACKAGES += libsqlite3-dev dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test build build-app configure deps packages ui-deps e2e-deps core-test ui-test e2e-test clean
+.PHONY: package package-test
 
 run: build-app
 	$(APP)
 
 test: build e2e-deps
-	$(MAKE) --no-print-directory -k core-test ui-test e2e-test
+	$(MAKE) --no-print-directory -k core-test ui-test e2e-test package-test
 
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
@@ -69,6 +72,14 @@ ui-test: ui-deps
 
 e2e-test: build e2e-deps
 	cd e2e && GLIMBY_APP=$(abspath $(APP)) npm test
+
+# The Debian package, from the same build tree (only the app is built for it).
+package: build-app
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The package unpacked and checked: the binary runs, the desktop files validate.
+package-test: package
+	packaging/check-package.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) ui/dist

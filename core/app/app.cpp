@@ -111,7 +111,11 @@ int run(const RunOptions& options) {
   // Decompress the bundle while GTK and WebKit start.
   std::thread([assets] { assets->load_all(); }).detach();
 
+  // The window's class (X11) or app id (Wayland) and its icon are the desktop entry's
+  // name, so docks and task bars match the window to the installed entry.
+  g_set_prgname(GLIMBY_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) return fail("The display cannot be opened.");
+  gtk_window_set_default_icon_name(GLIMBY_APP_ID);
 
   auto* shell = new Shell();
   shell->options = options;

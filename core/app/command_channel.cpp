@@ -44,6 +44,9 @@ void run_command(Shell& shell, std::string name, json args, Reply reply) {
 
 void handle_shell_message(Shell& shell, const std::string& name, const json& args, const Reply& reply) {
   if (name == kAppVersion) return reply->answer(GLIMBY_VERSION);
+  if (name == kStartProject) {
+    return reply->answer(shell.options.start_project ? json(*shell.options.start_project) : json(nullptr));
+  }
   if (name == kSetCloseGuard) {
     auto guard = decode_close_guard(args);
     if (!guard) return reply->fail(guard.error());

@@ -18,6 +18,7 @@ inline constexpr std::string_view kSaveFileDialog = "shell.save_file_dialog";
 inline constexpr std::string_view kAppVersion = "shell.app_version";
 inline constexpr std::string_view kSetCloseGuard = "shell.set_close_guard";
 inline constexpr std::string_view kCloseWindow = "shell.close_window";
+inline constexpr std::string_view kStartProject = "shell.start_project";
 inline constexpr std::string_view kQueueDialogAnswers = "shell.test.queue_dialog_answers";
 inline constexpr std::string_view kInjectDrag = "shell.test.inject_drag";
 inline constexpr std::string_view kRequestClose = "shell.test.request_close";
