@@ -6,8 +6,9 @@
 // setRunTarget, resolveProjectEntryPoint, repairEntryPoint, afterDelete.
 import { setWorkspaceHooks } from '../documents/workspace-hooks';
 import { importIntoProject } from './project-import';
-import { restoreLastProject, switchToProject } from './project-open';
+import { switchToProject } from './project-open';
 import { startProjectWatcher } from './project-watcher';
+import { openStartProject } from './start-project';
 
 export {
   getProjectState,
@@ -38,8 +39,8 @@ export { targetLabel, adapterLabel, targetFamily, targetStatus, sortedTargets } 
 
 let started = false;
 
-// Once, at the workbench's start: the documents hand ".glimby" files to us, and the last
-// project comes back (desktop shell only).
+// Once, at the workbench's start: the documents hand ".glimby" files to us, and the
+// project given on the command line, else the last project, opens (desktop shell only).
 export function startProjects(): () => void {
   if (started) return () => {};
   started = true;
@@ -48,7 +49,7 @@ export function startProjects(): () => void {
     importIntoProject,
   });
   const stopWatcher = startProjectWatcher();
-  void restoreLastProject();
+  void openStartProject();
   return () => {
     stopWatcher();
     started = false;
