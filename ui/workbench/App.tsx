@@ -22,6 +22,9 @@ import { SettingsDialog } from './settings/SettingsDialog';
 import { NewProjectDialog, startProjects, targetLabel as labelOfTarget, useProject } from './project/project';
 import { WorkshopHost } from '../assets/host/WorkshopHost';
 import { startAssetHost } from '../assets/host/start-asset-host';
+import { EditToolbar } from './language/EditToolbar';
+import { NavigationChooser } from './language/NavigationChooser';
+import { ProcedurePicker } from './language/ProcedurePicker';
 
 function SourceToolbar({ targetLabel }: { targetLabel: string }) {
   return (
@@ -40,6 +43,8 @@ function SourceToolbar({ targetLabel }: { targetLabel: string }) {
       <button type="button" className="button primary" disabled title="Build and run (⌘R)" aria-label="Build and run">
         <RunIcon /> Build and run
       </button>
+      <EditToolbar />
+      <ProcedurePicker />
     </div>
   );
 }
@@ -58,7 +63,6 @@ function EditorWorkspace() {
       <div
         className={`editor-region${marked ? ' is-drop-target' : ''}`}
         data-drop-zone="editor"
-        data-zoom-surface="code"
         onDragOver={(event) => {
           if (!preview) return;
           event.preventDefault();
@@ -119,6 +123,7 @@ export function App() {
       <StatusBar targetLabel={targetLabel} />
       <SettingsDialog />
       <NewProjectDialog />
+      <NavigationChooser />
       <DropOverlay />
     </div>
   );

@@ -1,12 +1,17 @@
 // The Monaco code editor: shows the active document's model, follows the theme and code
-// size, and carries out pending reveals.
+// size, carries out pending reveals, and hosts the language features (find bar, F12,
+// casing keys, the live DIM check).
 import { useEffect, useRef } from 'react';
 import { usePreferences } from '../settings/preferences';
 import { lineHeightFor } from '../shell/code-zoom';
 import { getDocumentState, subscribeDocuments, updateDocumentState } from './document-store';
 import { modelFor, placeholderModel, saveViewState, syncModels, viewStateFor } from './editor-models';
 import { setActiveEditor } from './editor-commands';
-import { applyEditorTheme, editorThemeFor, monaco } from './monaco-setup';
+import { monaco } from './monaco-setup';
+import { applyEditorTheme } from '../language/language-registration';
+import { startEditorLanguageFeatures } from '../language/editor-language-features';
+import { FindBar } from '../language/FindBar';
+import '../language/language.css';
 
 export function EditorHost({ hidden }: { hidden: boolean }) {
   const container = useRef<HTMLDivElement>(null);
@@ -15,25 +20,34 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
   const { theme, editorFontSize } = preferences;
 
   useEffect(() => {
-    applyEditorTheme(theme);
     const editor = monaco.editor.create(container.current!, {
       model: placeholderModel(),
-      theme: editorThemeFor(theme),
+      theme: applyEditorTheme(theme),
       fontSize: editorFontSize,
       lineHeight: lineHeightFor(editorFontSize),
-      fontFamily: "'JetBrains Mono', 'DejaVu Sans Mono', 'Cascadia Code', Consolas, monospace",
+      fontFamily: "'IBM Plex Mono', 'SFMono-Regular', Consolas, monospace",
       automaticLayout: true,
+      definitionLinkOpensInPeek: false,
       minimap: { enabled: false },
+      mouseWheelZoom: false,
+      padding: { top: 18, bottom: 18 },
+      renderLineHighlight: 'all',
+      scrollbar: {
+        vertical: 'visible',
+        horizontal: 'visible',
+        useShadows: false,
+        alwaysConsumeMouseWheel: true,
+      },
       scrollBeyondLastLine: false,
-      renderLineHighlight: 'line',
-      tabSize: 2,
+      smoothScrolling: true,
+      tabSize: 4,
       insertSpaces: true,
       fixedOverflowWidgets: true,
-      padding: { top: 8 },
       ariaLabel: 'Code editor',
     });
     editorRef.current = editor;
     setActiveEditor(editor);
+    const stopFeatures = startEditorLanguageFeatures(editor);
 
     let shownId: string | null = null;
     const apply = () => {
@@ -66,6 +80,7 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
     const stop = subscribeDocuments(apply);
     return () => {
       stop();
+      stopFeatures();
       setActiveEditor(null);
       editor.dispose();
     };
@@ -73,16 +88,19 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  // The stylesheet's colours change with the theme and the highlight colour; read them once
-  // the page has applied the new values.
+  // The theme is redefined under the same name when the theme or highlight colour changes.
   useEffect(() => {
-    const frame = requestAnimationFrame(() => applyEditorTheme(theme));
-    return () => cancelAnimationFrame(frame);
+    applyEditorTheme(theme);
   }, [theme, preferences]);
 
   useEffect(() => {
     editorRef.current?.updateOptions({ fontSize: editorFontSize, lineHeight: lineHeightFor(editorFontSize) });
   }, [editorFontSize]);
 
-  return <div ref={container} className="documents-editor" data-testid="code-editor" hidden={hidden} />;
+  return (
+    <div className="documents-code" hidden={hidden}>
+      <FindBar />
+      <div ref={container} className="documents-editor" data-testid="code-editor" data-zoom-surface="code" />
+    </div>
+  );
 }

@@ -79,7 +79,8 @@ describe('how a document is shown', () => {
     ['GAME.CBS', 'glimbybasic', 'CB'],
     ['sprites.cbi', 'glimbybasic', 'CI'],
     ['old.bas', 'glimbybasic', 'CB'],
-    ['notes.md', 'plaintext', 'TXT'],
+    ['notes.md', 'markdown', 'TXT'],
+    ['sprites.c64sprite.json', 'json', 'TXT'],
     ['Makefile', 'plaintext', 'TXT'],
   ])('%s: language %s, badge %s', (name, language, badge) => {
     expect(editorLanguageFor(name)).toBe(language);

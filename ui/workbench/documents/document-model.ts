@@ -100,10 +100,23 @@ export function modelAddress(document: Pick<Document, 'id' | 'name'>): string {
   return `glimbystudio://source/${encodeURIComponent(document.id)}/${encodeURIComponent(document.name)}`;
 }
 
+// Highlighting of the other text files a project holds, by extension.
+const TEXT_LANGUAGES: Record<string, string> = {
+  md: 'markdown',
+  markdown: 'markdown',
+  json: 'json',
+  ini: 'ini',
+  cfg: 'ini',
+  toml: 'ini',
+  yaml: 'yaml',
+  yml: 'yaml',
+  xml: 'xml',
+};
+
 export function editorLanguageFor(name: string): string {
   if (isAssemblyFile(name)) return 'vasm';
   if (isSourceFile(name)) return 'glimbybasic';
-  return 'plaintext';
+  return TEXT_LANGUAGES[extensionOf(name)] ?? 'plaintext';
 }
 
 export function typeBadge(name: string): string {

@@ -20,8 +20,16 @@ const ACTIONS: Record<EditorCommand, string> = {
   selectAll: 'editor.action.selectAll',
 };
 
+// The workbench's own find bar takes Find when it is mounted with the editor.
+let findOpener: (() => void) | null = null;
+
+export function setFindOpener(opener: (() => void) | null): void {
+  findOpener = opener;
+}
+
 export function runEditorCommand(command: EditorCommand): void {
   if (!active) return;
+  if (command === 'find' && findOpener) return findOpener();
   active.focus();
   active.trigger('workbench', ACTIONS[command], null);
 }

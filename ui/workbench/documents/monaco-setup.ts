@@ -1,9 +1,36 @@
-// Monaco without its bundled languages, with its editor worker from a same-origin module
-// file: the window's content-security rules refuse data: and blob: workers, and Monaco
-// would then quietly run its worker code on the main thread.
-import 'monaco-editor/esm/vs/editor/edcore.main.js';
+// The code editor built from Monaco's core editor API and only the contributions the
+// workbench uses: no bundled languages and no language-service workers. The editor worker
+// comes from a same-origin module file: the window's content-security rules refuse data:
+// and blob: workers, and Monaco would then quietly run its worker code on the main thread.
 import * as monaco from 'monaco-editor/esm/vs/editor/editor.api.js';
+import 'monaco-editor/esm/vs/editor/browser/coreCommands.js';
+import 'monaco-editor/esm/vs/editor/browser/widget/codeEditor/codeEditorWidget.js';
+import 'monaco-editor/esm/vs/editor/contrib/bracketMatching/browser/bracketMatching.js';
+import 'monaco-editor/esm/vs/editor/contrib/clipboard/browser/clipboard.js';
+import 'monaco-editor/esm/vs/editor/contrib/comment/browser/comment.js';
+import 'monaco-editor/esm/vs/editor/contrib/contextmenu/browser/contextmenu.js';
+import 'monaco-editor/esm/vs/editor/contrib/cursorUndo/browser/cursorUndo.js';
+import 'monaco-editor/esm/vs/editor/contrib/find/browser/findController.js';
+import 'monaco-editor/esm/vs/editor/contrib/folding/browser/folding.js';
+import 'monaco-editor/esm/vs/editor/contrib/hover/browser/hoverContribution.js';
+import 'monaco-editor/esm/vs/editor/contrib/indentation/browser/indentation.js';
+import 'monaco-editor/esm/vs/editor/contrib/linesOperations/browser/linesOperations.js';
+import 'monaco-editor/esm/vs/editor/contrib/multicursor/browser/multicursor.js';
+import 'monaco-editor/esm/vs/editor/contrib/parameterHints/browser/parameterHints.js';
+import 'monaco-editor/esm/vs/editor/contrib/snippet/browser/snippetController2.js';
+import 'monaco-editor/esm/vs/editor/contrib/suggest/browser/suggestController.js';
+import 'monaco-editor/esm/vs/editor/contrib/wordHighlighter/browser/wordHighlighter.js';
+import 'monaco-editor/esm/vs/editor/contrib/wordOperations/browser/wordOperations.js';
+import 'monaco-editor/esm/vs/editor/common/standaloneStrings.js';
+import 'monaco-editor/esm/vs/base/browser/ui/codicons/codicon/codicon.css';
+import 'monaco-editor/esm/vs/base/browser/ui/codicons/codicon/codicon-modifiers.css';
+// Highlighting of the other text files a project holds; each grammar loads when first used.
+import 'monaco-editor/esm/vs/basic-languages/markdown/markdown.contribution.js';
+import 'monaco-editor/esm/vs/basic-languages/ini/ini.contribution.js';
+import 'monaco-editor/esm/vs/basic-languages/yaml/yaml.contribution.js';
+import 'monaco-editor/esm/vs/basic-languages/xml/xml.contribution.js';
 import EditorWorker from 'monaco-editor/esm/vs/editor/editor.worker.js?worker';
+import { registerLanguages } from '../language/language-registration';
 
 declare global {
   interface Window {
@@ -15,43 +42,9 @@ self.MonacoEnvironment = {
   getWorker: () => new EditorWorker(),
 };
 
-// The editor surface takes the workbench's colours from the stylesheet's custom properties,
-// so the theme and the highlight colour reach it; the language adds its token rules later.
-const FALLBACK = {
-  dark: { surface: '#1f1f1b', hover: '#262621', faint: '#75726a', text: '#e8e5dc', caret: '#f0b44d' },
-  light: { surface: '#fbfaf6', hover: '#f2f0ea', faint: '#938e82', text: '#24221d', caret: '#b57a14' },
-};
+registerLanguages(monaco);
 
-function cssColour(style: CSSStyleDeclaration | null, name: string, fallback: string): string {
-  const value = style?.getPropertyValue(name).trim() ?? '';
-  return /^#[0-9a-f]{6}$/i.test(value) ? value : fallback;
-}
-
-export function applyEditorTheme(theme: 'dark' | 'light'): void {
-  const style = typeof document === 'undefined' ? null : getComputedStyle(document.documentElement);
-  const fallback = FALLBACK[theme];
-  const name = editorThemeFor(theme);
-  monaco.editor.defineTheme(name, {
-    base: theme === 'light' ? 'vs' : 'vs-dark',
-    inherit: true,
-    rules: [],
-    colors: {
-      'editor.background': cssColour(style, '--surface-editor', fallback.surface),
-      'editor.lineHighlightBackground': cssColour(style, theme === 'light' ? '--surface-panel' : '--surface-raised', fallback.hover),
-      'editor.lineHighlightBorder': '#00000000',
-      'editorLineNumber.foreground': cssColour(style, '--text-faint', fallback.faint),
-      'editorLineNumber.activeForeground': cssColour(style, '--text', fallback.text),
-      'editorCursor.foreground': cssColour(style, '--hl-caret', fallback.caret),
-    },
-  });
-  monaco.editor.setTheme(name);
-}
-
-export function editorThemeFor(theme: 'dark' | 'light'): string {
-  return theme === 'light' ? 'glimbystudio-light' : 'glimbystudio-dark';
-}
-
-// A language that is not registered yet (glimbyBASIC, VASM) shows as plain text.
+// A language that is not registered shows as plain text.
 export function availableLanguage(language: string): string {
   return monaco.languages.getLanguages().some((entry) => entry.id === language) ? language : 'plaintext';
 }

@@ -1,0 +1,173 @@
+// Gathers the sources of one language request: the open documents, the project's source
+// files that are not open (read from disk at each request, and only those the request can
+// reach) and the compiler's API files (fetched once per compiler path and target).
+import { invoke } from '../../bridge/bridge';
+import { getDocumentState } from '../documents/document-store';
+import { modelAddress, isSourceFile } from '../documents/document-model';
+import { getPreferences } from '../settings/preferences';
+import { declaredTarget } from './comment-mask';
+import { IncludeGraph } from './include-graph';
+import type { RequestSources } from './language-queries';
+import { apiSource, mergeSources, sourceIdentity, type Source } from './sources';
+
+// What the language services need to know of the open project; the project feature wires it.
+export interface ProjectSourceProvider {
+  // The absolute paths and project-relative paths of the project's files.
+  sourceFiles(): ReadonlyArray<{ path: string; relativePath: string }>;
+  activeTarget(): string;
+}
+
+let project: ProjectSourceProvider | null = null;
+
+export function setProjectSourceProvider(provider: ProjectSourceProvider | null): void {
+  project = provider;
+}
+
+export type ReadText = (path: string) => Promise<string>;
+
+const readSourceFile: ReadText = (path) => invoke<string>('read_source_file', { path });
+
+// ---- API sources: one fetch per (compiler path, target), failures remembered as empty.
+
+const apiCache = new Map<string, Promise<Source[]>>();
+
+async function fetchApiSources(compilerPath: string, target: string, read: ReadText): Promise<Source[]> {
+  let paths: string[];
+  try {
+    paths = await invoke<string[]>('list_glimby_basic_api_files', { compilerPath, target });
+  } catch {
+    return [];
+  }
+  const sources = await Promise.all(
+    paths.map(async (path) => {
+      try {
+        return apiSource(path, await read(path));
+      } catch {
+        return null;
+      }
+    }),
+  );
+  return sources.filter((source): source is Source => source !== null);
+}
+
+export function apiSources(compilerPath: string, target: string, read: ReadText = readSourceFile): Promise<Source[]> {
+  const key = `${compilerPath}\u0000${target}`;
+  let entry = apiCache.get(key);
+  if (!entry) {
+    entry = fetchApiSources(compilerPath, target, read);
+    apiCache.set(key, entry);
+  }
+  return entry;
+}
+
+// ---- Open documents and project files.
+
+export interface ModelLike {
+  uri: { toString(): string };
+  getValue(): string;
+}
+
+function documentSources(): Source[] {
+  return getDocumentState()
+    .documents.filter((document) => isSourceFile(document.name))
+    .map((document) => ({
+      id: document.id,
+      name: document.name,
+      content: document.content,
+      modelPath: modelAddress(document),
+      path: document.path ?? undefined,
+      relativePath: document.relativePath,
+    }));
+}
+
+// The project's source files that no document has open, not read yet.
+function unreadProjectSources(open: readonly Source[]): Source[] {
+  if (!project) return [];
+  const openPaths = new Set(open.flatMap((source) => (source.path ? [source.path.replace(/\\/g, '/').toLowerCase()] : [])));
+  return project
+    .sourceFiles()
+    .filter((file) => isSourceFile(file.path) && !openPaths.has(file.path.replace(/\\/g, '/').toLowerCase()))
+    .map((file) => {
+      const id = `file:${file.path.replace(/\\/g, '/')}`;
+      const name = file.path.split(/[\\/]/).pop() ?? file.path;
+      return { id, name, content: '', path: file.path, relativePath: file.relativePath, modelPath: modelAddress({ id, name }) };
+    });
+}
+
+async function readInto(sources: Source[], read: ReadText): Promise<void> {
+  await Promise.all(
+    sources.map(async (source) => {
+      try {
+        source.content = await read(source.path!);
+      } catch {
+        source.content = '';
+      }
+    }),
+  );
+}
+
+// paths: the files' names only; includes: what the current source can reach; everything.
+export type Reach = 'paths' | 'includes' | 'everything';
+
+// Reads the closed project sources a request needs: those reachable through includes from
+// the current source (layer by layer), or all of them.
+export async function loadProjectSources(
+  current: Source,
+  open: readonly Source[],
+  closed: Source[],
+  values: Record<string, string>,
+  reach: Reach,
+  read: ReadText,
+): Promise<Source[]> {
+  if (reach === 'paths') return closed;
+  if (reach === 'everything') {
+    await readInto(closed, read);
+    return closed;
+  }
+  const done = new Set<Source>();
+  for (;;) {
+    const graph = new IncludeGraph(mergeSources([current], open, closed), values);
+    const reached = new Set(graph.possibleDefinitionSources(graph.sources[0]).map(sourceIdentity));
+    const next = closed.filter((source) => !done.has(source) && reached.has(sourceIdentity(source)));
+    if (next.length === 0) return closed.filter((source) => done.has(source));
+    await readInto(next, read);
+    next.forEach((source) => done.add(source));
+  }
+}
+
+// addressKey: the editor's own spelling of a model address, to find the model's document.
+export async function gatherRequest(
+  model: ModelLike,
+  reach: Reach,
+  addressKey: (address: string) => string,
+  read: ReadText = readSourceFile,
+): Promise<RequestSources> {
+  const documents = documentSources();
+  const address = model.uri.toString();
+  const own = documents.find((source) => addressKey(source.modelPath) === address);
+  const current: Source = own
+    ? { ...own, content: model.getValue() }
+    : { id: address, name: address.split('/').pop() ?? address, content: model.getValue(), modelPath: address };
+  const currentIdentity = sourceIdentity(current);
+  const open = documents.filter((source) => source !== own && sourceIdentity(source) !== currentIdentity);
+  const target = project ? project.activeTarget() : declaredTarget(current.content);
+  const values = { target };
+  const closed = unreadProjectSources([current, ...open]);
+  const projectSources = await loadProjectSources(current, open, closed, values, reach, read);
+  const compilerPath = getPreferences().tools.compilerPath;
+  const api = await apiSources(compilerPath, target, read);
+  return { current, open, project: projectSources, api, values };
+}
+
+// Answers that arrive after a newer request of the same kind are dropped.
+const generations = new Map<string, number>();
+
+export function nextGeneration(kind: string): number {
+  const next = (generations.get(kind) ?? 0) + 1;
+  generations.set(kind, next);
+  return next;
+}
+
+export function isCurrentGeneration(kind: string, generation: number): boolean {
+  return generations.get(kind) === generation;
+}
