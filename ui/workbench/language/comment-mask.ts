@@ -19,80 +19,59 @@ export function blockEndFor(start: string): string {
 // turned into spaces; line breaks stay, so lines and columns keep their places.
 export function maskBlockComments(text: string): string {
   if (!text.includes('/*') && !text.includes("/'")) return text;
-  const out: string[] = [];
+  const parts: string[] = [];
   const open: string[] = [];
+  let copiedTo = 0;
+  let blockFrom = 0;
   let inString = false;
   let inLineComment = false;
-  let i = 0;
-  const blank = (count: number) => {
-    for (let k = 0; k < count; k++) {
-      const c = text[i + k];
-      out.push(c === '\n' || c === '\r' ? c : ' ');
-    }
-    i += count;
-  };
-  while (i < text.length) {
-    const c = text[i];
+  const length = text.length;
+  for (let i = 0; i < length; i++) {
+    const c = text.charCodeAt(i);
     if (open.length > 0) {
-      if (text.startsWith(blockEndFor(open[open.length - 1]), i)) {
+      const pair = text.substr(i, 2);
+      if (pair === CLOSE_OF[open[open.length - 1]]) {
         open.pop();
-        blank(2);
-        continue;
+        i++;
+        if (open.length === 0) {
+          parts.push(text.slice(blockFrom, i + 1).replace(/[^\r\n]/g, ' '));
+          copiedTo = i + 1;
+        }
+      } else if (pair === STAR_OPEN || pair === QUOTE_OPEN) {
+        open.push(pair);
+        i++;
       }
-      const start = blockStartAt(text, i);
-      if (start) {
-        open.push(start);
-        blank(2);
-        continue;
-      }
-      blank(1);
       continue;
     }
-    if (c === '\n' || c === '\r') {
+    if (c === 10 || c === 13) {
       inString = false;
       inLineComment = false;
-      out.push(c);
-      i++;
+    } else if (inLineComment) {
       continue;
-    }
-    if (inLineComment) {
-      out.push(c);
-      i++;
-      continue;
-    }
-    if (inString) {
-      if ((c === '\\' || c === '"') && text[i + 1] === '"') {
-        out.push(c, '"');
-        i += 2;
-        continue;
-      }
-      if (c === '"') inString = false;
-      out.push(c);
-      i++;
-      continue;
-    }
-    if (c === "'") {
+    } else if (inString) {
+      // A backslash or a second quote before a quote keeps the string open.
+      if ((c === 92 || c === 34) && text.charCodeAt(i + 1) === 34) i++;
+      else if (c === 34) inString = false;
+    } else if (c === 39) {
       inLineComment = true;
-      out.push(c);
-      i++;
-      continue;
-    }
-    if (c === '"') {
+    } else if (c === 34) {
       inString = true;
-      out.push(c);
-      i++;
-      continue;
+    } else if (c === 47) {
+      const start = blockStartAt(text, i);
+      if (start) {
+        parts.push(text.slice(copiedTo, i));
+        blockFrom = i;
+        open.push(start);
+        i++;
+      }
     }
-    const start = blockStartAt(text, i);
-    if (start) {
-      open.push(start);
-      blank(2);
-      continue;
-    }
-    out.push(c);
-    i++;
   }
-  return out.join('');
+  if (open.length > 0) {
+    parts.push(text.slice(blockFrom).replace(/[^\r\n]/g, ' '));
+  } else {
+    parts.push(text.slice(copiedTo));
+  }
+  return parts.join('');
 }
 
 // The declared target of a source: the first @OPTION TARGET/SYSTEM line's value, lower-cased.

@@ -88,6 +88,18 @@ function includeEntries(request: RequestSources, typed: string): CompletionEntry
     }));
 }
 
+// Symbols are kept by the index while their text is unchanged, and so are their entries.
+const entryCache = new WeakMap<object, CompletionEntry>();
+
+function cachedEntry<T extends object>(symbol: T, make: (symbol: T) => CompletionEntry): CompletionEntry {
+  let entry = entryCache.get(symbol);
+  if (!entry) {
+    entry = make(symbol);
+    entryCache.set(symbol, entry);
+  }
+  return entry;
+}
+
 function procedureEntry(procedure: ProcedureSymbol): CompletionEntry {
   return {
     label: procedure.name,
@@ -135,7 +147,7 @@ function symbolEntries(request: RequestSources): CompletionEntry[] {
     ...included.flatMap(declaredSymbolsOf),
     ...request.api.flatMap((source) => declaredSymbolsOf(source).filter((symbol) => symbol.exported)),
   ]);
-  return [...procedures.map(procedureEntry), ...declared.map(declaredEntry)];
+  return [...procedures.map((each) => cachedEntry(each, procedureEntry)), ...declared.map((each) => cachedEntry(each, declaredEntry))];
 }
 
 function staticEntries(): CompletionEntry[] {
@@ -158,6 +170,8 @@ function staticEntries(): CompletionEntry[] {
   return entries;
 }
 
+const STATIC_ENTRIES = staticEntries();
+
 // line: the whole line's text; column: the cursor's 1-based column.
 export function completionAt(request: RequestSources, line: string, column: number): CompletionAnswer {
   const before = line.slice(0, column - 1);
@@ -179,9 +193,8 @@ export function completionAt(request: RequestSources, line: string, column: numb
   }
   const range = replacedRange(line, column);
   if (before.endsWith(' ')) return { entries: [], ...range };
-  const entries = [...staticEntries(), ...symbolEntries(request)];
   // The editor orders by the lower-cased sort key; the list is handed over in that order.
-  const key = (entry: CompletionEntry) => entry.sortText.toLowerCase();
-  entries.sort((a, b) => (key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : 0));
-  return { entries, ...range };
+  const keyed = [...STATIC_ENTRIES, ...symbolEntries(request)].map((entry) => ({ entry, key: entry.sortText.toLowerCase() }));
+  keyed.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  return { entries: keyed.map((each) => each.entry), ...range };
 }

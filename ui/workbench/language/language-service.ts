@@ -6,9 +6,11 @@ import { getDocumentState } from '../documents/document-store';
 import { modelAddress, isSourceFile } from '../documents/document-model';
 import { getPreferences } from '../settings/preferences';
 import { declaredTarget } from './comment-mask';
-import { IncludeGraph } from './include-graph';
 import type { RequestSources } from './language-queries';
-import { apiSource, mergeSources, sourceIdentity, type Source } from './sources';
+import { apiSource, sourceIdentity, type Source } from './sources';
+import { loadProjectSources, type Reach, type ReadText } from './source-loading';
+
+export type { Reach, ReadText };
 
 // What the language services need to know of the open project; the project feature wires it.
 export interface ProjectSourceProvider {
@@ -23,7 +25,6 @@ export function setProjectSourceProvider(provider: ProjectSourceProvider | null)
   project = provider;
 }
 
-export type ReadText = (path: string) => Promise<string>;
 
 const readSourceFile: ReadText = (path) => invoke<string>('read_source_file', { path });
 
@@ -92,47 +93,6 @@ function unreadProjectSources(open: readonly Source[]): Source[] {
       const name = file.path.split(/[\\/]/).pop() ?? file.path;
       return { id, name, content: '', path: file.path, relativePath: file.relativePath, modelPath: modelAddress({ id, name }) };
     });
-}
-
-async function readInto(sources: Source[], read: ReadText): Promise<void> {
-  await Promise.all(
-    sources.map(async (source) => {
-      try {
-        source.content = await read(source.path!);
-      } catch {
-        source.content = '';
-      }
-    }),
-  );
-}
-
-// paths: the files' names only; includes: what the current source can reach; everything.
-export type Reach = 'paths' | 'includes' | 'everything';
-
-// Reads the closed project sources a request needs: those reachable through includes from
-// the current source (layer by layer), or all of them.
-export async function loadProjectSources(
-  current: Source,
-  open: readonly Source[],
-  closed: Source[],
-  values: Record<string, string>,
-  reach: Reach,
-  read: ReadText,
-): Promise<Source[]> {
-  if (reach === 'paths') return closed;
-  if (reach === 'everything') {
-    await readInto(closed, read);
-    return closed;
-  }
-  const done = new Set<Source>();
-  for (;;) {
-    const graph = new IncludeGraph(mergeSources([current], open, closed), values);
-    const reached = new Set(graph.possibleDefinitionSources(graph.sources[0]).map(sourceIdentity));
-    const next = closed.filter((source) => !done.has(source) && reached.has(sourceIdentity(source)));
-    if (next.length === 0) return closed.filter((source) => done.has(source));
-    await readInto(next, read);
-    next.forEach((source) => done.add(source));
-  }
 }
 
 // addressKey: the editor's own spelling of a model address, to find the model's document.

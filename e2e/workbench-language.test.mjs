@@ -1,0 +1,92 @@
+// The glimbyBASIC editor in the real window: completion while typing, F12 from a call to a
+// procedure in an included file, the live DIM check, and an Edit toolbar action undone in
+// one step.
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { GlimbyApp, waitFor } from './harness.mjs';
+
+let app;
+let mainPath;
+let libPath;
+
+const LIB = ["' drawing helpers", 'PROC PlotPixel(x, y)', '  POKE 1024, x', 'ENDPROC', ''].join('\n');
+const MAIN = ['@INCLUDE "lib/gfx.cbi"', 'PRINT 1', 'PlotPixel(1, 2)', ''].join('\n');
+
+before(async () => {
+  app = await GlimbyApp.start({ label: 'language' });
+  const folder = join(app.dirs.root, 'Paint', 'src');
+  mkdirSync(join(folder, 'lib'), { recursive: true });
+  libPath = join(folder, 'lib', 'gfx.cbi');
+  mainPath = join(folder, 'main.cbs');
+  writeFileSync(libPath, LIB);
+  writeFileSync(mainPath, MAIN);
+  await app.waitForWorkbenchReady();
+  // The included file is open in a tab of its own; main.cbs is the active one.
+  await app.queueDialogAnswers([[libPath, mainPath]]);
+  await app.browser.keys(['Control', 'o']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => editorState().then((state) => state.active === 'main.cbs' && state.text.includes('PlotPixel(1, 2)')), {
+    message: 'main.cbs open in the editor',
+  });
+});
+after(async () => app?.stop());
+
+function editorState() {
+  return app.browser.execute(() => ({
+    active: document.querySelector('[data-testid="document-tab"][aria-selected="true"] .documents-tab-name')?.textContent ?? null,
+    text: (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' '),
+    line: Number(document.querySelector('[data-testid="code-editor"] .active-line-number')?.textContent ?? 0),
+    suggestions: [...document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name')].map((row) => row.textContent),
+    errors: document.querySelectorAll('[data-testid="code-editor"] .squiggly-error').length,
+  }));
+}
+
+// Ctrl+Home, then down to a line (1-based), caret at its start.
+async function caretToLine(line) {
+  await app.browser.$('[data-testid="code-editor"] .view-lines').click();
+  await app.browser.keys(['Control', 'Home']);
+  await app.browser.keys(['Control']);
+  for (let i = 1; i < line; i++) await app.browser.keys(['ArrowDown']);
+  await app.browser.keys(['Home']);
+  await waitFor(() => editorState().then((state) => state.line === line), { message: `the caret on line ${line}` });
+}
+
+test('typing a name offers the procedure of the included file', async () => {
+  await caretToLine(4);
+  await app.browser.keys(['P', 'l', 'o', 't']);
+  const state = await waitFor(() => editorState().then((s) => s.suggestions.includes('PlotPixel') && s), { message: 'the completion list' });
+  assert.ok(state.suggestions.includes('PlotPixel'), state.suggestions.join(', '));
+  await app.browser.keys(['Escape']);
+  // Take the typed word away again.
+  for (let i = 0; i < 4; i++) await app.browser.keys(['Backspace']);
+  await waitFor(() => editorState().then((s) => !s.text.includes('Plot\u200b') && s.suggestions.length === 0), { message: 'the list closed' });
+});
+
+test('F12 on a call lands on the procedure in the included file', async () => {
+  await caretToLine(3);
+  await app.browser.keys(['F12']);
+  const state = await waitFor(() => editorState().then((s) => s.active === 'gfx.cbi' && s.line === 2 && s), {
+    message: 'gfx.cbi active with the caret on the PROC line',
+  });
+  assert.match(state.text, /PROC PlotPixel/);
+});
+
+test('a DIM without a type is marked, and one toolbar action is one undo step', async () => {
+  await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
+  await caretToLine(2);
+  await app.browser.keys(['End', 'Enter', 'D', 'I', 'M', ' ', 'q']);
+  await waitFor(() => editorState().then((s) => s.errors > 0), { message: 'the DIM error marker' });
+
+  await app.browser.keys(['Control', 'Home']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['Shift', 'ArrowDown', 'ArrowDown']);
+  await app.browser.keys(['Shift']);
+  await app.browser.$('button[aria-label="Toggle line comment"]').click();
+  await waitFor(() => editorState().then((s) => s.text.includes(`' @INCLUDE`) && s.text.includes(`' PRINT 1`)), { message: 'two lines commented' });
+  await app.browser.$('button[aria-label="Undo"]').click();
+  const state = await waitFor(() => editorState().then((s) => !s.text.includes(`' @INCLUDE`) && s), { message: 'the comment undone' });
+  assert.ok(!state.text.includes(`' PRINT 1`), 'one undo reverts both lines');
+  assert.ok(state.text.includes('DIM q'), 'the typing before stays');
+});
