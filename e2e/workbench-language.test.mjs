@@ -81,7 +81,8 @@ test('a DIM without a type is marked, and one toolbar action is one undo step', 
 
   await app.browser.keys(['Control', 'Home']);
   await app.browser.keys(['Control']);
-  await app.browser.keys(['Shift', 'ArrowDown', 'ArrowDown']);
+  // From the start of line 1 to the end of line 2.
+  await app.browser.keys(['Shift', 'ArrowDown', 'End']);
   await app.browser.keys(['Shift']);
   await app.browser.$('button[aria-label="Toggle line comment"]').click();
   await waitFor(() => editorState().then((s) => s.text.includes(`' @INCLUDE`) && s.text.includes(`' PRINT 1`)), { message: 'two lines commented' });
