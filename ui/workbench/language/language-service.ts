@@ -5,6 +5,7 @@ import { invoke } from '../../bridge/bridge';
 import { getDocumentState } from '../documents/document-store';
 import { modelAddress, isSourceFile } from '../documents/document-model';
 import { getPreferences } from '../settings/preferences';
+import { getProjectState, toAbsolutePath } from '../project/project';
 import { declaredTarget } from './comment-mask';
 import type { RequestSources } from './language-queries';
 import { apiSource, sourceIdentity, type Source } from './sources';
@@ -12,19 +13,18 @@ import { loadProjectSources, type Reach, type ReadText } from './source-loading'
 
 export type { Reach, ReadText };
 
-// What the language services need to know of the open project; the project feature wires it.
-export interface ProjectSourceProvider {
-  // The absolute paths and project-relative paths of the project's files.
-  sourceFiles(): ReadonlyArray<{ path: string; relativePath: string }>;
-  activeTarget(): string;
+// The open project's source files, as absolute and project-relative paths, and its active
+// target; no project open: no files, and the target the source itself declares.
+function projectFiles(): Array<{ path: string; relativePath: string }> {
+  const { projectPath, files } = getProjectState();
+  if (!projectPath) return [];
+  return files.map((relativePath) => ({ path: toAbsolutePath(projectPath, relativePath), relativePath }));
 }
 
-let project: ProjectSourceProvider | null = null;
-
-export function setProjectSourceProvider(provider: ProjectSourceProvider | null): void {
-  project = provider;
+function activeTarget(content: string): string {
+  const { projectPath, activeTarget } = getProjectState();
+  return projectPath ? activeTarget : declaredTarget(content);
 }
-
 
 const readSourceFile: ReadText = (path) => invoke<string>('read_source_file', { path });
 
@@ -83,10 +83,8 @@ function documentSources(): Source[] {
 
 // The project's source files that no document has open, not read yet.
 function unreadProjectSources(open: readonly Source[]): Source[] {
-  if (!project) return [];
   const openPaths = new Set(open.flatMap((source) => (source.path ? [source.path.replace(/\\/g, '/').toLowerCase()] : [])));
-  return project
-    .sourceFiles()
+  return projectFiles()
     .filter((file) => isSourceFile(file.path) && !openPaths.has(file.path.replace(/\\/g, '/').toLowerCase()))
     .map((file) => {
       const id = `file:${file.path.replace(/\\/g, '/')}`;
@@ -110,7 +108,7 @@ export async function gatherRequest(
     : { id: address, name: address.split('/').pop() ?? address, content: model.getValue(), modelPath: address };
   const currentIdentity = sourceIdentity(current);
   const open = documents.filter((source) => source !== own && sourceIdentity(source) !== currentIdentity);
-  const target = project ? project.activeTarget() : declaredTarget(current.content);
+  const target = activeTarget(current.content);
   const values = { target };
   const closed = unreadProjectSources([current, ...open]);
   const projectSources = await loadProjectSources(current, open, closed, values, reach, read);
