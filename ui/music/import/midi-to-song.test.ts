@@ -1,0 +1,38 @@
+import { describe, expect, it } from 'vitest';
+import { readSong, writeSong } from '../song/song-format';
+import { midiFile, midiTrack, tempoEvent, variableLength } from './midi-fixture';
+import { convertMidiToSong } from './midi-to-song';
+
+const on = (delta: number, channel: number, key: number) => [...variableLength(delta), 0x90 | channel, key, 100];
+const off = (delta: number, channel: number, key: number) => [...variableLength(delta), 0x80 | channel, key, 0];
+
+/** Notes that all start on tick 0 and last a quarter note. */
+function chord(keys: [channel: number, key: number][], tempo = 500_000): Uint8Array {
+  const events = [...tempoEvent(0, tempo), ...keys.flatMap(([channel, key]) => on(0, channel, key))];
+  keys.forEach(([channel, key], i) => events.push(...off(i === 0 ? 96 : 0, channel, key)));
+  return midiFile(0, 96, [midiTrack(events)]);
+}
+
+describe('MIDI to Music Workshop song', () => {
+  it.each([
+    [59, 1, 1, 'B-3'],
+    [60, 0, 2, 'C-4'],
+    [20, 1, 1, 'C-2'],
+    [110, 0, 2, 'B-6'],
+  ])('puts a single note %s on lane %s+1 with instrument %s', (key, lane, instrument, note) => {
+    const song = convertMidiToSong(chord([[0, key]]), 'a.mid');
+    expect(song.patterns[0].rows[0][lane]).toEqual({ note, instrument, effect: '' });
+  });
+
+  it('spreads a chord: lowest to lane 2, highest to lane 1, middle to lane 3, drums to lane 4', () => {
+    const song = convertMidiToSong(chord([[0, 48], [0, 55], [0, 64], [0, 72], [9, 38]]), 'songs/Groove.midi');
+    expect(song.patterns[0].rows[0].map((cell) => [cell.note, cell.instrument])).toEqual([['C-5', 2], ['C-3', 1], ['G-3', 3], ['C-5', 4]]);
+    expect(song).toMatchObject({ name: 'Groove', author: 'Imported from MIDI', bpm: 120, loop: false, order: [0] });
+    expect(song.patterns[0].name).toBe('MIDI phrase 00');
+    expect(readSong(writeSong(song))).toEqual(song);
+  });
+
+  it('clamps the tempo to 300 bpm', () => {
+    expect(convertMidiToSong(chord([[0, 60]], 100_000), 'a.mid').bpm).toBe(300);
+  });
+});
