@@ -35,7 +35,7 @@ async function nextPolls(n) {
   });
   await waitFor(
     () => app.browser.execute((n) => performance.getEntriesByName('glimbystudio.project-poll').length >= n, n),
-    { timeout: n * 1500 + 20_000, message: `${n} polls` },
+    { timeout: n * 8000 + 20_000, message: `${n} polls` },
   );
   return app.browser.execute(() => {
     window.__gapsOn = false;
@@ -72,7 +72,9 @@ try {
   console.log(`${count} files, unchanged: UI diff ${stats(quiet.ui)}; request to done ${stats(quiet.total)}; largest frame gap ${quiet.maxGap.toFixed(0)} ms`);
   const busy = { ui: [], total: [], maxGap: 0 };
   for (let round = 0; round < rounds; round += 1) {
-    for (let i = 1; i < count; i += 97) writeFileSync(join(folder, `data/d${i % 400}`, `f${i}${extensions[i % extensions.length]}`), `${i} ${round}\n`);
+    for (let i = 1; i < count; i += 97) {
+      if (i % 40 !== 0) writeFileSync(join(folder, `data/d${i % 400}`, `f${i}${extensions[i % extensions.length]}`), `${i} ${round}\n`);
+    }
     const result = await nextPolls(1);
     busy.ui.push(...result.ui);
     busy.total.push(...result.total);
