@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 set(GLIMBY_HOMEPAGE "https://glimbystudio.org" CACHE STRING
-    "Home page named by the package and the AppStream metainfo (its screenshot lives below it)")
+    "Home page named by the package and the AppStream metainfo; docs/screenshots/workbench.png is published below it")
 set(GLIMBY_MAINTAINER "The GlimbyStudio developers <packages@glimbystudio.org>" CACHE STRING
     "Maintainer field of the Debian package")
 string(TIMESTAMP GLIMBY_RELEASE_DATE "%Y-%m-%d" UTC)
