@@ -27,7 +27,7 @@ try {
   await openToolsEntry(app, 'Sprite Editor');
   const workshop = await browser.$('[data-testid="workshop-appleII"]');
   await workshop.waitForDisplayed();
-  await workshop.$('select=Custom current project').selectByVisibleText('Hi-res bitmap · 280 × 192');
+  await (await workshop.$('label*=Preset').$('select')).selectByVisibleText('Hi-res bitmap · 280 × 192');
   await workshop.$('button=Apply preset').click();
   await waitFor(() => browser.execute(() => document.querySelector('[data-testid="workshop-appleII"]')?.textContent?.includes('280 × 192 hi-res pixels') ?? false));
   await browser.execute(() => {
@@ -38,6 +38,7 @@ try {
   });
   await waitFor(() => browser.execute(() => document.querySelector('[data-testid="workshop-appleII"]')?.textContent?.includes('View scale: 4×') ?? false));
 
+  await browser.setTimeout({ script: 600_000 });
   const result = await browser.executeAsync(async (moves, done) => {
     const canvas = document.querySelector('[data-testid="pixel-grid-Apple II pixels"]');
     const context = canvas.getContext('2d');

@@ -1,7 +1,7 @@
 // The Apple II Graphics Editor: hi-res bitmaps with an artifact-colour preview, or lo-res
 // coloured cells, in frames with a placement, copied out as glimbyBASIC data text.
 // Every change of the asset passes edit(), which records an undo step first.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { EditHistory } from '../../common/edit-history';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import { useAutoSave } from '../../common/use-auto-save';
@@ -105,7 +105,10 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   }, [loadedProject]);
 
   const { asset } = state;
-  const text = useMemo(() => serialiseApple2(asset), [asset]);
+  // The file text of a full-screen bitmap is half a megabyte: it follows the drawing at a
+  // lower priority than the repaint, so a stroke is never held up by it.
+  const settledAsset = useDeferredValue(asset);
+  const text = useMemo(() => serialiseApple2(settledAsset), [settledAsset]);
   const dirty = text !== savedText && !props.onAutoSaveProject;
   useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
@@ -113,7 +116,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   useAutoSave({
     save: props.onAutoSaveProject,
     loaded: loadedProject,
-    asset,
+    asset: settledAsset,
     text,
     delayMs: 450,
     saveLoadedState: true,
