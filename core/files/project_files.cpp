@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "platform/folder_listing.h"
 #include "platform/known_folders.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace glimby::files {
 namespace fs = std::filesystem;
@@ -19,42 +18,21 @@ std::string system_message(int error) { return std::error_code(error, std::gener
 
 std::string path_error(const std::string& path, const std::string& message) { return path + ": " + message; }
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// The whole file as bytes, or the system's message for the failure. Opening a folder
-// succeeds on Linux; the first read then fails with "Is a directory".
+// The whole file, or the command's error text: "{path}: {system error}", or a sentence
+// for what is no regular file or too large to answer.
 std::expected<std::string, std::string> read_all(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return std::unexpected(system_message(errno));
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) {
-      if (std::ferror(file.get())) return std::unexpected(system_message(errno));
+  auto bytes = platform::read_regular_file(path);
+  if (bytes) return std::move(*bytes);
+  switch (bytes.error().kind) {
+    case platform::ReadFailure::Kind::not_regular:
+      return std::unexpected(path + " is not a regular file");
+    case platform::ReadFailure::Kind::too_large:
+      return std::unexpected(path + " is too large to open (" + std::to_string(bytes.error().size) +
+                             " bytes; the limit is 256 MiB)");
+    case platform::ReadFailure::Kind::system:
       break;
-    }
   }
-  return bytes;
-}
-
-// Creates the missing folders of the path's parent, then creates or truncates the file.
-std::expected<void, std::string> write_all(const std::string& path, const void* data, std::size_t size) {
-  const fs::path parent = fs::path(path).parent_path();
-  if (!parent.empty()) {
-    std::error_code error;
-    fs::create_directories(parent, error);
-    if (error) return std::unexpected(error.message());
-  }
-  std::FILE* raw = std::fopen(path.c_str(), "wb");
-  if (raw == nullptr) return std::unexpected(system_message(errno));
-  const bool written = size == 0 || std::fwrite(data, 1, size, raw) == size;
-  const int write_errno = errno;
-  // fclose flushes, so a full disk may only show here.
-  if (std::fclose(raw) != 0) return std::unexpected(system_message(written ? errno : write_errno));
-  if (!written) return std::unexpected(system_message(write_errno));
-  return {};
+  return std::unexpected(path_error(path, bytes.error().message));
 }
 
 // The recursive walk shared by both listings. Folder links are followed; a folder that
@@ -90,7 +68,7 @@ class ProjectWalk {
           break;
         }
         case platform::EntryKind::file:
-          if (entry.name.starts_with(check_file_prefix)) break;
+          if (entry.name.starts_with(check_file_prefix) || entry.name.starts_with(platform::save_file_prefix)) break;
           files_.push_back({prefix + platform::lossy_utf8(entry.name), std::max<std::int64_t>(0, entry.modified_ms),
                             entry.size});
           break;
@@ -140,23 +118,24 @@ std::string default_projects_root() { return platform::path_to_text(platform::de
 
 std::expected<std::string, std::string> read_source_file(const std::string& path) {
   auto bytes = read_all(path);
-  if (!bytes) return std::unexpected(path_error(path, bytes.error()));
+  if (!bytes) return std::unexpected(bytes.error());
   if (!platform::is_valid_utf8(*bytes)) return std::unexpected(path_error(path, "stream did not contain valid UTF-8"));
   return std::move(*bytes);
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std::string& path) {
   auto bytes = read_all(path);
-  if (!bytes) return std::unexpected(path_error(path, bytes.error()));
+  if (!bytes) return std::unexpected(bytes.error());
   return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content) {
-  return write_all(path, content.data(), content.size());
+  return platform::replace_file_contents(path, content);
 }
 
 std::expected<void, std::string> save_binary_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return write_all(path, bytes.data(), bytes.size());
+  return platform::replace_file_contents(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::expected<void, std::string> delete_project_file(const std::string& path) {

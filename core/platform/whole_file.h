@@ -1,0 +1,41 @@
+#pragma once
+// Whole-file reads that cannot hang or exhaust memory, and saves that never leave a
+// half-written file behind.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace glimby::platform {
+
+// The largest file a whole-file read takes: far beyond any source or asset, and small
+// enough that the answer's JSON still fits in memory.
+inline constexpr std::uint64_t whole_file_limit = 256ull << 20;
+
+struct ReadFailure {
+  enum class Kind { system, not_regular, too_large };
+  Kind kind = Kind::system;
+  std::string message;  // the system's text for `system`; empty otherwise
+  std::uint64_t size = 0;  // the file's size for `too_large`
+};
+
+// The file's bytes. Anything but a regular file (FIFO, device, socket, folder) and any
+// file larger than `limit` are refused before a byte is read, so a FIFO with no writer
+// or /dev/zero answers at once.
+std::expected<std::string, ReadFailure> read_regular_file(const std::filesystem::path& path,
+                                                          std::uint64_t limit = whole_file_limit);
+
+// Replaces the file's content as one step: the bytes go to a new file in the same
+// folder, are flushed, and that file is renamed over the target, which keeps its
+// permission bits. A link is followed and its target replaced. Where the folder does not
+// allow a new file or the rename (write permission on the file only), the file is
+// rewritten in place instead. A failure leaves the old content whole (except in place)
+// and answers the system's text alone. Missing folders of the path are created first.
+std::expected<void, std::string> replace_file_contents(const std::filesystem::path& path, std::string_view bytes);
+
+// Name prefix of the temporary files of a save in progress; listings hide them.
+inline constexpr std::string_view save_file_prefix = ".glimbystudio-save-";
+
+}  // namespace glimby::platform
