@@ -1,5 +1,6 @@
 #include "build/source_check.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -66,8 +67,26 @@ bool belongs_to_running_check(const std::string& file_name) {
   return false;
 }
 
-// Deletes files with the check-file prefix down to four levels below `folder`, without
-// following links and sparing the files of checks still running.
+// True for a check folder ("{prefix}{pid}-{n}") that no running check owns: one of this
+// process that has finished, or one of a process that has ended without removing it
+// (closed while its check ran, or killed).
+bool is_abandoned_check_folder(const std::string& name) {
+  if (!name.starts_with(check_file_prefix)) return false;
+  const std::string_view rest = std::string_view(name).substr(check_file_prefix.size());
+  const auto dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return false;
+  const auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return false;
+  const long pid = std::stol(std::string(rest.substr(0, dash)));
+  if (pid == platform::current_process_id()) return !belongs_to_running_check(name);
+  return !platform::process_is_running(pid);
+}
+
+// Deletes files with the check-file prefix down to four levels below `folder`, and the
+// check folders left by ended processes in `folder` itself, without following links and
+// sparing the files of checks still running.
 void sweep(const fs::path& folder, int level) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -75,7 +94,12 @@ void sweep(const fs::path& folder, int level) {
     std::error_code kind_error;
     const bool link = it->is_symlink(kind_error);
     if (!link && it->is_directory(kind_error)) {
-      if (level < 4 && !belongs_to_running_check(name)) sweep(it->path(), level + 1);
+      if (level == 0 && is_abandoned_check_folder(name)) {
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);  // removes the links inside, never their targets
+      } else if (level < 4 && !belongs_to_running_check(name)) {
+        sweep(it->path(), level + 1);
+      }
       continue;
     }
     if (name.starts_with(check_file_prefix) && !belongs_to_running_check(name)) {
@@ -102,10 +126,29 @@ std::string target_from_text(std::string_view content) {
   return "c64";
 }
 
-// Links every entry of the source folder into the check folder, so that includes and
-// data files resolve beside the mirrored source; output folders become empty folders so
-// that the compiler's writes stay out of the project.
-bool mirror(const fs::path& source_folder, const fs::path& check_folder, const std::string& mirrored_name) {
+constexpr std::uintmax_t copied_file_limit = 4u << 20;
+
+bool is_output_folder(const std::string& name) {
+  return name == "assembly" ||
+         std::find(output_folders.begin(), output_folders.end(), std::string_view(name)) != output_folders.end();
+}
+
+// True for the names the compiler may write for a source with this stem: the stem
+// alone or followed by any extension ("game", "game.prg", "game.sym.txt"), in any case.
+bool named_after_stem(const std::string& name, const std::string& stem) {
+  if (name.size() < stem.size() || ascii_lower(std::string_view(name).substr(0, stem.size())) != ascii_lower(stem)) {
+    return false;
+  }
+  return name.size() == stem.size() || name[stem.size()] == '.';
+}
+
+// Fills the check folder so that includes and data files resolve beside the mirrored
+// source as beside the real one, while nothing the compiler writes for it can reach the
+// project: other entries are linked, but output folders become empty folders, and files
+// named after the source's stem (the names of its outputs) are copied, never linked, so
+// that an output written over one of them lands in the check folder.
+bool mirror(const fs::path& source_folder, const fs::path& check_folder, const std::string& mirrored_name,
+            const std::string& stem) {
   std::error_code error;
   for (fs::directory_iterator it(source_folder, error), end; it != end; it.increment(error)) {
     if (error) return false;
@@ -113,11 +156,16 @@ bool mirror(const fs::path& source_folder, const fs::path& check_folder, const s
     if (name == mirrored_name || name.starts_with(check_file_prefix)) continue;
     const auto link = check_folder / it->path().filename();
     std::error_code kind_error;
-    if (it->is_directory(kind_error)) {
-      bool is_output = false;
-      for (const auto folder : output_folders) is_output = is_output || name == folder;
-      if (is_output) fs::create_directory(link, error);
-      else fs::create_directory_symlink(it->path(), link, error);
+    const bool folder = it->is_directory(kind_error);
+    if (folder && is_output_folder(name)) {
+      fs::create_directory(link, error);
+    } else if (folder) {
+      fs::create_directory_symlink(it->path(), link, error);
+    } else if (named_after_stem(name, stem)) {
+      // A large file of that name is an earlier output, not something to include.
+      if (it->is_regular_file(kind_error) && it->file_size(kind_error) <= copied_file_limit && !kind_error) {
+        fs::copy_file(it->path(), link, error);
+      }
     } else {
       fs::create_symlink(it->path(), link, error);
     }
@@ -159,7 +207,7 @@ std::expected<CheckAnswer, std::string> check_source(const CheckRequest& request
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     if (fs::create_directory(folder, error) && !error) {
-      if (mirror(canonical, folder, mirrored_name) && write_whole_file(folder / mirrored_name, request.content)) {
+      if (mirror(canonical, folder, mirrored_name, stem) && write_whole_file(folder / mirrored_name, request.content)) {
         check_folder = folder;
         temporary = folder / mirrored_name;
       } else {

@@ -155,6 +155,11 @@ std::expected<ProcessResult, std::string> run_process(const std::filesystem::pat
 
 long current_process_id() { return static_cast<long>(::getpid()); }
 
+bool process_is_running(long pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 std::optional<std::filesystem::path> executable_folder() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -27,6 +27,9 @@ std::expected<ProcessResult, std::string> run_process(const std::filesystem::pat
 // The decimal id of this process.
 long current_process_id();
 
+// True while a process with this id exists (it may belong to another user).
+bool process_is_running(long pid);
+
 // The folder of the running executable, when the system tells it.
 std::optional<std::filesystem::path> executable_folder();
 

@@ -1,7 +1,10 @@
 #include "build/source_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "build/tests/build_fixture.h"
@@ -65,7 +68,7 @@ TEST_F(CheckSource, MirrorsTheFolderAndCleansUp) {
   EXPECT_EQ(answer->stdout_text, "compiled\n");
   EXPECT_EQ(answer->stderr_text, "warned\n");
   EXPECT_EQ(read_file(listing_),
-            "folder build\nfile-link data.bin\nfile game.cbs\nfile-link game.glimby\nfolder-link inc\n"
+            "folder build\nfile-link data.bin\nfile game.cbs\nfile game.glimby\nfolder-link inc\n"
             "text: PRINT 1\ntext: PRINT 2\n");
 
   // The temporary source sat in a check folder of its own, which is gone with everything in it.
@@ -87,6 +90,48 @@ TEST_F(CheckSource, MirrorsTheFolderAndCleansUp) {
   EXPECT_EQ(read_file(project_ / "build" / "c64" / "old.prg"), "OLD");
   EXPECT_FALSE(fs::exists(project_ / "build" / "game.prg"));
   EXPECT_EQ(read_file(source_), "saved text\n");
+}
+
+// Every file under `folder` (links not followed) with its bytes, or what a link points to.
+std::string snapshot(const fs::path& folder) {
+  std::string out;
+  std::vector<fs::path> paths;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    paths.push_back(it->path());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const auto& path : paths) {
+    out += fs::relative(path, folder).string();
+    if (fs::is_symlink(path)) out += " -> " + fs::read_symlink(path).string();
+    else if (fs::is_regular_file(path)) out += " = " + read_file(path);
+    out += "\n";
+  }
+  return out;
+}
+
+// The check runs by itself while the user types: whatever the compiler writes for the
+// checked source must never land in the project, even over files of the same names.
+TEST_F(CheckSource, CompilerOutputsNeverReachTheProject) {
+  for (const std::string name : {"game.prg", "game.bin", "game.asm", "GAME.D64", "game", "game.cbi"}) {
+    write_file(project_ / name, "user's " + name);
+  }
+  write_file(project_ / "build" / "c64" / "game.prg", "earlier build");
+  write_file(project_ / "assembly" / "game.asm", "kept assembly");
+  write_file(project_ / "inc" / "lib.cbi", "INC");
+  const std::string before = snapshot(project_);
+
+  // It reads an include named after the source and a linked one, then writes its outputs.
+  write_compiler("dir=${2%/*}; base=${2%.cbs}\n"
+                 "while IFS= read -r line; do echo \"$line\"; done < \"$dir/game.cbi\"\n"
+                 "while IFS= read -r line; do echo \"$line\"; done < \"$dir/inc/lib.cbi\"\n"
+                 "for e in prg bin asm D64 cbi; do echo output > \"$base.$e\"; done\n"
+                 "echo output > \"$base\"; echo output > \"$dir/GAME.D64\"\n"
+                 "/bin/mkdir -p \"$dir/build/c64\" \"$dir/assembly\"\n"
+                 "echo output > \"$dir/build/c64/game.prg\"; echo output > \"$dir/assembly/game.asm\"");
+  const auto answer = check_source(request());
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(answer->stdout_text, "user's game.cbi\nINC\n");
+  EXPECT_EQ(snapshot(project_), before);
 }
 
 TEST_F(CheckSource, TargetFromRequestOrText) {
@@ -142,6 +187,14 @@ TEST_F(CheckSource, FailuresAndCompilerErrors) {
   EXPECT_EQ(check_source(request()).error(), "glimbyBASIC was not found. Configure it in Toolchain settings.");
 }
 
+// The id of a process that has just ended.
+long ended_process_id() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
 // A folder whose path is so long that a link to its longest entry would exceed the
 // system's path limit: the mirror fails there, as on systems without symbolic links.
 fs::path folder_without_links(const fs::path& base) {
@@ -160,7 +213,9 @@ TEST_F(CheckSource, FallbackSourceBesideTheRealOne) {
   write_file(source_, "saved");
   write_file(folder / "sub" / (prefix + "old-1-1.prg"), "left over");
   write_file(folder / "a" / "b" / "c" / "d" / "e" / (prefix + "too-deep.prg"), "left over");
-  fs::create_directories(folder / (prefix + "999-1"));
+  // Check folders of another running process stay; those of an ended one go.
+  fs::create_directories(folder / (prefix + "1-1"));
+  fs::create_directories(folder / (prefix + std::to_string(ended_process_id()) + "-3") / "inc");
   write_listing_compiler(": > \"${2%.cbs}.prg\"");
   const auto answer = check_source(request());
   ASSERT_TRUE(answer) << answer.error();
@@ -171,8 +226,7 @@ TEST_F(CheckSource, FallbackSourceBesideTheRealOne) {
   EXPECT_EQ(temporary.extension(), ".cbs");
   EXPECT_NE(read_file(listing_).find("text: PRINT 1\n"), std::string::npos);
   // The fallback, its output and the shallow left-over are gone; folders and deep files stay.
-  EXPECT_EQ(leftovers(folder),
-            (std::vector<std::string>{prefix + "999-1", "a/b/c/d/e/" + prefix + "too-deep.prg"}));
+  EXPECT_EQ(leftovers(folder), (std::vector<std::string>{prefix + "1-1", "a/b/c/d/e/" + prefix + "too-deep.prg"}));
   EXPECT_EQ(read_file(source_), "saved");
 }
 
