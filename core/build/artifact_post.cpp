@@ -31,14 +31,18 @@ std::string byte_list(const Bytes& bytes) {
   return text;
 }
 
-std::expected<json, std::string> read_json(const fs::path& path) {
-  const auto text = read_whole_file(path);
-  if (!text) return std::unexpected("Could not read " + platform::path_to_text(path) + ": " + text.error());
+std::expected<json, std::string> parse_json(std::string_view text, std::string_view name) {
   try {
-    return json::parse(*text);
-  } catch (const json::parse_error& error) {
-    return std::unexpected("Could not parse " + platform::path_to_text(path) + ": " + error.what());
+    return json::parse(text);
+  } catch (const json::exception& error) {  // syntax, and numbers out of range
+    return std::unexpected("Could not parse " + std::string(name) + ": " + error.what());
   }
+}
+
+std::expected<std::string, std::string> read_asset(const fs::path& path) {
+  auto text = read_whole_file(path);
+  if (!text) return std::unexpected("Could not read " + platform::path_to_text(path) + ": " + text.error());
+  return text;
 }
 
 std::optional<std::uint8_t> pixel(const json& value) {
@@ -61,10 +65,12 @@ bool rows_of(const json& value, std::size_t rows, std::size_t columns) {
   return true;
 }
 
-std::expected<Bytes, std::string> read_glyph(const fs::path& path, unsigned code) {
-  auto document = read_json(path);
+}  // namespace
+
+std::expected<Bytes, std::string> read_charset_glyph(std::string_view text, std::string_view file_name, unsigned code) {
+  auto document = parse_json(text, file_name);
   if (!document) return std::unexpected(document.error());
-  const auto name = platform::path_to_text(path);
+  const std::string name(file_name);
   const auto glyphs = document->is_object() ? document->find("glyphs") : document->end();
   if (!document->is_object() || glyphs == document->end() || !glyphs->is_array() || code >= glyphs->size()) {
     return std::unexpected(name + " is missing glyph " + hex_byte(code) + ".");
@@ -84,10 +90,10 @@ std::expected<Bytes, std::string> read_glyph(const fs::path& path, unsigned code
   return bytes;
 }
 
-std::expected<Bytes, std::string> read_sprite(const fs::path& path) {
-  auto document = read_json(path);
+std::expected<Bytes, std::string> read_sprite_shape(std::string_view text, std::string_view file_name) {
+  auto document = parse_json(text, file_name);
   if (!document) return std::unexpected(document.error());
-  const auto name = platform::path_to_text(path);
+  const std::string name(file_name);
   bool multicolor = false;
   if (document->is_object()) {
     const auto mode = document->find("mode");
@@ -118,6 +124,15 @@ std::expected<Bytes, std::string> read_sprite(const fs::path& path) {
   return bytes;
 }
 
+bool set_ines_mirroring(std::string& cartridge, std::uint8_t value) {
+  if (cartridge.size() < 16 || cartridge.compare(0, 4, "NES\x1A") != 0) return false;
+  auto& flags = reinterpret_cast<std::uint8_t&>(cartridge[6]);
+  flags = static_cast<std::uint8_t>((flags & 0xF6) | value);
+  return true;
+}
+
+namespace {
+
 bool is_file(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -146,14 +161,18 @@ std::expected<void, std::string> refresh_generated_assets(const fs::path& source
   }
 
   std::array<Bytes, 6> parts;
+  const auto charset_text = read_asset(charset);
+  if (!charset_text) return std::unexpected(charset_text.error());
   for (unsigned i = 0; i < 3; ++i) {
-    auto glyph = read_glyph(charset, 0x40 + i);
+    auto glyph = read_charset_glyph(*charset_text, platform::path_to_text(charset), 0x40 + i);
     if (!glyph) return std::unexpected(glyph.error());
     parts[i] = std::move(*glyph);
   }
   const std::array<fs::path, 3> sprites = {player, bullet, bomb};
   for (unsigned i = 0; i < 3; ++i) {
-    auto sprite = read_sprite(sprites[i]);
+    const auto sprite_text = read_asset(sprites[i]);
+    if (!sprite_text) return std::unexpected(sprite_text.error());
+    auto sprite = read_sprite_shape(*sprite_text, platform::path_to_text(sprites[i]));
     if (!sprite) return std::unexpected(sprite.error());
     parts[3 + i] = std::move(*sprite);
   }
@@ -193,11 +212,7 @@ std::expected<void, std::string> patch_nes_mirroring(const fs::path& artifact_pa
   const auto name = platform::path_to_text(artifact_path);
   auto bytes = read_whole_file(artifact_path);
   if (!bytes) return std::unexpected("Could not read NES cartridge " + name + ": " + bytes.error());
-  if (bytes->size() < 16 || bytes->compare(0, 4, "NES\x1A") != 0) {
-    return std::unexpected("Built artifact is not a valid iNES cartridge: " + name);
-  }
-  auto& flags = reinterpret_cast<std::uint8_t&>((*bytes)[6]);
-  flags = static_cast<std::uint8_t>((flags & 0xF6) | value);
+  if (!set_ines_mirroring(*bytes, value)) return std::unexpected("Built artifact is not a valid iNES cartridge: " + name);
   if (auto written = write_whole_file(artifact_path, *bytes); !written) {
     return std::unexpected("Could not update NES mirroring in " + name + ": " + written.error());
   }

@@ -38,7 +38,8 @@ int run_invoke_cli(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (argc == 4) {
     try {
       args = nlohmann::json::parse(argv[3]);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // syntax, and numbers out of range
+
       err << "The arguments of " << name << " are not valid JSON: " << error.what() << '\n' << usage << '\n';
       return 1;
     }

@@ -138,10 +138,17 @@ TEST_F(SampleAssets, ReaderErrors) {
     write_file(c.file, saved);
   }
 
-  write_file(charset, "{ not json");
-  const auto parse = refresh_generated_assets(source_);
-  ASSERT_FALSE(parse);
-  EXPECT_TRUE(parse.error().starts_with("Could not parse " + charset.string() + ": ")) << parse.error();
+  // Bad syntax, and a number too large for a double, which the parser reports apart.
+  for (const fs::path& file : {charset, bullet}) {
+    for (const std::string text : {"{ not json", R"({"glyphs": [1e400], "frames": [1e400]})"}) {
+      const auto saved = read_file(file);
+      write_file(file, text);
+      const auto parse = refresh_generated_assets(source_);
+      write_file(file, saved);
+      ASSERT_FALSE(parse) << text;
+      EXPECT_TRUE(parse.error().starts_with("Could not parse " + file.string() + ": ")) << parse.error();
+    }
+  }
 }
 
 TEST_F(SampleAssets, UnwritableTargetsAreReported) {

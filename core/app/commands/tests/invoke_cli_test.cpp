@@ -77,6 +77,9 @@ TEST_F(InvokeCliTest, ErrorsOnStderrAndExitOne) {
        "invalid args for command `read_source_file`: expected an object, found array\n"},
       {{"glimbystudio", "invoke", "read_source_file", "{path:"}, "The arguments of read_source_file are not valid JSON"},
       {{"glimbystudio", "invoke", "read_source_file", ""}, "The arguments of read_source_file are not valid JSON"},
+      // A number too large for a double is no syntax error, but must not escape either.
+      {{"glimbystudio", "invoke", "read_source_file", R"({"path": 1e400})"},
+       "The arguments of read_source_file are not valid JSON"},
       {{"glimbystudio", "invoke"}, "No command given.\nUsage: glimbystudio invoke <command> ['<json arguments>']"},
       {{"glimbystudio", "invoke", ""}, "No command given.\nUsage: glimbystudio invoke <command> ['<json arguments>']"},
       {{"glimbystudio", "invoke", "stop_emulator", "{}", "extra"}, "Too many arguments.\nUsage:"},
