@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -43,22 +47,90 @@ int decode_status(int status) {
   return -1;
 }
 
-// Reads the whole file with pread: the child shares the file offset of this descriptor,
-// so moving it would make the child write over its own output.
-std::string read_all(int fd) {
-  std::string text;
-  if (fd < 0) return text;
-  char buffer[65536];
-  off_t offset = 0;
-  for (;;) {
-    ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    offset += n;
+// Holds the log files of every ChildProcess and, a few times a second while there are
+// any, frees the disk space of all but their last `kept_output_bytes`. Punching holes
+// leaves the file's size and the shared write offset alone, so the child never notices.
+class LogTrimmer {
+ public:
+  static LogTrimmer& instance() {
+    // Never destroyed: its thread sleeps on it until the process ends.
+    static LogTrimmer* trimmer = new LogTrimmer;
+    return *trimmer;
   }
-  return text;
-}
+
+  void add(int fd) {
+    std::lock_guard lock(mutex_);
+    logs_.push_back({fd, 0});
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { run(); }).detach();
+    }
+    wake_.notify_one();
+  }
+
+  // Before the descriptor is closed, so that its number is never trimmed once reused.
+  void remove(int fd) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(logs_, [fd](const Log& log) { return log.fd == fd; });
+  }
+
+  // The last kept bytes, read with pread: the child shares the file offset of this
+  // descriptor, so moving it would make the child write over its own output. The lock
+  // keeps a trim from freeing what is being read.
+  std::string read_tail(int fd) {
+    std::string text;
+    if (fd < 0) return text;
+    std::lock_guard lock(mutex_);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return text;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    auto offset = static_cast<off_t>(size > ChildProcess::kept_output_bytes ? size - ChildProcess::kept_output_bytes : 0);
+    const auto end = static_cast<off_t>(size);
+    char buffer[65536];
+    while (offset < end) {
+      const auto wanted = std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(end - offset));
+      const ssize_t n = ::pread(fd, buffer, wanted, offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+      offset += n;
+    }
+    return text;
+  }
+
+ private:
+  struct Log {
+    int fd;
+    off_t freed;  // bytes from the start already punched out
+  };
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !logs_.empty(); });
+      for (Log& log : logs_) trim(log);
+      wake_.wait_for(lock, std::chrono::milliseconds(250));
+    }
+  }
+
+  static void trim(Log& log) {
+    struct stat info {};
+    if (::fstat(log.fd, &info) != 0) return;
+    constexpr off_t block = 1 << 16;
+    const off_t kept = static_cast<off_t>(ChildProcess::kept_output_bytes);
+    if (info.st_size <= kept + block) return;
+    const off_t keep_from = (info.st_size - kept) / block * block;
+    if (keep_from <= log.freed) return;
+    if (::fallocate(log.fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, log.freed, keep_from - log.freed) == 0) {
+      log.freed = keep_from;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Log> logs_;
+  bool started_ = false;
+};
 
 struct SpawnGuard {
   posix_spawn_file_actions_t actions;
@@ -129,6 +201,8 @@ std::expected<ChildProcess, std::string> ChildProcess::start(const std::filesyst
   rc = posix_spawn(&pid, program.c_str(), &guard.actions, &guard.attributes, argv.data(), environ);
   if (rc != 0) return std::unexpected(system_text(rc));
   child.pid_ = pid;
+  LogTrimmer::instance().add(child.stdout_fd_);
+  LogTrimmer::instance().add(child.stderr_fd_);
   return child;
 }
 
@@ -158,8 +232,11 @@ void ChildProcess::release() noexcept {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) reaped_ = true;
   }
-  if (stdout_fd_ >= 0) ::close(stdout_fd_);
-  if (stderr_fd_ >= 0) ::close(stderr_fd_);
+  for (const int fd : {stdout_fd_, stderr_fd_}) {
+    if (fd < 0) continue;
+    LogTrimmer::instance().remove(fd);
+    ::close(fd);
+  }
   stdout_fd_ = stderr_fd_ = -1;
   pid_ = -1;
 }
@@ -232,8 +309,17 @@ std::expected<void, std::string> ChildProcess::terminate(std::chrono::millisecon
   return {};
 }
 
-std::string ChildProcess::standard_output() const { return read_all(stdout_fd_); }
+std::string ChildProcess::standard_output() const { return LogTrimmer::instance().read_tail(stdout_fd_); }
 
-std::string ChildProcess::standard_error() const { return read_all(stderr_fd_); }
+std::string ChildProcess::standard_error() const { return LogTrimmer::instance().read_tail(stderr_fd_); }
+
+std::uint64_t ChildProcess::stored_output_bytes() const {
+  std::uint64_t total = 0;
+  for (const int fd : {stdout_fd_, stderr_fd_}) {
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0) total += static_cast<std::uint64_t>(info.st_blocks) * 512;
+  }
+  return total;
+}
 
 }  // namespace glimby::platform

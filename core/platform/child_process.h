@@ -3,10 +3,13 @@
 // outlive it. Its standard output and standard error go to two private, already
 // unlinked temporary files rather than pipes: a child that logs a lot can never fill a
 // pipe nobody reads and freeze, and it can never die of SIGPIPE once the IDE is gone.
-// The files vanish when the last of the child and this object lets go of them.
+// The files vanish when the last of the child and this object lets go of them. While
+// this object holds them, only the last `kept_output_bytes` of each stay on disk and are
+// read back: an emulator that logs for hours must not fill the disk or the memory.
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -17,6 +20,8 @@ namespace glimby::platform {
 
 class ChildProcess {
  public:
+  static constexpr std::uint64_t kept_output_bytes = 1u << 20;
+
   // Starts `program` (no PATH search, no shell) with `arguments` as separate argv
   // entries, in `working_folder` when given, with /dev/null as standard input and no
   // other inherited descriptors. The child gets default signal dispositions and its own
@@ -49,9 +54,13 @@ class ChildProcess {
   // simply reaped. Errors are the system's text.
   std::expected<void, std::string> terminate(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
 
-  // Everything the child has written so far to each stream, as raw bytes.
+  // The last `kept_output_bytes` (or fewer) the child has written so far to each
+  // stream, as raw bytes.
   std::string standard_output() const;
   std::string standard_error() const;
+
+  // Bytes of the two log files still stored on disk.
+  std::uint64_t stored_output_bytes() const;
 
  private:
   ChildProcess() = default;

@@ -89,8 +89,32 @@ TEST(ChildProcess, HeavyOutputWithNobodyReadingNeverBlocksTheChild) {
   }
   ASSERT_TRUE(code) << "the child blocked on its own output";
   EXPECT_EQ(*code, 0);
-  EXPECT_EQ(child->standard_output().size(), 8000000u);
-  EXPECT_EQ(child->standard_error().size(), 8000000u);
+  EXPECT_EQ(child->standard_output(), std::string(ChildProcess::kept_output_bytes, '\0'));
+  EXPECT_EQ(child->standard_error(), std::string(ChildProcess::kept_output_bytes, '\0'));
+}
+
+// An emulator that logs for hours: only the last mebibyte of each stream stays, on disk
+// and in what is read back, while it keeps running.
+TEST(ChildProcess, KeepsOnlyTheLastMebibyteOfEachStream) {
+  auto child = shell("head -c 50000000 /dev/zero | tr '\\0' o; echo; echo last out;"
+                     "head -c 50000000 /dev/zero | tr '\\0' e >&2; echo >&2; echo last err >&2; exec sleep 30");
+  ASSERT_TRUE(child) << child.error();
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!child->standard_error().ends_with("last err\n") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  while (child->stored_output_bytes() > 3 * ChildProcess::kept_output_bytes &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_LE(child->stored_output_bytes(), 3 * ChildProcess::kept_output_bytes);
+  EXPECT_EQ(child->try_wait().value(), std::nullopt);  // still running
+  const auto out = child->standard_output();
+  const auto err = child->standard_error();
+  const auto kept = static_cast<std::size_t>(ChildProcess::kept_output_bytes);
+  EXPECT_EQ(out, std::string(kept - 10, 'o') + "\nlast out\n");
+  EXPECT_EQ(err, std::string(kept - 10, 'e') + "\nlast err\n");
+  ASSERT_TRUE(child->terminate());
 }
 
 TEST(ChildProcess, ChildKeepsWritingAfterTheOwnerLetsGo) {
