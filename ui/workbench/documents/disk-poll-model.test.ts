@@ -33,9 +33,11 @@ describe('a poll round and our own writes', () => {
 
   it('reads every document with a path except those being written', () => {
     const writes = new WriteTracker(pathKey);
-    writes.begin('/P/A.cbs');
+    writes.begin('/p//a.cbs');
+    writes.begin('/p/B.cbs'); // another file on Linux
     expect(pollRequests([a, b, untitled], writes).map((r) => r.path)).toEqual(['/p/b.cbs']);
-    writes.end('/P/A.cbs');
+    writes.end('/p//a.cbs');
+    writes.end('/p/B.cbs');
     expect(pollRequests([a, b, untitled], writes).map((r) => r.path)).toEqual(['/p/a.cbs', '/p/b.cbs']);
   });
 

@@ -106,6 +106,28 @@ describe('opening files', () => {
     expect(lines()[0]).toBe('info: b.cbs has unsaved edits, so the version on disk was not loaded.');
   });
 
+  it('keeps two files whose names differ only in case apart, on Linux', async () => {
+    disk.set('/p/README.md', 'upper');
+    disk.set('/p/Readme.md', 'mixed');
+    await actions.openTextFiles(['/p/README.md']);
+    await actions.openTextFiles(['/p/Readme.md']);
+    expect(documents().map((d) => [d.name, d.content])).toEqual([
+      ['README.md', 'upper'],
+      ['Readme.md', 'mixed'],
+    ]);
+    edit('Readme.md', 'mixed, edited');
+    await actions.saveActive();
+    expect(disk.get('/p/Readme.md')).toBe('mixed, edited');
+    expect(disk.get('/p/README.md')).toBe('upper');
+
+    // New file at a name that differs only in case from an open one creates it.
+    dialogAnswers.push('/p/A.cbs');
+    await actions.openTextFiles(['/p/a.cbs']);
+    await actions.newDocument();
+    expect(disk.get('/p/A.cbs')).toBe('');
+    expect(lines().at(-1)).toBe('success: Created /p/A.cbs');
+  });
+
   it('hints when nothing openable was given', async () => {
     await actions.openTextFiles(['/p/picture.png']);
     expect(lines()).toEqual(['info: Drop a text source, C64 sprite, charset, tile map, or shape set file here.']);

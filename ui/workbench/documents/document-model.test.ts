@@ -10,6 +10,7 @@ import {
   neighbourTab,
   nextUntitledName,
   relativePathIn,
+  sameDocumentId,
   samePath,
   tabTooltip,
   typeBadge,
@@ -33,17 +34,24 @@ describe('document identity', () => {
 
   it.each([
     ['C:\\Games\\X.glimby', 'c:/games/x.glimby', true],
-    ['/home/ann//src/A.cbs', '/home/ann/src/a.cbs', true],
+    ['\\\\Server\\Games\\X.cbs', '//server/games/x.cbs', true],
+    ['/home/ann//src/a.cbs', '/home/ann/src/a.cbs', true],
+    ['/home/ann/src/README.md', '/home/ann/src/Readme.md', false],
+    ['/home/ann/src/A.cbs', '/home/ann/src/a.cbs', false],
     ['/home/ann/src/a.cbs', '/home/ann/src/a.cbi', false],
     ['/home/ann/a.cbs', '/home/bob/a.cbs', false],
-  ])('compares %s and %s ignoring case and separators', (a, b, same) => {
+  ])('compares %s and %s: separators never matter, case only on Windows', (a, b, same) => {
     expect(samePath(a, b)).toBe(same);
+    expect(sameDocumentId(documentIdForPath(a), documentIdForPath(b))).toBe(same);
   });
 
-  it('finds a document whose id differs only in case or separators', () => {
-    const documents = [doc('file:C:/Games/Main.cbs')];
+  it('finds a document by its id, folding case only for Windows paths', () => {
+    const documents = [doc('file:C:/Games/Main.cbs'), doc('file:/home/ann/README.md'), doc('file:/home/ann/Readme.md')];
     expect(findDocument(documents, documentIdForPath('c:\\games\\main.cbs'))?.id).toBe('file:C:/Games/Main.cbs');
     expect(findDocument(documents, 'file:C:/Games/other.cbs')).toBeUndefined();
+    expect(findDocument(documents, 'file:/home/ann/Readme.md')?.id).toBe('file:/home/ann/Readme.md');
+    expect(findDocument(documents, 'file:/home/ann/README.md')?.id).toBe('file:/home/ann/README.md');
+    expect(findDocument(documents, 'file:/home/ann/readme.md')).toBeUndefined();
   });
 
   it('is dirty exactly when the text differs from the saved text', () => {

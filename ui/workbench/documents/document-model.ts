@@ -34,24 +34,35 @@ export function fileNameOf(path: string): string {
 }
 
 export function documentIdForPath(path: string): string {
-  return `file:${path.replace(/\\/g, '/')}`;
+  return `${FILE_ID_PREFIX}${path.replace(/\\/g, '/')}`;
 }
 
 export function untitledId(name: string): string {
   return `untitled:${name}`;
 }
 
-// Identity of paths ignores case and the kind of separator (the product runs on Windows too).
+// A Windows path: one on a drive (C:\ or c:/) or on a network share (\\server).
+function isWindowsPath(path: string): boolean {
+  return /^[A-Za-z]:[\\/]/.test(path) || /^[\\/]{2}[^\\/]/.test(path);
+}
+
+// Identity of paths ignores the kind of separator. Case is folded only where the file
+// system folds it: on Windows "README.md" and "Readme.md" are one file, on Linux two.
 export function pathKey(path: string): string {
-  return path.replace(/\\/g, '/').replace(/\/+/g, '/').toLowerCase();
+  const key = path.replace(/\\/g, '/').replace(/\/+/g, '/');
+  return isWindowsPath(path) ? key.toLowerCase() : key;
 }
 
 export function samePath(a: string, b: string): boolean {
   return pathKey(a) === pathKey(b);
 }
 
+const FILE_ID_PREFIX = 'file:';
+
 export function sameDocumentId(a: string, b: string): boolean {
-  return a === b || pathKey(a) === pathKey(b);
+  if (a === b) return true;
+  if (!a.startsWith(FILE_ID_PREFIX) || !b.startsWith(FILE_ID_PREFIX)) return false;
+  return samePath(a.slice(FILE_ID_PREFIX.length), b.slice(FILE_ID_PREFIX.length));
 }
 
 export function findDocument(documents: readonly Document[], id: string): Document | undefined {
