@@ -60,6 +60,42 @@ describe('capture-phase shortcuts', () => {
   });
 });
 
+// File actions run on a later turn of the event loop.
+const settle = () => new Promise((done) => setTimeout(done, 0));
+
+describe('while a modal dialog is open', () => {
+  it('does nothing for the workbench shortcuts, and Ctrl+, keeps the Settings preview', async () => {
+    const actions = await import('../documents/document-actions');
+    const { getLayout, openSettings, updateLayout } = await import('./layout-state');
+    document.body.insertAdjacentHTML(
+      'beforeend',
+      '<div role="dialog" aria-modal="true"><input id="dialog-field" type="text"></div>',
+    );
+    openSettings('appearance');
+    updateLayout({ previewScale: 1.25 });
+    const field = document.getElementById('dialog-field') as HTMLInputElement;
+    for (const target of [document.body, field]) {
+      for (const key of ['w', 'o', 'n', 's', ',', '=', '-', '0']) press(key, {}, target);
+    }
+    await settle();
+    expect(actions.closeActive).not.toHaveBeenCalled();
+    expect(actions.openFileWithDialog).not.toHaveBeenCalled();
+    expect(actions.newDocument).not.toHaveBeenCalled();
+    expect(actions.saveActive).not.toHaveBeenCalled();
+    expect(getPreferences().editorFontSize).toBe(14);
+    expect(getLayout()).toMatchObject({ settingsOpen: true, previewScale: 1.25 });
+    openSettings('toolchain'); // the menu's way in changes the section only
+    expect(getLayout()).toMatchObject({ settingsSection: 'toolchain', previewScale: 1.25 });
+    // The dialog's own text field keeps its undo.
+    field.focus();
+    expect(press('z', {}, field).defaultPrevented).toBe(false);
+    document.querySelector('[role="dialog"]')!.remove();
+    press('w');
+    await settle();
+    expect(actions.closeActive).toHaveBeenCalledTimes(1);
+  });
+});
+
 describe('wheel zoom', () => {
   const wheel = (deltaY: number, init: WheelEventInit = {}) => {
     const event = new WheelEvent('wheel', { deltaY, ctrlKey: true, bubbles: true, cancelable: true, ...init });

@@ -16,6 +16,12 @@ function focusPlace(): FocusPlace {
   return 'elsewhere';
 }
 
+// A modal dialog (Settings, the unsaved-changes step) owns the keyboard while it is
+// open: the workbench's shortcuts would act on what lies behind it.
+function modalDialogOpen(): boolean {
+  return document.querySelector('[role="dialog"][aria-modal="true"]') !== null;
+}
+
 export function startGlobalKeys(): () => void {
   // Control and Meta as the window saw them: some wheel events arrive without the flag.
   const held = new Set<string>();
@@ -26,6 +32,7 @@ export function startGlobalKeys(): () => void {
     const action = shortcutAction(event, focusPlace());
     if (!action) return;
     event.preventDefault();
+    if (modalDialogOpen()) return;
     event.stopPropagation();
     runShortcutAction(action);
   };

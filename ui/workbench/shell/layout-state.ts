@@ -72,8 +72,11 @@ export function toggleBottomPanel(): void {
   updateLayout({ bottomExpanded: !state.bottomExpanded });
 }
 
+// Opening Settings again while it is open only changes the section: the preview belongs
+// to the working copy, which keeps its values.
 export function openSettings(section: SettingsSection = 'appearance'): void {
-  updateLayout({ settingsOpen: true, settingsSection: section, previewScale: null, previewHighlight: null });
+  if (state.settingsOpen) updateLayout({ settingsSection: section });
+  else updateLayout({ settingsOpen: true, settingsSection: section, previewScale: null, previewHighlight: null });
 }
 
 export function closeSettings(): void {
