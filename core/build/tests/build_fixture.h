@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "toolchain/tests/stand_in.h"
@@ -23,23 +24,15 @@ class BuildSandbox : public ::testing::Test {
   std::filesystem::path vasm6502_ = bin_ / "vasm6502_oldstyle";
 
   void SetUp() override {
-    saved_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    const char* docs = std::getenv("XDG_DOCUMENTS_DIR");
-    had_docs_ = docs != nullptr;
-    saved_docs_ = docs ? docs : "";
     std::filesystem::create_directories(bin_);
     std::filesystem::create_directories(project_);
     std::filesystem::create_directories(root_ / "docs");
-    ::setenv("PATH", bin_.c_str(), 1);
-    ::setenv("XDG_DOCUMENTS_DIR", (root_ / "docs").c_str(), 1);
+    environment_.set("PATH", bin_.string());
+    documents_.emplace(root_ / "sealed", root_ / "docs");
     write_version_tool(vasm6502_, "vasm 2.0f (c) in 2002-2025");
     write_compiler("exit 0");
   }
-  void TearDown() override {
-    ::setenv("PATH", saved_path_.c_str(), 1);
-    if (had_docs_) ::setenv("XDG_DOCUMENTS_DIR", saved_docs_.c_str(), 1);
-    else ::unsetenv("XDG_DOCUMENTS_DIR");
-  }
+  void TearDown() override { documents_.reset(); }
 
   // The compiler answers the version probe, records its arguments (one a line) and its
   // working folder, then runs `body` (shell builtins, or programs by absolute path).
@@ -68,9 +61,8 @@ class BuildSandbox : public ::testing::Test {
   }
 
  private:
-  std::string saved_path_;
-  std::string saved_docs_;
-  bool had_docs_ = false;
+  ScopedEnvironment environment_;
+  std::optional<SealedDocuments> documents_;
 };
 
 }  // namespace glimby::testing

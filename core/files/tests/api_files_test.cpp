@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "toolchain/tests/stand_in.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;
+using glimby::testing::ScopedEnvironment;
+using glimby::testing::SealedDocuments;
 using glimby::testing::TempFolder;
 using glimby::testing::write_file;
 using glimby::testing::write_version_tool;
@@ -81,17 +84,14 @@ TEST_F(ApiFiles, CompilerAndIncludeFolderErrors) {
   EXPECT_EQ(list_glimby_basic_api_files(compiler_.string(), "c64").error(),
             "No Glimby Basic include folder was found beside " + compiler_.string() + ".");
 
-  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  const char* saved_docs = std::getenv("XDG_DOCUMENTS_DIR");
-  const std::string saved_docs_value = saved_docs ? saved_docs : "";
-  ::setenv("PATH", (root_ / "empty").c_str(), 1);
-  ::setenv("XDG_DOCUMENTS_DIR", (root_ / "empty").c_str(), 1);
+  std::optional<ScopedEnvironment> path(std::in_place);
+  path->set("PATH", (root_ / "empty").string());
+  std::optional<SealedDocuments> documents(std::in_place, root_ / "sealed", root_ / "empty");
   const auto not_a_compiler = write_version_tool(root_ / "other" / "tool", "something else 1.0");
   const auto list_answer = list_glimby_basic_api_files(not_a_compiler.string(), "c64");
   const auto help_answer = open_glimby_basic_help("");
-  ::setenv("PATH", saved_path.c_str(), 1);
-  if (saved_docs) ::setenv("XDG_DOCUMENTS_DIR", saved_docs_value.c_str(), 1);
-  else ::unsetenv("XDG_DOCUMENTS_DIR");
+  documents.reset();
+  path.reset();
   EXPECT_EQ(list_answer.error(), "Glimby Basic was not found. Configure it in Toolchain settings first.");
   EXPECT_EQ(help_answer.error(), "Glimby Basic was not found. Configure it in Toolchain settings first.");
 }

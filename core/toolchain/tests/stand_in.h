@@ -3,9 +3,13 @@
 // compiler and the assemblers, which are not installed on build machines.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace glimby::testing {
 
@@ -64,5 +68,52 @@ inline std::string shell_quote(const std::string& value) {
   }
   return quoted + "'";
 }
+
+// Sets environment variables for the object's life and puts the old values back after.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment() = default;
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else ::unsetenv(it->first.c_str());
+    }
+  }
+  void set(const std::string& name, const std::string& value) {
+    remember(name);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  void unset(const std::string& name) {
+    remember(name);
+    ::unsetenv(name.c_str());
+  }
+
+ private:
+  void remember(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Makes `documents` the documents folder with nothing of the machine's own in the way:
+// HOME and XDG_CONFIG_HOME move to empty folders under `root`, so that neither the
+// developer's user-dirs.dirs (which wins over XDG_DOCUMENTS_DIR) nor ~/Documents can
+// reach the test.
+class SealedDocuments {
+ public:
+  SealedDocuments(const std::filesystem::path& root, const std::filesystem::path& documents) {
+    std::filesystem::create_directories(root / "home");
+    std::filesystem::create_directories(root / "config");
+    environment_.set("HOME", (root / "home").string());
+    environment_.set("XDG_CONFIG_HOME", (root / "config").string());
+    environment_.set("XDG_DOCUMENTS_DIR", documents.string());
+  }
+
+ private:
+  ScopedEnvironment environment_;
+};
 
 }  // namespace glimby::testing

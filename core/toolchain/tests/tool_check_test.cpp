@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "emulators/emulator_scan.h"
 #include "toolchain/tests/stand_in.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::toolchain;
+using glimby::testing::ScopedEnvironment;
+using glimby::testing::SealedDocuments;
 using glimby::testing::TempFolder;
 using glimby::testing::write_file;
 using glimby::testing::write_version_tool;
@@ -225,21 +228,18 @@ TEST_F(CheckTools, EmulatorLineSortsAndKeepsOneMatchPerLabel) {
 
 TEST(CheckToolsPlaces, FindsInstallationsUnderTheProjectsRootAndPath) {
   TempFolder root("check-tools-env");
-  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  const char* saved_docs = std::getenv("XDG_DOCUMENTS_DIR");
-  const std::string saved_docs_value = saved_docs ? saved_docs : "";
   const auto compiler =
       write_version_tool(root / "docs" / "Programming" / "glimbybasic-1.4" / "glimbybasic", "glimbyBASIC 1.4.2 (x64)");
   write_version_tool(root / "docs" / "Programming" / "glimbybasic-1.4" / "tools" / "assemblers" / "vasm" /
                          "vasm6502_oldstyle_linux-x64",
                      "vasm 2.0f");
   write_version_tool(root / "bin" / "nasm", "NASM version 2.16.01 compiled on Dec 21 2022");
-  ::setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
-  ::setenv("PATH", (root / "bin").c_str(), 1);
+  std::optional<SealedDocuments> documents(std::in_place, root / "sealed", root / "docs");
+  std::optional<ScopedEnvironment> path(std::in_place);
+  path->set("PATH", (root / "bin").string());
   const auto lines = check_tools(ToolSettings{});
-  ::setenv("PATH", saved_path.c_str(), 1);
-  if (saved_docs) ::setenv("XDG_DOCUMENTS_DIR", saved_docs_value.c_str(), 1);
-  else ::unsetenv("XDG_DOCUMENTS_DIR");
+  path.reset();
+  documents.reset();
 
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 4u);
@@ -248,6 +248,26 @@ TEST(CheckToolsPlaces, FindsInstallationsUnderTheProjectsRootAndPath) {
   EXPECT_EQ((*lines)[1].status, "missing");
   EXPECT_EQ((*lines)[2].path, (root / "bin" / "nasm").string());
   EXPECT_EQ((*lines)[2].status, "ready");
+}
+
+// A developer's own user-dirs.dirs wins over XDG_DOCUMENTS_DIR, so a test that moved only
+// that variable would find the compilers in the developer's documents folder.
+TEST(CheckToolsPlaces, TheMachinesOwnDocumentsFolderNeverReachesATest) {
+  TempFolder root("check-tools-sealed");
+  write_version_tool(root / "developer-docs" / "Programming" / "glimbybasic-9" / "glimbybasic", "glimbyBASIC 9.0.0");
+  write_file(root / "developer" / ".config" / "user-dirs.dirs",
+             "XDG_DOCUMENTS_DIR=\"" + (root / "developer-docs").string() + "\"\n");
+  ScopedEnvironment developer;
+  developer.set("HOME", (root / "developer").string());
+  developer.unset("XDG_CONFIG_HOME");
+  developer.set("PATH", (root / "no-tools").string());
+
+  std::optional<SealedDocuments> documents(std::in_place, root / "sealed", root / "docs");
+  const auto lines = check_tools(ToolSettings{});
+  documents.reset();
+  ASSERT_TRUE(lines);
+  EXPECT_EQ((*lines)[0].path, std::nullopt);
+  EXPECT_EQ((*lines)[0].status, "missing");
 }
 
 }  // namespace
