@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -137,7 +138,11 @@ int run(const RunOptions& options) {
   }
 
   gtk_main();
-  return 0;
+  // The window memory was saved on the close request. Command threads may still be
+  // running (a search, a check, a build): returning from main would run the static
+  // destructors under them, so the process ends here without them.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace glimby::app
