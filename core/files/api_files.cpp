@@ -70,23 +70,27 @@ struct ApiCollector {
     files.push_back(path);
     const auto text = read_text(path);
     if (!text) return std::unexpected(platform::path_to_text(path) + ": " + text.error());
-    std::string_view rest(*text);
-    while (!rest.empty()) {
-      const auto end = rest.find('\n');
-      if (const auto name = include_name(rest.substr(0, end))) {
-        const fs::path included(*name);
-        if (toolchain::ascii_lower(included.extension().string()) == ".cbi") {
-          if (auto done = collect(include_folder / included); !done) return done;
-        }
-      }
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + 1);
+    for (const auto& name : api_include_names(*text)) {
+      if (auto done = collect(include_folder / fs::path(name)); !done) return done;
     }
     return {};
   }
 };
 
 }  // namespace
+
+std::vector<std::string> api_include_names(std::string_view text) {
+  std::vector<std::string> names;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    if (auto name = include_name(text.substr(0, end))) {
+      if (toolchain::ascii_lower(fs::path(*name).extension().string()) == ".cbi") names.push_back(std::move(*name));
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return names;
+}
 
 std::expected<std::vector<std::string>, std::string> list_glimby_basic_api_files(const std::string& compiler_path,
                                                                                  const std::string& target) {
