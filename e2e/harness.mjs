@@ -3,7 +3,7 @@
 // app started with --automation. Every test file makes one GlimbyApp and shares it
 // across its cases where it can.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { chmodSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -95,12 +95,46 @@ export function fakeXdgOpen(dirs) {
   return log;
 }
 
-async function startDriver(env) {
+// The ids of a process's children, from /proc.
+function childrenOf(pid) {
+  const children = [];
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      const text = readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim();
+      if (text) children.push(...text.split(/\s+/).map(Number));
+    }
+  } catch {
+    // The process is gone.
+  }
+  return children;
+}
+
+// True while the process exists and has not exited (a zombie has).
+function isAlive(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3) !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+// The app, or a script standing for it ("/bin/sh script ...").
+function isApp(pid, binary) {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').slice(0, 2).includes(binary);
+  } catch {
+    return false;
+  }
+}
+
+async function startDriver(env, binary) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env,
     stdio: ['ignore', 'ignore', 'pipe'],
   });
+  // The apps the driver starts write their standard error here too.
   let errors = '';
   driver.stderr.on('data', (chunk) => {
     errors += chunk;
@@ -115,6 +149,10 @@ async function startDriver(env) {
   );
   return {
     port,
+    pid: driver.pid,
+    exited: () => driver.exitCode !== null,
+    errors: () => errors,
+    apps: () => childrenOf(driver.pid).filter((pid) => isApp(pid, binary)),
     async stop() {
       if (driver.exitCode !== null) return;
       driver.kill('SIGTERM');
@@ -123,13 +161,41 @@ async function startDriver(env) {
   };
 }
 
+// Fails when the app the driver starts for a new session exits before the session is
+// made, or when no app starts at all.
+function watchAppStart(driver, binary, { startTimeout = 20_000 } = {}) {
+  const before = new Set(driver.apps());
+  const errorsFrom = driver.errors().length;
+  const since = Date.now();
+  let timer;
+  const failure = new Promise((_, fail) => {
+    const say = (what) =>
+      fail(new Error(`${what}. Its standard error:\n${driver.errors().slice(errorsFrom).trim() || '(nothing)'}`));
+    let app = null;
+    const look = () => {
+      if (driver.exited()) return say('WebKitWebDriver exited while starting GlimbyStudio');
+      if (app === null) app = driver.apps().find((pid) => !before.has(pid)) ?? null;
+      if (app !== null && !isAlive(app)) return say(`GlimbyStudio (${binary}) exited before its session started`);
+      if (app === null && Date.now() - since > startTimeout) {
+        return say(`WebKitWebDriver did not start GlimbyStudio (${binary}) within ${startTimeout / 1000} s`);
+      }
+      timer = setTimeout(look, 100);
+    };
+    look();
+  });
+  failure.catch(() => {});
+  return { failure, stop: () => clearTimeout(timer) };
+}
+
 export class GlimbyApp {
   // start({label, dirs, env, args}): a display, a driver and the app on fresh (or given)
   // folders; `args` go to the app after --automation (and may be changed before open()).
-  static async start({ label = 'e2e', dirs = freshHome(label), env = {}, args = [] } = {}) {
+  // `binary` replaces the built app (a script that wraps it, for instance).
+  static async start({ label = 'e2e', dirs = freshHome(label), env = {}, args = [], binary = APP_BINARY } = {}) {
     const app = new GlimbyApp();
     app.dirs = dirs;
     app.args = args;
+    app.binary = binary;
     app.screen = await startDisplay();
     app.env = {
       ...process.env,
@@ -147,27 +213,45 @@ export class GlimbyApp {
     };
     delete app.env.WAYLAND_DISPLAY;
     delete app.env.XDG_DOCUMENTS_DIR;
-    app.driver = await startDriver(app.env);
-    await app.open();
+    app.driver = await startDriver(app.env, binary);
+    try {
+      await app.open();
+    } catch (error) {
+      await app.stop(); // no display or driver left behind
+      throw error;
+    }
     return app;
   }
 
-  // A new session: the app process starts anew on the same HOME.
+  // A new session: the app process starts anew on the same HOME. WebKitWebDriver never
+  // answers a session whose app died or never started, so that is watched here and
+  // fails at once, with what the app wrote on its standard error.
   async open() {
-    this.browser = await remote({
+    const watch = watchAppStart(this.driver, this.binary);
+    const session = this.newSession();
+    session.catch(() => {}); // a failed start is reported by the watch
+    try {
+      this.browser = await Promise.race([session, watch.failure]);
+    } finally {
+      watch.stop();
+    }
+    await this.browser.url(APP_URL);
+    await this.waitForPage();
+    return this.browser;
+  }
+
+  newSession() {
+    return remote({
       hostname: '127.0.0.1',
       port: this.driver.port,
       path: '/',
       logLevel: 'error',
       connectionRetryCount: 0,
       capabilities: {
-        'webkitgtk:browserOptions': { binary: APP_BINARY, args: ['--automation', ...(this.args ?? [])] },
+        'webkitgtk:browserOptions': { binary: this.binary, args: ['--automation', ...(this.args ?? [])] },
         'wdio:enforceWebDriverClassic': true,
       },
     });
-    await this.browser.url(APP_URL);
-    await this.waitForPage();
-    return this.browser;
   }
 
   async waitForPage() {
@@ -192,11 +276,20 @@ export class GlimbyApp {
     );
   }
 
+  // The app's WebKit helpers (network and web processes) outlive it by seconds while
+  // they write the page's storage. A next start on the same HOME must not meet them
+  // still at work on the data folder, so closing waits until all of them have ended.
   async close() {
     if (!this.browser) return;
     const browser = this.browser;
     this.browser = undefined;
+    const apps = this.driver.apps();
+    const processes = [...apps, ...apps.flatMap(childrenOf)];
     await browser.deleteSession().catch(() => {});
+    await waitFor(() => processes.every((pid) => !isAlive(pid)), {
+      timeout: 30_000,
+      message: `the app and its helpers (${processes.join(', ')}) to end after the session`,
+    });
   }
 
   async restart() {
