@@ -14,9 +14,14 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 # The command line reads the window's stored settings (SQLite); make package and its checks.
 PACKAGES += libsqlite3-dev dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
 
+# The fuzz targets' compiler and its sanitizer and libFuzzer runtime (make fuzz only).
+FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build build-app configure deps packages ui-deps e2e-deps core-test ui-test e2e-test clean
+.PHONY: run test build build-app configure deps packages install-packages ui-deps e2e-deps core-test ui-test e2e-test fuzz clean
 .PHONY: package package-test
 
 run: build-app
@@ -40,7 +45,12 @@ deps: packages ui-deps
 
 # dpkg-query answers in milliseconds; apt-get runs only for what is missing.
 packages:
-	@missing=$$(for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
+	@command -v node >/dev/null && command -v npm >/dev/null || \
+		{ echo "GlimbyStudio needs node and npm (node 20 or later) on PATH."; exit 1; }
+
+install-packages:
+	@missing=$$(for p in $(LIST); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -48,8 +58,6 @@ packages:
 		$(SUDO) apt-get update && \
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
-	@command -v node >/dev/null && command -v npm >/dev/null || \
-		{ echo "GlimbyStudio needs node and npm (node 20 or later) on PATH."; exit 1; }
 
 # npm ci again only when the lock file is newer than the installed tree.
 define npm_ci
@@ -81,5 +89,21 @@ package: build-app
 package-test: package
 	packaging/check-package.sh $(BUILD_DIR)
 
+# On demand, never part of make test: builds the fuzz targets with clang and the
+# sanitizers, then runs each for FUZZ_SECONDS, one at a time, on a working copy of its
+# seeds. A crash stops the run and leaves its input beside the target (crash-*).
+fuzz:
+	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES) $(FUZZ_PACKAGES)"
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+		CXX=clang++-19 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+			-DGLIMBY_FUZZ=ON -DGLIMBY_WITH_WINDOW=OFF -DGLIMBY_WITH_TESTS=OFF; fi
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $$(ls fuzz/corpus)
+	@for target in $$(ls fuzz/corpus); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$target && cp -n fuzz/corpus/$$target/* $(FUZZ_DIR)/corpus/$$target/; \
+		echo "== $$target ($(FUZZ_SECONDS) s)"; \
+		(cd $(FUZZ_DIR) && nice -n 15 ./fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			corpus/$$target) || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) ui/dist
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) ui/dist
