@@ -2,9 +2,9 @@
 // real window.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, existsSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { APP_URL, GlimbyApp, fakeXdgOpen, freshHome, waitFor } from './harness.mjs';
 
@@ -46,24 +46,41 @@ describe('commands', () => {
   });
 
   test('commands blocked on files never hold up a quick one', async () => {
-    // Each read waits on a FIFO until the test writes to it: more blocked commands than
-    // a small fixed pool would have threads.
-    const fifos = Array.from({ length: 6 }, (_, i) => join(app.dirs.root, `slow-${i}.fifo`));
+    // Each check's compiler waits on a FIFO until the test writes to it: more blocked
+    // commands than a small fixed pool would have threads.
+    const root = app.dirs.root;
+    const fifos = Array.from({ length: 6 }, (_, i) => join(root, `slow-${i}.fifo`));
     for (const fifo of fifos) execFileSync('mkfifo', [fifo]);
-    await app.browser.execute((fifos) => {
-      window.__slow = fifos.map(() => 'pending');
-      fifos.forEach((path, i) => {
-        window.webkit.messageHandlers.glimby
-          .postMessage({ name: 'read_source_file', args: { path } })
-          .then((text) => (window.__slow[i] = text), (error) => (window.__slow[i] = `error: ${error}`));
-      });
-    }, fifos);
+    const compiler = join(root, 'slow-compiler', 'glimbybasic');
+    mkdirSync(dirname(compiler));
+    writeFileSync(
+      compiler,
+      `#!/bin/sh\nif [ "$1" = --version ]; then echo 'glimbyBASIC 1.4.2 (x64)'; exit 0; fi\n` +
+        `name=\${2##*/}; read -r line < "${root}/\${name%.cbs}.fifo"; echo "$line"\n`,
+    );
+    chmodSync(compiler, 0o755);
+    writeFileSync(join(app.dirs.bin, 'vasm6502_oldstyle'), "#!/bin/sh\necho 'vasm 2.0f'\n");
+    chmodSync(join(app.dirs.bin, 'vasm6502_oldstyle'), 0o755);
+    await app.browser.execute(
+      (root, compiler, count) => {
+        window.__slow = Array.from({ length: count }, () => 'pending');
+        for (let i = 0; i < count; i += 1) {
+          const request = { sourcePath: `${root}/slow-${i}.cbs`, content: 'PRINT 1\n', target: 'c64', compilerPath: compiler };
+          window.webkit.messageHandlers.glimby
+            .postMessage({ name: 'check_source', args: { request } })
+            .then((answer) => (window.__slow[i] = answer.stdout.trim()), (error) => (window.__slow[i] = `error: ${error}`));
+        }
+      },
+      root,
+      compiler,
+      fifos.length,
+    );
     const quick = await app.invoke('default_projects_root');
     assert.equal(quick.ok, true);
     assert.deepEqual(await app.browser.execute(() => window.__slow), fifos.map(() => 'pending'));
-    fifos.forEach((fifo, i) => writeFileSync(fifo, `released ${i}`));
+    fifos.forEach((fifo, i) => writeFileSync(fifo, `released ${i}\n`));
     await waitFor(() => app.browser.execute(() => window.__slow.every((v) => v.startsWith('released'))), {
-      message: 'the blocked reads',
+      message: 'the blocked checks',
     });
   });
 

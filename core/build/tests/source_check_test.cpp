@@ -122,15 +122,14 @@ TEST_F(CheckSource, CompilerOutputsNeverReachTheProject) {
 
   // It reads an include named after the source and a linked one, then writes its outputs.
   write_compiler("dir=${2%/*}; base=${2%.cbs}\n"
-                 "while IFS= read -r line; do echo \"$line\"; done < \"$dir/game.cbi\"\n"
-                 "while IFS= read -r line; do echo \"$line\"; done < \"$dir/inc/lib.cbi\"\n"
+                 "/bin/cat \"$dir/game.cbi\" \"$dir/inc/lib.cbi\"\n"
                  "for e in prg bin asm D64 cbi; do echo output > \"$base.$e\"; done\n"
                  "echo output > \"$base\"; echo output > \"$dir/GAME.D64\"\n"
                  "/bin/mkdir -p \"$dir/build/c64\" \"$dir/assembly\"\n"
                  "echo output > \"$dir/build/c64/game.prg\"; echo output > \"$dir/assembly/game.asm\"");
   const auto answer = check_source(request());
   ASSERT_TRUE(answer) << answer.error();
-  EXPECT_EQ(answer->stdout_text, "user's game.cbi\nINC\n");
+  EXPECT_EQ(answer->stdout_text, "user's game.cbiINC");
   EXPECT_EQ(snapshot(project_), before);
 }
 
