@@ -11,6 +11,7 @@ import { downloadText } from '../../common/download';
 import { askUser } from '../../workbench/documents/ask-user';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import '../frame/workshops.css';
+import '../c64-sprite/sprite-workshop.css';
 import './charset-workshop.css';
 import { charsetVariant, readC64Dump, readCharsetProject, serialiseCharset, type CharsetAsset, type CharsetVariant } from './charset-format';
 import { glyphColumns, type CharsetMode, type Glyph } from './glyph-bytes';
