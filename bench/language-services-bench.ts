@@ -15,7 +15,7 @@ import { apiSource, type Source } from '../ui/workbench/language/sources';
 
 const sourceCount = Number(process.argv[2] ?? 200);
 const lineCount = Number(process.argv[3] ?? 500);
-const rounds = 30;
+const rounds = Number(process.argv[4] ?? 30);
 
 // Each source includes the next two and the target's library; each holds procedures,
 // constants, DIMs, calls, comments and strings.
@@ -32,7 +32,7 @@ function sourceText(index: number): string {
     else if (k === 2) lines.push(`  DIM count${index}_${i}, grid${index}_${i}(8) AS U16`);
     else if (k === 3) lines.push(`  /* block ${i} /' nested '/ still */ PRINT "text \\" ${i}"`);
     else if (k === 24) lines.push('ENDPROC');
-    else lines.push(`  Proc${(index + 1) % sourceCount}_${(i - k) % lineCount}(${i}, ${k}, ${i % 16}) ' call ${i}`);
+    else lines.push(`  Proc${(index + 1) % sourceCount}_${25 * Math.max(1, Math.floor(i / 25))}(${i}, ${k}, ${i % 16}) ' call ${i}`);
   }
   return lines.join('\n') + '\n';
 }
@@ -86,7 +86,7 @@ await time('completion (reads the reachable sources)', async () => {
   if (answer.entries.length < 100) throw new Error('too few suggestions');
 });
 await time('go to definition', async () => {
-  const found = definitionsOf(await request('includes'), `Proc1_0`);
+  const found = definitionsOf(await request("includes"), "Proc1_25");
   if (found.length !== 1) throw new Error(`definitions: ${found.length}`);
 });
 await time('signature help', async () => {

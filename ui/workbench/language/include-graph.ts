@@ -1,7 +1,7 @@
 // The include graph of a set of sources, built from their INCLUDE lines with placeholders
 // such as {target} filled from the include values. Direct includes fill placeholders only;
 // possible includes also let an unfilled placeholder stand for any one path segment. Pure.
-import { maskedLines, type ProcedureSymbol, proceduresOf, declaredSymbolsOf, type DeclaredSymbol } from './symbol-index';
+import { cachedIncludes, type ProcedureSymbol, proceduresOf, declaredSymbolsOf, type DeclaredSymbol } from './symbol-index';
 import { normalisePath, pathFromModelAddress, sourceIdentity, type Source } from './sources';
 
 export type IncludeValues = Readonly<Record<string, string>>;
@@ -10,14 +10,18 @@ export type IncludeMode = 'direct' | 'possible';
 const INCLUDE_LINE = /^\s*@?INCLUDE\s+(?:"([^"]*)"|'([^']*)'|([^\s;]+))/i;
 const PLACEHOLDER = /\{([^{}]*)\}/g;
 
-export function includeNames(source: Source): string[] {
+function readIncludeNames(lines: string[]): string[] {
   const names: string[] = [];
-  for (const line of maskedLines(source)) {
+  for (const line of lines) {
     if (!/include/i.test(line)) continue;
     const match = INCLUDE_LINE.exec(line);
     if (match) names.push(match[1] ?? match[2] ?? match[3]);
   }
   return names;
+}
+
+export function includeNames(source: Source): string[] {
+  return cachedIncludes(source, readIncludeNames);
 }
 
 export function fillPlaceholders(name: string, values: IncludeValues): string {

@@ -58,6 +58,8 @@ interface Indexed {
   lineStarts: number[];
   procedures: ProcedureSymbol[];
   declared: DeclaredSymbol[];
+  // Filled when first asked for.
+  includes?: string[];
 }
 
 // The index of a source is kept while its text is unchanged, so a request over hundreds of
@@ -112,11 +114,14 @@ function splitTopLevel(text: string): string[] {
   return parts;
 }
 
+const isNameChar = (c: string | undefined) => c !== undefined && /[A-Za-z0-9_$]/.test(c);
+
+// The 1-based column of the name as a whole word at or after a position.
 function wordColumn(line: string, name: string, from: number): number {
-  const pattern = new RegExp(`(?<![A-Za-z0-9_$])${name.replace(/\$/g, '\\$')}${END}`, 'g');
-  pattern.lastIndex = from;
-  const match = pattern.exec(line);
-  return (match ? match.index : line.indexOf(name)) + 1;
+  for (let at = line.indexOf(name, from); at >= 0; at = line.indexOf(name, at + 1)) {
+    if (!isNameChar(line[at - 1]) && !isNameChar(line[at + name.length])) return at + 1;
+  }
+  return line.indexOf(name) + 1;
 }
 
 function declaredOnLine(source: Source, line: string, lineNumber: number, offset: number): DeclaredSymbol[] {
@@ -199,6 +204,13 @@ export function maskedText(source: Source): string {
 
 export function maskedLines(source: Source): string[] {
   return index(source).lines;
+}
+
+// The include names of a source, worked out once per text by the reader given.
+export function cachedIncludes(source: Source, read: (lines: string[]) => string[]): string[] {
+  const entry = index(source);
+  entry.includes ??= read(entry.lines);
+  return entry.includes;
 }
 
 export function proceduresOf(source: Source): ProcedureSymbol[] {
