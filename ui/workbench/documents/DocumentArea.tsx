@@ -9,26 +9,25 @@ import { TabStrip } from './TabStrip';
 import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 import './documents.css';
 
-// Monaco is most of the UI's code: the editor comes in its own chunk, fetched once the
-// workbench has painted, so the window shows without waiting for it. The host picks up
-// the documents and any pending reveal when it mounts.
-function afterFirstPaint(): Promise<void> {
+// Monaco is most of the UI's code: the editor comes in its own chunk. Its fetch starts in
+// the frame of the workbench's first paint, so it runs in parallel with the paint; a module
+// preload in the page's head was tried and held back the page's load event. The host picks
+// up the documents and any pending reveal when it mounts.
+function withFirstPaint(): Promise<void> {
   return new Promise((done) => {
-    // A frame callback runs just before the paint; the task after it runs once it is on screen.
-    // The timer covers a view that is not drawing frames (hidden at start).
+    // A frame callback runs just before the paint. The timer covers a view that is not
+    // drawing frames (hidden at start).
     const fallback = setTimeout(done, 250);
     if (typeof requestAnimationFrame !== 'function') return;
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        clearTimeout(fallback);
-        done();
-      }, 0),
-    );
+    requestAnimationFrame(() => {
+      clearTimeout(fallback);
+      done();
+    });
   });
 }
 
 const EditorHost = lazy(() =>
-  afterFirstPaint()
+  withFirstPaint()
     .then(() => import('./EditorHost'))
     .then((module) => ({ default: module.EditorHost })),
 );
