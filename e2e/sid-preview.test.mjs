@@ -17,7 +17,7 @@ after(async () => app?.stop());
 
 const status = () => app.browser.execute(() => window.glimbyAudioTest.status());
 
-test('a rendered tune plays after its asynchronous render, seeks, pauses and plays to its end', async () => {
+test('a rendered tune plays after its asynchronous render, seeks, pauses and plays to its end', async (t) => {
   const played = await app.browser.executeAsync((done) => {
     window.glimbyAudioTest.play().then(done, (error) => done(`failed: ${error}`));
   });
@@ -26,6 +26,7 @@ test('a rendered tune plays after its asynchronous render, seeks, pauses and pla
   assert.equal(started.state, 'song-playing');
   assert.equal(started.paused, false);
   assert.deepEqual(started.logs, []);
+  t.diagnostic(`longest gap in the window's timers while rendering: ${started.longestRenderGapMs.toFixed(1)} ms`);
 
   // The element's clock runs even without a sound device.
   await waitFor(async () => (await status()).time > 0.2, { message: 'playback to move on' });

@@ -12,6 +12,8 @@ export interface AudioTestStatus {
   paused: boolean;
   ended: number;
   logs: string[];
+  /** The longest the window went without running a 4 ms timer while the last play() rendered. */
+  longestRenderGapMs: number;
 }
 
 /** About three seconds of all three voices, without looping. */
@@ -39,11 +41,26 @@ export function installAudioTestHook(): void {
   const logs: string[] = [];
   const preview = new SidPreview({ log: (kind, text) => logs.push(`${kind}: ${text}`) });
   let ended = 0;
+  let longestRenderGapMs = 0;
   const hook = {
     /** Renders (asynchronously, in slices) and plays a tune: the given file text or a built-in test tune. */
     async play(tuneText?: string): Promise<boolean> {
       ended = 0;
-      const played = await preview.playSong(tuneText ? readSidTune(tuneText) : testTune());
+      longestRenderGapMs = 0;
+      let last = performance.now();
+      const watch = setInterval(() => {
+        const now = performance.now();
+        longestRenderGapMs = Math.max(longestRenderGapMs, now - last);
+        last = now;
+      }, 4);
+      // The watch covers the render only, not the media element's start.
+      const unsubscribe = preview.subscribe(() => {
+        if (preview.getSnapshot().state !== 'rendering') clearInterval(watch);
+      });
+      const played = await preview.playSong(tuneText ? readSidTune(tuneText) : testTune()).finally(() => {
+        clearInterval(watch);
+        unsubscribe();
+      });
       preview.currentPlayer?.audio.addEventListener('ended', () => {
         ended += 1;
       });
@@ -58,6 +75,7 @@ export function installAudioTestHook(): void {
         paused: player?.paused ?? true,
         ended,
         logs: [...logs],
+        longestRenderGapMs,
       };
     },
     seek(seconds: number): void {

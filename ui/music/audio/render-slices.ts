@@ -4,8 +4,8 @@
 import type { SidRenderJob } from './sid-render-job';
 
 const SLICE_BUDGET_MS = 25;
-/** A quarter second of audio: small enough that one piece never runs past the budget by much. */
-const PIECE_FRAMES = 11025;
+/** 50 ms of audio: small enough that one piece stays short even before the engine has compiled the loop. */
+const PIECE_FRAMES = 2205;
 
 export function yieldToWindow(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));

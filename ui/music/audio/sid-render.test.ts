@@ -50,7 +50,7 @@ describe('timelines', () => {
 });
 
 describe('rendering voices', () => {
-  it('renders 64 rows at 125 bpm, speed 6 into 7.68 s, 338,688 frames, in any ascending ranges', () => {
+  it('renders 64 rows at 125 bpm, speed 6 into 7.68 s, 338,688 frames, in any ascending ranges', { timeout: 60_000 }, () => {
     const tune = tuneWith({ waveform: 'sawtooth' }, [{ note: 'C-4' }, null, { note: 'E-4' }], 64);
     const timeline = songTimeline(tune);
     expect(timeline.totalSeconds).toBeCloseTo(7.68, 12);

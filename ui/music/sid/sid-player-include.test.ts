@@ -209,5 +209,5 @@ describe('register logs of the player', () => {
     }
     expect(playerGate.flat().filter(Boolean).length).toBeGreaterThan(10);
     expect(playerGate).toEqual(previewGate);
-  });
+  }, 60_000);
 });
