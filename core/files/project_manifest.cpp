@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "toolchain/tool_resolve.h"
+
 namespace glimby::files {
 
 namespace {
@@ -13,17 +15,7 @@ using nlohmann::json;
 
 constexpr const char* kInvalid = "Invalid Glimby project manifest.";
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
+using toolchain::ascii_lower;
 
 std::string forward_slashes(std::string_view path) {
   std::string out(path);
@@ -54,7 +46,7 @@ bool valid_assets(const json& assets) {
 
 // Ranking of candidate files: under "src/" first, then fewer segments, then text order.
 auto rank(const std::string& path) {
-  const bool in_src = lower(path).starts_with("src/");
+  const bool in_src = ascii_lower(path).starts_with("src/");
   const auto segments = std::count(path.begin(), path.end(), '/');
   return std::tuple(!in_src, segments, std::string_view(path));
 }
@@ -104,8 +96,8 @@ std::expected<ProjectManifest, std::string> parse_project_manifest(std::string_v
 }
 
 bool is_source_file(std::string_view path) {
-  const std::string name = lower(path);
-  return ends_with(name, ".cbs") || ends_with(name, ".cbi") || ends_with(name, ".bas");
+  const std::string name = ascii_lower(path);
+  return name.ends_with(".cbs") || name.ends_with(".cbi") || name.ends_with(".bas");
 }
 
 std::optional<EntryPoint> resolve_entry_point(std::string_view main, const std::vector<std::string>& listed) {
@@ -113,25 +105,25 @@ std::optional<EntryPoint> resolve_entry_point(std::string_view main, const std::
   files.reserve(listed.size());
   for (const auto& path : listed) files.push_back(forward_slashes(path));
 
-  const std::string key = lower(forward_slashes(main));
+  const std::string key = ascii_lower(forward_slashes(main));
   const std::string base(file_name(key));
 
   std::optional<std::string> declared;
   if (!key.empty()) {
     declared = best(files, [&](const std::string& file) {
-      const std::string path = lower(file);
-      return path == key || path == "src/" + key || ends_with(path, "/" + key);
+      const std::string path = ascii_lower(file);
+      return path == key || path == "src/" + key || path.ends_with("/" + key);
     });
   }
   if (declared) return EntryPoint{*declared, true};
 
   if (!base.empty()) {
-    if (auto by_name = best(files, [&](const std::string& file) { return lower(file_name(file)) == base; })) {
+    if (auto by_name = best(files, [&](const std::string& file) { return ascii_lower(file_name(file)) == base; })) {
       return EntryPoint{*by_name, false};
     }
   }
   auto first_source = best(files, [](const std::string& file) {
-    return is_source_file(file) && lower(file).starts_with("src/");
+    return is_source_file(file) && ascii_lower(file).starts_with("src/");
   });
   if (!first_source) first_source = best(files, [](const std::string& file) { return is_source_file(file); });
   if (first_source) return EntryPoint{*first_source, false};
