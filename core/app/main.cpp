@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   options.start_project = start->project_path;
   return glimby::app::run(options);
 #else
-  std::fputs("This build of GlimbyStudio has no window; use: glimbystudio invoke <command> '<json arguments>'\n",
+  std::fputs("This build of GlimbyStudio has no window; use glimbystudio invoke or glimbystudio build "
+             "(glimbystudio --help).\n",
              stderr);
   return 2;
 #endif
