@@ -1,0 +1,87 @@
+import { describe, expect, it } from 'vitest';
+import { DEFAULT_COMPILER_BUILD_OPTIONS } from '../settings/preference-model';
+import {
+  buildErrorText,
+  changedOptionCount,
+  chooseEmulatorPath,
+  demoteTarget,
+  emptyMainNotice,
+  outputTypeFor,
+  previewBuildCommand,
+  promoteTarget,
+  targetFamily,
+} from './build-model';
+
+describe('preview targets that build here', () => {
+  it.each([
+    ['a preview family builds for the first time', [], 'msx', true, ['msx']],
+    ['a second success changes nothing', ['msx'], 'msx', true, null],
+    ['a supported family is never recorded', [], 'c64', false, null],
+  ])('promotion: %s', (_case, verified, family, preview, expected) => {
+    expect(promoteTarget(verified, family, preview)).toEqual(expected);
+  });
+
+  it('demotes on the unimplemented-target failure and only then', () => {
+    expect(buildErrorText('error: TILE_BACKEND" has no default value', 'msx')).toMatchObject({ demote: true });
+    expect(buildErrorText("TILE_BACKEND has no default", 'msx').text).toMatch(/^glimbyBASIC does not implement the msx target yet/);
+    expect(buildErrorText('  main.cbs:1:1: error: x \n', 'msx')).toEqual({ text: 'main.cbs:1:1: error: x', demote: false });
+    expect(demoteTarget(['msx', 'sms'], 'msx')).toEqual(['sms']);
+    expect(demoteTarget(['sms'], 'msx')).toBeNull();
+  });
+
+  it('takes the family from a suffixed id', () => {
+    expect(targetFamily(' C64.Demo ')).toBe('c64');
+  });
+});
+
+describe('output type', () => {
+  it.each([
+    ["  @option output_type D64 ' disk", 'c64', 'd64'],
+    ['PRINT 1\n@OPTION OUTPUT_TYPE cart-16k\n@OPTION OUTPUT_TYPE prg', 'c64', 'cart-16k'],
+    ['PRINT 1', 'coco', 'cart'],
+    ['PRINT 1', 'c64', undefined],
+    ['@OPTION OUTPUT_TYPE', 'c64', undefined],
+  ])('%j for %s', (text, family, expected) => {
+    expect(outputTypeFor(text, family)).toBe(expected);
+  });
+});
+
+describe('empty MAIN notice', () => {
+  it.each([
+    ['PROC MAIN\nENDPROC', 'PROC'],
+    ["function main ( ) ' entry\n\n  REM nothing yet\n  ' a comment\n  ENDPROC  ", 'FUNCTION'],
+  ])('notices %j', (text, kind) => {
+    expect(emptyMainNotice(text, 'main.cbs')).toBe(
+      `main.cbs has an empty ${kind} MAIN, so the built program stops at once and the emulator shows only the machine's idle screen. ` +
+        'Put the code you want to run inside it, or press ▶ beside another source file in the project tree to build that one.',
+    );
+  });
+
+  it.each([
+    ['a MAIN with code', 'PROC MAIN\n  PRINT "HI"\nENDPROC'],
+    ['no MAIN', 'PROC GAME\nENDPROC'],
+    ['MAIN with parameters', 'PROC MAIN(X)\nENDPROC'],
+    ['a MAIN that never ends', 'PROC MAIN\n'],
+  ])('stays quiet for %s', (_case, text) => {
+    expect(emptyMainNotice(text, 'main.cbs')).toBeNull();
+  });
+});
+
+describe('options and the emulator', () => {
+  it('counts and spells the options that differ from the defaults', () => {
+    const options = { ...DEFAULT_COMPILER_BUILD_OPTIONS, optimize: 'size' as const, arrayBase: '1' as const, debug: true, sizeReport: true };
+    expect(changedOptionCount(DEFAULT_COMPILER_BUILD_OPTIONS)).toBe(0);
+    expect(changedOptionCount(options)).toBe(4);
+    expect(previewBuildCommand('/p/src/main.cbs', '', 'cart', options)).toBe(
+      'glimbybasic build /p/src/main.cbs --set target=c64 --set output-type=cart --set optimize=size --set array-base=1 --debug --size-report',
+    );
+  });
+
+  it('runs the chosen emulator, else the only one found', () => {
+    const one = [{ path: '/usr/bin/x64sc' }];
+    expect(chooseEmulatorPath('  /opt/x64  ', one)).toBe('/opt/x64');
+    expect(chooseEmulatorPath(undefined, one)).toBe('/usr/bin/x64sc');
+    expect(chooseEmulatorPath('', [...one, { path: '/usr/bin/x64' }])).toBeUndefined();
+    expect(chooseEmulatorPath(undefined, undefined)).toBeUndefined();
+  });
+});
