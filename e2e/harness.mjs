@@ -191,11 +191,14 @@ export class GlimbyApp {
   // start({label, dirs, env, args}): a display, a driver and the app on fresh (or given)
   // folders; `args` go to the app after --automation (and may be changed before open()).
   // `binary` replaces the built app (a script that wraps it, for instance).
-  static async start({ label = 'e2e', dirs = freshHome(label), env = {}, args = [], binary = APP_BINARY } = {}) {
+  // `firstRun`: leave the first-run question unanswered, so the wizard shows. Otherwise the
+  // answer "deferred" is stored before the first test, as a user who has seen it would have.
+  static async start({ label = 'e2e', dirs = freshHome(label), env = {}, args = [], binary = APP_BINARY, firstRun = false } = {}) {
     const app = new GlimbyApp();
     app.dirs = dirs;
     app.args = args;
     app.binary = binary;
+    app.firstRun = firstRun;
     app.screen = await startDisplay();
     app.env = {
       ...process.env,
@@ -237,6 +240,17 @@ export class GlimbyApp {
     }
     await this.browser.url(APP_URL);
     await this.waitForPage();
+    if (!this.firstRun) {
+      const seeded = await this.browser.execute(() => {
+        if (localStorage.getItem('glimbystudio.setup') !== null) return false;
+        localStorage.setItem('glimbystudio.setup', 'deferred');
+        return true;
+      });
+      if (seeded) {
+        await this.browser.refresh();
+        await this.waitForPage();
+      }
+    }
     return this.browser;
   }
 

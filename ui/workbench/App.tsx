@@ -25,6 +25,11 @@ import { startAssetHost } from '../assets/host/start-asset-host';
 import { EditToolbar } from './language/EditToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
 import { ProcedurePicker } from './language/ProcedurePicker';
+import { AboutDialog } from './help/AboutDialog';
+import { FirstRunWizard } from './help/FirstRunWizard';
+import { HelpView } from './help/HelpView';
+import { EmptyEditorView } from './help/StartCard';
+import { startHelp } from './help/start-help';
 
 function SourceToolbar({ targetLabel }: { targetLabel: string }) {
   return (
@@ -50,6 +55,7 @@ function SourceToolbar({ targetLabel }: { targetLabel: string }) {
 }
 
 function EditorWorkspace() {
+  const { projectPath } = useDocumentState();
   const { editorDropMarked, editorDropHint, bottomExpanded, bottomHeight } = useLayout();
   const [previewDrag, setPreviewDrag] = useState(false);
   const preview = shellMode === 'preview';
@@ -76,7 +82,7 @@ function EditorWorkspace() {
           void dropBrowserFiles([...event.dataTransfer.files]).catch((error) => log('error', String(error)));
         }}
       >
-        <DocumentArea />
+        <DocumentArea emptyView={<EmptyEditorView projectSaved={projectPath !== null} />} helpView={<HelpView />} />
         <WorkshopHost />
         {(editorDropHint || previewDrag) && (
           <div className="editor-drop-hint">
@@ -100,7 +106,7 @@ export function App() {
   const targetLabel = labelOfTarget(project.activeTarget);
 
   useEffect(() => {
-    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects(), startAssetHost()];
+    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects(), startAssetHost(), startHelp()];
     if (shellMode === 'desktop') stops.push(startDesktopDragAndDrop());
     return () => stops.forEach((stop) => stop());
   }, []);
@@ -124,6 +130,8 @@ export function App() {
       <SettingsDialog />
       <NewProjectDialog />
       <NavigationChooser />
+      <FirstRunWizard />
+      <AboutDialog />
       <DropOverlay />
     </div>
   );

@@ -37,7 +37,7 @@ function EditorPlaceholder({ hidden }: { hidden: boolean }) {
   return <div className="documents-editor documents-editor-loading" data-testid="code-editor-loading" aria-busy="true" hidden={hidden} />;
 }
 
-export function DocumentArea({ emptyView }: { emptyView?: React.ReactNode } = {}) {
+export function DocumentArea({ emptyView, helpView }: { emptyView?: React.ReactNode; helpView?: React.ReactNode } = {}) {
   const state = useDocumentState();
   const active = activeDocument(state);
   const showHelp = state.helpActive && state.helpName !== null;
@@ -64,6 +64,7 @@ export function DocumentArea({ emptyView }: { emptyView?: React.ReactNode } = {}
             </div>
           )
         )}
+        {showHelp && helpView}
         <Suspense fallback={<EditorPlaceholder hidden={!active || showHelp} />}>
           <EditorHost hidden={!active || showHelp} />
         </Suspense>

@@ -38,3 +38,8 @@ export function runEditorCommand(command: EditorCommand): void {
 export function codeEditorHasFocus(): boolean {
   return active?.hasTextFocus() ?? false;
 }
+
+// Opening a help page closes the code editor's find bar.
+export function closeFindBar(): void {
+  active?.trigger('workbench', 'closeFindWidget', null);
+}

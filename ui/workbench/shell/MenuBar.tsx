@@ -8,6 +8,7 @@ import { runMenuAction, openRecent } from './workbench-actions';
 import { useToolsMenuView } from '../../assets/host/tools-menu-state';
 import { chooseToolsOption } from '../../assets/host/asset-host';
 import { log } from './output-log';
+import { runMenuCommand } from './menu-commands';
 
 const POPOVER_WIDTH = 190;
 const FLYOUT_WIDTH = 220;
@@ -230,6 +231,7 @@ export function MenuBar() {
                       if (entry.recentPath) openRecent(entry.recentPath);
                       else if (entry.action) runMenuAction(entry.action);
                       else if (entry.choice) runChoice(entry.choice);
+                      else if (entry.command) runMenuCommand(entry.command);
                     }}
                   >
                     <span className="menu-item-text">

@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { menuGroups, type MenuEntry } from './menu-model';
+import { isApplePlatform, shortcutLabels } from './shortcuts';
 
 const items = (entries: MenuEntry[]) =>
   entries.filter((entry) => entry.kind === 'item').map((entry) => entry.kind === 'item' && [entry.label, entry.shortcut ?? '', entry.enabled]);
 
 describe('menu bar', () => {
   it('lists the groups in order with their shortcuts, later features disabled', () => {
-    const groups = menuGroups([]);
+    const groups = menuGroups([], undefined, shortcutLabels(true));
     expect(groups.map((group) => group.label)).toEqual(['Project', 'File', 'Edit', 'Run', 'Tools', 'Help']);
     const byLabel = Object.fromEntries(groups.map((group) => [group.label, group.entries]));
     expect(items(byLabel.File)).toEqual([
@@ -22,8 +23,8 @@ describe('menu bar', () => {
       ['Find', '⌘F', true],
     ]);
     expect(items(byLabel.Run)).toEqual([
-      ['Build', '⌘B', false],
-      ['Build and run', '⌘R', false],
+      ['Build', '⌘B', true],
+      ['Build and run', '⌘R', true],
     ]);
     expect(items(byLabel.Tools)[0]).toEqual(['Settings…', '⌘,', true]);
     expect(items(byLabel.Tools).slice(1).every((item) => item && item[2] === false)).toBe(true);
@@ -48,6 +49,31 @@ describe('menu bar', () => {
         enabled: true,
       }),
     );
+  });
+
+  it('spells the key caps for the platform', () => {
+    expect(isApplePlatform('MacIntel', '')).toBe(true);
+    expect(isApplePlatform('', 'Mozilla/5.0 (iPad; CPU OS 17_0)')).toBe(true);
+    expect(isApplePlatform('Linux x86_64', 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15')).toBe(false);
+    const run = menuGroups([], undefined, shortcutLabels(false)).find((group) => group.id === 'run')!;
+    expect(items(run.entries)).toEqual([
+      ['Build', 'Ctrl+B', true],
+      ['Build and run', 'Ctrl+R', true],
+    ]);
+    expect(shortcutLabels(false)).toMatchObject({ redo: 'Ctrl+Shift+Z', settings: 'Ctrl+,' });
+  });
+
+  it('offers the five guides, language help and About in the Help menu', () => {
+    const help = menuGroups([]).find((group) => group.id === 'help')!;
+    expect(items(help.entries)).toEqual([
+      ['Glimby Studio Guide', '', true],
+      ['Tilemap Editor Guide', '', true],
+      ['Charset/Tile Editor Guide', '', true],
+      ['Music Workshop Guide', '', true],
+      ['SID Music Guide', '', true],
+      ['Glimby Basic Help', '', true],
+      ['About Glimby Studio', '', true],
+    ]);
   });
 });
 

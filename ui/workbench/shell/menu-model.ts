@@ -2,6 +2,7 @@
 import type { RecentProject } from '../settings/preference-model';
 import type { ToolsEntryId, ToolsMenuView, WorkshopOption } from '../../assets/frame/tools-menu';
 import { SHORTCUT_LABELS, type ShortcutAction } from './shortcuts';
+import type { MenuCommand } from './menu-commands';
 
 // A workshop the Tools menu opens.
 export interface WorkshopChoice {
@@ -26,6 +27,7 @@ export type MenuEntry =
       enabled: boolean;
       detail?: string;
       title?: string;
+      command?: MenuCommand;
     }
   | { kind: 'submenu'; label: string; title?: string; choices: { label: string; choice: WorkshopChoice }[] }
   | { kind: 'heading'; label: string }
@@ -38,15 +40,16 @@ export interface MenuGroup {
   entries: MenuEntry[];
 }
 
-const item = (label: string, action?: ShortcutAction): MenuEntry => ({
+const itemWith = (keyCaps: Partial<Record<ShortcutAction, string>>) => (label: string, action?: ShortcutAction): MenuEntry => ({
   kind: 'item',
   label,
   action,
-  shortcut: action ? SHORTCUT_LABELS[action] : undefined,
+  shortcut: action ? keyCaps[action] : undefined,
   enabled: action !== undefined,
 });
 
 const command = (label: string, action: ProjectMenuAction): MenuEntry => ({ kind: 'item', label, action, enabled: true });
+const commandItem = (label: string, command: MenuCommand): MenuEntry => ({ kind: 'item', label, command, enabled: true });
 
 const later = (label: string, shortcut?: string): MenuEntry => ({ kind: 'item', label, shortcut, enabled: false });
 
@@ -88,7 +91,8 @@ function workshopEntries(tools: ToolsMenuView | undefined): MenuEntry[] {
   return [...entries, ...tools.notes.map((label): MenuEntry => ({ kind: 'note', label }))];
 }
 
-export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuView): MenuGroup[] {
+export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuView, keyCaps = SHORTCUT_LABELS): MenuGroup[] {
+  const item = itemWith(keyCaps);
   const recentEntries: MenuEntry[] =
     recent.length === 0
       ? [{ kind: 'note', label: 'No recent projects.' }]
@@ -133,7 +137,7 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
     {
       id: 'run',
       label: 'Run',
-      entries: [later('Build', SHORTCUT_LABELS.build), later('Build and run', SHORTCUT_LABELS.buildAndRun)],
+      entries: [item('Build', 'build'), item('Build and run', 'buildAndRun')],
     },
     {
       id: 'tools',
@@ -144,10 +148,10 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
       id: 'help',
       label: 'Help',
       entries: [
-        ...GUIDE_ITEMS.map((label) => later(label)),
+        ...GUIDE_ITEMS.map((label) => commandItem(label, `guide:${label}`)),
         { kind: 'divider' },
-        later('Glimby Basic Help'),
-        later('About Glimby Studio'),
+        commandItem('Glimby Basic Help', 'languageHelp'),
+        commandItem('About Glimby Studio', 'about'),
       ],
     },
   ];

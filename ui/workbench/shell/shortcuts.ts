@@ -56,16 +56,32 @@ export function shortcutAction(chord: KeyChord, focus: FocusPlace = 'elsewhere')
   return action;
 }
 
-// The key caps the menus show, the same glyphs on every platform.
-export const SHORTCUT_LABELS: Partial<Record<ShortcutAction, string>> = {
-  newFile: '⌘N',
-  openFile: '⌘O',
-  save: '⌘S',
-  closeTab: '⌘W',
-  undo: '⌘Z',
-  redo: '⇧⌘Z',
-  find: '⌘F',
-  build: '⌘B',
-  buildAndRun: '⌘R',
-  settings: '⌘,',
+// Apple platforms name the modifier "⌘"; everywhere else the key caps read "Ctrl+".
+export function isApplePlatform(platform: string, userAgent: string): boolean {
+  return /Mac|iPhone|iPad|iPod/.test(platform) || /Mac|iPhone|iPad|iPod/.test(userAgent);
+}
+
+export const APPLE_PLATFORM =
+  typeof navigator !== 'undefined' && isApplePlatform(navigator.platform ?? '', navigator.userAgent ?? '');
+
+const KEYS: Partial<Record<ShortcutAction, string>> = {
+  newFile: 'N',
+  openFile: 'O',
+  save: 'S',
+  closeTab: 'W',
+  undo: 'Z',
+  find: 'F',
+  build: 'B',
+  buildAndRun: 'R',
+  settings: ',',
 };
+
+// The key caps the menus, tooltips and hints show.
+export function shortcutLabels(apple: boolean): Partial<Record<ShortcutAction, string>> {
+  const labels: Partial<Record<ShortcutAction, string>> = {};
+  for (const [action, key] of Object.entries(KEYS) as [ShortcutAction, string][]) labels[action] = apple ? `⌘${key}` : `Ctrl+${key}`;
+  labels.redo = apple ? '⇧⌘Z' : 'Ctrl+Shift+Z';
+  return labels;
+}
+
+export const SHORTCUT_LABELS = shortcutLabels(APPLE_PLATFORM);

@@ -26,10 +26,18 @@ async function fillProjectsRoot(): Promise<void> {
   if (typeof root === 'string' && root !== '') setToolSettings({ ...getPreferences().tools, projectsRoot: root });
 }
 
+// The folder list the last emulator search covered.
+let lastKey: string | null = null;
+
+// A search started elsewhere (Find tools, the first-run wizard) covers the current folders,
+// so the watcher does not start a second one when setup becomes done.
+export function noteEmulatorFoldersSearched(): void {
+  lastKey = emulatorFolderKey(getPreferences().tools);
+}
+
 // An emulator search follows every change of the folder list once setup is done,
 // including its first value at start.
 function watchEmulatorFolders(): () => void {
-  let lastKey: string | null = null;
   const check = () => {
     const { tools, setup } = getPreferences();
     if (setup !== 'ready') return;

@@ -12,6 +12,7 @@ import { getPreferences, setEditorFontSize, setSetup } from '../settings/prefere
 import { checkTools, searchEmulators } from '../build/tool-check';
 import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
 import { openSettings } from './layout-state';
+import { noteEmulatorFoldersSearched } from './startup';
 import { log } from './output-log';
 import type { ShortcutAction } from './shortcuts';
 import type { MenuAction } from './menu-model';
@@ -32,7 +33,10 @@ export function resetCodeSize(): void {
   setEditorFontSize(CODE_SIZE_DEFAULT);
 }
 
+// One tool check and one emulator search: the folder watcher is told the search is under way
+// before setup becomes done, so marking it done does not start another.
 export function findTools(): void {
+  noteEmulatorFoldersSearched();
   setSetup('ready');
   const { tools } = getPreferences();
   run('Find tools', () => Promise.all([checkTools(tools), searchEmulators(tools)]));
