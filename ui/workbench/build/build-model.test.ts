@@ -11,6 +11,7 @@ import {
   promoteTarget,
   targetFamily,
 } from './build-model';
+import { maskBlockComments } from './source-mask';
 
 describe('preview targets that build here', () => {
   it.each([
@@ -83,5 +84,18 @@ describe('options and the emulator', () => {
     expect(chooseEmulatorPath(undefined, one)).toBe('/usr/bin/x64sc');
     expect(chooseEmulatorPath('', [...one, { path: '/usr/bin/x64' }])).toBeUndefined();
     expect(chooseEmulatorPath(undefined, undefined)).toBeUndefined();
+  });
+});
+
+describe('block comments in the empty MAIN notice', () => {
+  it.each([
+    ['PROC MAIN\n/* PRINT "HI"\n*/\nENDPROC', true],
+    ["PROC MAIN\n/' outer /* inner */ still '/\nENDPROC", true],
+    ['PROC MAIN\n  PRINT "/* not a comment"\nENDPROC', false],
+    ["PROC MAIN\n  X = 1 ' /* only a line comment\nENDPROC", false],
+  ])('%j', (text, empty) => {
+    const masked = maskBlockComments(text);
+    expect(masked.length).toBe(text.length);
+    expect(emptyMainNotice(masked, 'main.cbs') !== null).toBe(empty);
   });
 });

@@ -236,10 +236,10 @@ export function markSaved(id: string, path: string, written: string): void {
   });
 }
 
-// Writes one document. Returns true once it is on disk.
-async function saveDocument(id: string, askForPath: boolean): Promise<boolean> {
+// Writes one document. Returns its path once it is on disk, else null.
+async function saveDocument(id: string, askForPath: boolean): Promise<string | null> {
   const document = getDocumentState().documents.find((d) => d.id === id);
-  if (!document) return false;
+  if (!document) return null;
   let path = askForPath ? null : document.path;
   if (!path) {
     const folder = document.path ? projectFolderOf(document.path) : projectsFolder();
@@ -250,18 +250,24 @@ async function saveDocument(id: string, askForPath: boolean): Promise<boolean> {
       replaceDocument(id, (d) => ({ ...d, savedContent: d.content }));
       log('success', 'Saved in browser preview memory.');
     }
-    return false;
+    return null;
   }
   const written = document.content;
   try {
     await writeDocumentFile(path, written);
   } catch (error) {
     log('error', `Could not save file: ${String(error)}`);
-    return false;
+    return null;
   }
   markSaved(id, path, written);
   log('success', `Saved ${path}`);
-  return true;
+  return path;
+}
+
+// Saves one document where it is (asking for a path only when it has none). Returns the
+// path it was written to, or null when the save was abandoned or failed.
+export async function saveDocumentById(id: string): Promise<string | null> {
+  return saveDocument(id, false);
 }
 
 export async function saveActive(): Promise<void> {

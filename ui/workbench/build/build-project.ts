@@ -1,0 +1,68 @@
+// What the build controls need from the open project. The project feature installs the real
+// one at start; until then a workspace without a project (the default manifest) answers.
+import { getDocumentState } from '../documents/document-store';
+
+export interface EntryPoint {
+  path?: string;
+  declared: boolean;
+  needsRepair: boolean;
+  relativePath?: string;
+}
+
+export interface BuildProject {
+  projectPath(): string | null;
+  // The manifest's `main` (relative, may be empty) and its NES mirroring value.
+  main(): string;
+  nesMirroring(): unknown;
+  activeTarget(): string;
+  projectTargets(): string[];
+  files(): string[];
+  targetLabel(id: string): string;
+  isPreviewFamily(family: string): boolean;
+  resolveEntryPoint(): EntryPoint;
+  repairEntryPoint(entry: EntryPoint): Promise<void>;
+  setActiveTarget(id: string): Promise<void> | void;
+  setRunTarget(path: string): Promise<void> | void;
+  // Changes of the project path, manifest or file list.
+  subscribe(listener: () => void): () => void;
+}
+
+const noProject: BuildProject = {
+  projectPath: () => getDocumentState().projectPath,
+  main: () => 'src/main.cbs',
+  nesMirroring: () => undefined,
+  activeTarget: () => 'c64',
+  projectTargets: () => ['c64'],
+  files: () => [],
+  targetLabel: (id) => (id === 'c64' ? 'Commodore 64' : id),
+  isPreviewFamily: () => false,
+  resolveEntryPoint: () => ({ declared: false, needsRepair: false }),
+  repairEntryPoint: async () => {},
+  setActiveTarget: () => {},
+  setRunTarget: () => {},
+  subscribe: () => () => {},
+};
+
+let current: BuildProject = noProject;
+const listeners = new Set<() => void>();
+const notify = () => {
+  for (const listener of [...listeners]) listener();
+};
+let stopCurrent = current.subscribe(notify);
+
+export function buildProject(): BuildProject {
+  return current;
+}
+
+export function installBuildProject(project: BuildProject): void {
+  stopCurrent();
+  current = project;
+  stopCurrent = project.subscribe(notify);
+  notify();
+}
+
+// Changes of the project, whichever one is installed.
+export function subscribeBuildProject(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
