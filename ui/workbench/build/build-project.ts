@@ -1,6 +1,8 @@
 // What the build controls need from the open project. The project feature installs the real
 // one at start; until then a workspace without a project (the default manifest) answers.
+import { useSyncExternalStore } from 'react';
 import { getDocumentState } from '../documents/document-store';
+import type { CatalogueTarget, TargetStatus } from './target-menu-model';
 
 export interface EntryPoint {
   path?: string;
@@ -18,6 +20,11 @@ export interface BuildProject {
   projectTargets(): string[];
   files(): string[];
   targetLabel(id: string): string;
+  // The machines in menu order, and each one's status here.
+  catalogue(): CatalogueTarget[];
+  targetStatus(id: string): TargetStatus;
+  // The adapter line of the Explorer's target card.
+  adapterLabel(id: string): string;
   isPreviewFamily(family: string): boolean;
   resolveEntryPoint(): EntryPoint;
   repairEntryPoint(entry: EntryPoint): Promise<void>;
@@ -35,6 +42,9 @@ const noProject: BuildProject = {
   projectTargets: () => ['c64'],
   files: () => [],
   targetLabel: (id) => (id === 'c64' ? 'Commodore 64' : id),
+  catalogue: () => [{ id: 'c64', label: 'Commodore 64' }],
+  targetStatus: () => 'supported',
+  adapterLabel: () => 'VICE x64sc adapter',
   isPreviewFamily: () => false,
   resolveEntryPoint: () => ({ declared: false, needsRepair: false }),
   repairEntryPoint: async () => {},
@@ -45,7 +55,9 @@ const noProject: BuildProject = {
 
 let current: BuildProject = noProject;
 const listeners = new Set<() => void>();
+let version = 0;
 const notify = () => {
+  version += 1;
   for (const listener of [...listeners]) listener();
 };
 let stopCurrent = current.subscribe(notify);
@@ -65,4 +77,9 @@ export function installBuildProject(project: BuildProject): void {
 export function subscribeBuildProject(listener: () => void): () => void {
   listeners.add(listener);
   return () => listeners.delete(listener);
+}
+
+// Views re-render on every project change; the project feature owns the data.
+export function useBuildProjectVersion(): number {
+  return useSyncExternalStore(subscribeBuildProject, () => version, () => version);
 }

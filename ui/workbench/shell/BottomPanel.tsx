@@ -2,6 +2,8 @@
 import type { ReactElement } from 'react';
 import { ChevronDownIcon, ChevronUpIcon, ClearIcon, ProblemIcon, SearchIcon, TerminalIcon } from '../../common/icons';
 import { clearOutput, useOutputEntries, type OutputKind } from './output-log';
+import { ProblemsView } from '../build/ProblemsView';
+import { SearchView } from '../explorer/SearchView';
 import { selectBottomTab, toggleBottomPanel, useLayout, type BottomTab } from './layout-state';
 
 const SYMBOLS: Record<OutputKind, string> = { success: '✓', error: '×', command: '>', info: '·' };
@@ -70,8 +72,8 @@ export function BottomPanel() {
       {bottomExpanded && (
         <div className="panel-body" role="tabpanel">
           {bottomTab === 'output' && <OutputView />}
-          {bottomTab === 'problems' && <div className="panel-empty">No problems detected</div>}
-          {bottomTab === 'search' && <div className="panel-empty">Search the project from the Explorer to see results here.</div>}
+          {bottomTab === 'problems' && <ProblemsView />}
+          {bottomTab === 'search' && <SearchView />}
         </div>
       )}
     </section>
