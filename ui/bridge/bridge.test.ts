@@ -8,7 +8,25 @@ describe('bridge outside the desktop shell', () => {
   });
 
   it('rejects an unknown request with a message string', async () => {
-    await expect(invoke('build_source', {})).rejects.toBe('build_source is not available in the browser preview.');
+    await expect(invoke('stop_emulator', {})).rejects.toBe('stop_emulator is not available in the browser preview.');
+  });
+
+  it('simulates a build with the command line the options give', async () => {
+    const request = {
+      sourcePath: '/demo/src/main.cbs',
+      target: 'nes',
+      outputType: 'cart',
+      keepAssembly: true,
+      compilerOptions: { optimize: 'speed', arrayBase: '0', region: 'REGION_PAL', debug: false, showWarnings: true, timings: false, sizeReport: false },
+    };
+    await expect(invoke('build_source', { request })).resolves.toEqual({
+      success: true,
+      command: 'glimbybasic build /demo/src/main.cbs --set target=nes --set output-type=cart --set optimize=speed --set region=REGION_PAL --show-warnings',
+      stdout: 'Browser preview: simulated nes build completed.',
+      stderr: '',
+      artifactPath: '/demo/src/main.prg',
+      assemblyPath: '/demo/src/assembly/generated.asm',
+    });
   });
 
   it.each([

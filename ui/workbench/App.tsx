@@ -2,7 +2,6 @@
 import { useEffect, useState } from 'react';
 import { shellMode } from '../bridge/bridge';
 import { Splitter } from '../common/Splitter';
-import { BuildIcon, GearIcon, RunIcon } from '../common/icons';
 import { DocumentArea } from './documents/DocumentArea';
 import { activeDocument, useDocumentState } from './documents/document-store';
 import { BottomPanel } from './shell/BottomPanel';
@@ -30,24 +29,13 @@ import { FirstRunWizard } from './help/FirstRunWizard';
 import { HelpView } from './help/HelpView';
 import { EmptyEditorView } from './help/StartCard';
 import { startHelp } from './help/start-help';
+import { BuildControls } from './build/BuildControls';
+import { startBuild } from './build/start-build';
 
-function SourceToolbar({ targetLabel }: { targetLabel: string }) {
+function SourceToolbar() {
   return (
     <div className="source-toolbar" role="toolbar" aria-label="Build controls">
-      <button type="button" className="toolbar-target" disabled title="Choose the target and emulator for Run">
-        <span className="muted">Target</span>
-        <strong>{targetLabel}</strong>
-      </button>
-      <button type="button" className="button" disabled title="Configure compiler parameters">
-        <GearIcon /> Options
-      </button>
-      <span className="toolbar-divider" />
-      <button type="button" className="button" disabled title="Build (⌘B)" aria-label="Build">
-        <BuildIcon /> Build
-      </button>
-      <button type="button" className="button primary" disabled title="Build and run (⌘R)" aria-label="Build and run">
-        <RunIcon /> Build and run
-      </button>
+      <BuildControls />
       <EditToolbar />
       <ProcedurePicker />
     </div>
@@ -55,7 +43,7 @@ function SourceToolbar({ targetLabel }: { targetLabel: string }) {
 }
 
 function EditorWorkspace() {
-  const { projectPath } = useDocumentState();
+  const { projectPath } = useProject();
   const { editorDropMarked, editorDropHint, bottomExpanded, bottomHeight } = useLayout();
   const [previewDrag, setPreviewDrag] = useState(false);
   const preview = shellMode === 'preview';
@@ -106,7 +94,7 @@ export function App() {
   const targetLabel = labelOfTarget(project.activeTarget);
 
   useEffect(() => {
-    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects(), startAssetHost(), startHelp()];
+    const stops = [startAppearance(), startGlobalKeys(), startWorkbench(), startProjects(), startAssetHost(), startHelp(), startBuild()];
     if (shellMode === 'desktop') stops.push(startDesktopDragAndDrop());
     return () => stops.forEach((stop) => stop());
   }, []);
@@ -114,7 +102,7 @@ export function App() {
   return (
     <div className={`workbench${sourceMode ? ' is-source-mode' : ''}`} data-testid="workbench">
       <MenuBar />
-      {sourceMode && <SourceToolbar targetLabel={targetLabel} />}
+      {sourceMode && <SourceToolbar />}
       <div className="workspace" style={{ gridTemplateColumns: `${sidebarWidth}px auto minmax(39px, 1fr)` }}>
         <Sidebar targetLabel={targetLabel} projectName={project.manifest.name} />
         <Splitter

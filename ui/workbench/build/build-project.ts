@@ -2,14 +2,10 @@
 // one at start; until then a workspace without a project (the default manifest) answers.
 import { useSyncExternalStore } from 'react';
 import { getDocumentState } from '../documents/document-store';
+import type { EntryPoint } from '../project/entry-point';
 import type { CatalogueTarget, TargetStatus } from './target-menu-model';
 
-export interface EntryPoint {
-  path?: string;
-  declared: boolean;
-  needsRepair: boolean;
-  relativePath?: string;
-}
+export type { EntryPoint };
 
 export interface BuildProject {
   projectPath(): string | null;
@@ -18,7 +14,7 @@ export interface BuildProject {
   nesMirroring(): unknown;
   activeTarget(): string;
   projectTargets(): string[];
-  files(): string[];
+  files(): readonly string[];
   targetLabel(id: string): string;
   // The machines in menu order, and each one's status here.
   catalogue(): CatalogueTarget[];
@@ -27,7 +23,8 @@ export interface BuildProject {
   adapterLabel(id: string): string;
   isPreviewFamily(family: string): boolean;
   resolveEntryPoint(): EntryPoint;
-  repairEntryPoint(entry: EntryPoint): Promise<void>;
+  // Rewrites `main` when the file that answers to it is not the one it names.
+  repairEntryPoint(): Promise<void>;
   setActiveTarget(id: string): Promise<void> | void;
   setRunTarget(path: string): Promise<void> | void;
   // Changes of the project path, manifest or file list.
@@ -46,7 +43,7 @@ const noProject: BuildProject = {
   targetStatus: () => 'supported',
   adapterLabel: () => 'VICE x64sc adapter',
   isPreviewFamily: () => false,
-  resolveEntryPoint: () => ({ declared: false, needsRepair: false }),
+  resolveEntryPoint: () => ({ path: null, declared: false, needsRepair: false, relativePath: null }),
   repairEntryPoint: async () => {},
   setActiveTarget: () => {},
   setRunTarget: () => {},

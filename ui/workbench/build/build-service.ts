@@ -126,7 +126,7 @@ async function runBuild(): Promise<BuildAnswer | null> {
     if (entry.needsRepair) log('error', 'This project has no source file to build. Create a .cbs file under src/ or choose a run target.');
     return null;
   }
-  if (entry.relativePath && entry.relativePath !== main) await project.repairEntryPoint(entry);
+  if (entry.relativePath && entry.relativePath !== main) await project.repairEntryPoint();
   entryPointNotes(entry, candidate, main);
   if (!isSourceFile(sourcePath)) {
     log('info', `${fileNameOf(sourcePath)} is a text file and cannot be built.`);

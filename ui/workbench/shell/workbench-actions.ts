@@ -10,6 +10,7 @@ import { runEditorCommand } from '../documents/editor-commands';
 import { visibleEditHistory } from '../../common/edit-history';
 import { getPreferences, setEditorFontSize, setSetup } from '../settings/preferences';
 import { checkTools, searchEmulators } from '../build/tool-check';
+import { build, buildAndRun } from '../build/build-service';
 import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
 import { openSettings } from './layout-state';
 import { noteEmulatorFoldersSearched } from './startup';
@@ -70,10 +71,9 @@ export function runShortcutAction(action: ShortcutAction): void {
     case 'find':
       return runEditorCommand(action);
     case 'build':
+      return run('Build', build);
     case 'buildAndRun':
-      // Build and Run arrive with the build controls; the shortcut is still taken so the
-      // web view does not reload the page on Ctrl+R.
-      return;
+      return run('Build and run', buildAndRun);
   }
 }
 

@@ -1,0 +1,43 @@
+// The build feature's start-up: the open project behind the build controls, and the
+// background check.
+import {
+  adapterLabel,
+  getProjectState,
+  repairEntryPoint,
+  resolveProjectEntryPoint,
+  setActiveTarget,
+  setRunTarget,
+  sortedTargets,
+  subscribeProject,
+  targetLabel,
+  targetStatus,
+} from '../project/project';
+import { effectiveTargets } from '../project/manifest-model';
+import { isPreviewFamily } from '../project/targets';
+import { getPreferences } from '../settings/preferences';
+import { installBuildProject } from './build-project';
+import { startLiveCheck } from './live-check';
+
+export function startBuild(): () => void {
+  installBuildProject({
+    projectPath: () => getProjectState().projectPath,
+    main: () => getProjectState().manifest.main,
+    nesMirroring: () => (getProjectState().manifest as { nesMirroring?: unknown }).nesMirroring,
+    activeTarget: () => getProjectState().activeTarget,
+    projectTargets: () => effectiveTargets(getProjectState().manifest),
+    files: () => getProjectState().files,
+    targetLabel,
+    catalogue: () => sortedTargets().map((target) => ({ id: target.id, label: target.label })),
+    targetStatus: (id) => targetStatus(id, getPreferences().verifiedTargets),
+    adapterLabel,
+    isPreviewFamily,
+    resolveEntryPoint: resolveProjectEntryPoint,
+    repairEntryPoint: async () => {
+      await repairEntryPoint();
+    },
+    setActiveTarget,
+    setRunTarget,
+    subscribe: subscribeProject,
+  });
+  return startLiveCheck();
+}
