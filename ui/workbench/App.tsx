@@ -104,7 +104,7 @@ export function App() {
       <MenuBar />
       {sourceMode && <SourceToolbar />}
       <div className="workspace" style={{ gridTemplateColumns: `${sidebarWidth}px auto minmax(39px, 1fr)` }}>
-        <Sidebar targetLabel={targetLabel} projectName={project.manifest.name} />
+        <Sidebar />
         <Splitter
           axis="sidebar"
           label="Resize project panel"

@@ -1,10 +1,10 @@
 // The project tree: standard folders, the project's files, open documents and the
 // manifest's assets merged into one ordered tree. Pure.
+import { ASSET_KINDS, type AssetKind } from '../project/manifest-model';
 
 export const STANDARD_FOLDERS = ['src', 'sprites', 'charsets', 'tiles', 'shapes', 'sound', 'music', 'generated', 'build'] as const;
 
-export type AssetKind = 'sprites' | 'charsets' | 'tilemaps' | 'shapes' | 'sounds' | 'music';
-export const ASSET_KINDS: readonly AssetKind[] = ['sprites', 'charsets', 'tilemaps', 'shapes', 'sounds', 'music'];
+export { ASSET_KINDS, type AssetKind };
 
 export interface TreeEntry {
   path: string;
