@@ -17,11 +17,12 @@ vi.mock('../../bridge/bridge', () => ({
 
 vi.mock('../../bridge/shell-events', () => ({ shellRequest: vi.fn(async () => '1.0.0'), onShellEvent: () => () => {} }));
 
+const { startWorkbench } = await import('./startup');
+const { findTools } = await import('./workbench-actions');
+const { getPreferences, setToolSettings } = await import('../settings/preferences');
+
 describe('Find tools', () => {
   it('searches once on first use, and the watcher still follows later folder changes', async () => {
-    const { startWorkbench } = await import('./startup');
-    const { findTools } = await import('./workbench-actions');
-    const { getPreferences, setToolSettings } = await import('../settings/preferences');
     expect(getPreferences().setup).toBe('unset');
     const stop = startWorkbench();
     await vi.waitFor(() => expect(calls).toContain('default_projects_root'));
