@@ -1,4 +1,5 @@
 // A keyboard-operable splitter between two panels.
+import { currentUiScale } from './ui-scale';
 import { useRef } from 'react';
 import { splitterDrag, splitterKey, type Limits, type SplitterAxis } from '../workbench/shell/layout-model';
 
@@ -18,7 +19,6 @@ export function Splitter({
   const drag = useRef<{ startSize: number; startPointer: number; pointerId: number } | null>(null);
   const coordinate = (event: React.PointerEvent) => (axis === 'sidebar' ? event.clientX : event.clientY);
   // The grid is zoomed by the interface size; pointer coordinates are not.
-  const scale = () => Number(getComputedStyle(document.documentElement).getPropertyValue('--ui-scale')) || 1;
 
   return (
     <div
@@ -34,12 +34,12 @@ export function Splitter({
         if (event.button !== 0) return;
         event.preventDefault();
         event.currentTarget.setPointerCapture(event.pointerId);
-        drag.current = { startSize: size, startPointer: coordinate(event) / scale(), pointerId: event.pointerId };
+        drag.current = { startSize: size, startPointer: coordinate(event) / currentUiScale(), pointerId: event.pointerId };
       }}
       onPointerMove={(event) => {
         const current = drag.current;
         if (!current || current.pointerId !== event.pointerId) return;
-        onResize(splitterDrag(axis, current.startSize, current.startPointer, coordinate(event) / scale(), limits));
+        onResize(splitterDrag(axis, current.startSize, current.startPointer, coordinate(event) / currentUiScale(), limits));
       }}
       onPointerUp={(event) => {
         if (drag.current?.pointerId === event.pointerId) drag.current = null;

@@ -4,6 +4,7 @@ import { isDirty, neighbourTab, tabTooltip, typeBadge, type Document } from './d
 import { activateDocument, closeDocument, closeHelpTab, runTabMenuAction } from './document-actions';
 import { updateDocumentState, type DocumentState } from './document-store';
 import { tabMenuItems } from './tab-menu';
+import { currentUiScale } from '../../common/ui-scale';
 import { overflows, scrollForThumbDrag, scrollForTrackPress, sidewaysWheelDelta, thumbOffset, thumbWidth } from './tab-scroll';
 
 const HELP_TAB_ID = 'help';
@@ -244,7 +245,8 @@ function StripScroller({ strip, children }: { strip: React.RefObject<HTMLDivElem
 
   const onTrackDown = (event: PointerEvent<HTMLDivElement>) => {
     if (event.target !== track.current || !strip.current) return;
-    const x = event.clientX - track.current.getBoundingClientRect().left;
+    // Pointer positions are the window's pixels; the strip measures in the zoomed grid's.
+    const x = (event.clientX - track.current.getBoundingClientRect().left) / currentUiScale();
     strip.current.scrollLeft = scrollForTrackPress(geometry, x);
   };
   const onThumbDown = (event: PointerEvent<HTMLDivElement>) => {
@@ -253,7 +255,7 @@ function StripScroller({ strip, children }: { strip: React.RefObject<HTMLDivElem
   };
   const onThumbMove = (event: PointerEvent<HTMLDivElement>) => {
     if (!dragging || !strip.current) return;
-    strip.current.scrollLeft = scrollForThumbDrag(geometry, dragging.scroll, event.clientX - dragging.x);
+    strip.current.scrollLeft = scrollForThumbDrag(geometry, dragging.scroll, (event.clientX - dragging.x) / currentUiScale());
   };
 
   return (
