@@ -33,6 +33,9 @@ export function checkGeneration(): number {
 
 // Restarts the pause. Nothing here waits on the compiler, so typing never does either.
 export function runLiveCheck(): void {
+  // User timings let the benchmark see the keystroke's own cost and the pause to markers.
+  const started = performance.now();
+  performance.mark('glimbystudio.live-check.restart');
   generation += 1;
   editorChecks();
   // The markers go at once (the text under them has moved); the list keeps the last answer.
@@ -44,6 +47,7 @@ export function runLiveCheck(): void {
     timer = null;
     void checkNow(mine);
   }, CHECK_PAUSE_MS);
+  performance.measure('glimbystudio.live-check.keystroke', { start: started });
 }
 
 // After the project path changes, the old project's diagnostics go first.
@@ -94,7 +98,7 @@ async function checkNow(mine: number): Promise<void> {
     return;
   }
   if (mine !== generation) return;
-  setCompilerDiagnostics(checkDiagnostics(answer, sourcePath), sourcePath);
+  setCompilerDiagnostics(checkDiagnostics(answer, sourcePath), sourcePath, () => performance.mark('glimbystudio.live-check.markers'));
 }
 
 // Every change of the documents (text, the active one, saved or not) and of the project

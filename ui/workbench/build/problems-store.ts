@@ -45,9 +45,12 @@ export function setEditorDiagnostics(diagnostics: Diagnostic[]): void {
   publish({ editor: diagnostics });
 }
 
-export function setCompilerDiagnostics(diagnostics: Diagnostic[], source: string | null): void {
+export function setCompilerDiagnostics(diagnostics: Diagnostic[], source: string | null, shown?: () => void): void {
   publish({ compiler: diagnostics, compilerSource: source });
-  void import('./compiler-markers').then((markers) => markers.showCompilerMarkers(diagnostics, source));
+  void import('./compiler-markers').then((markers) => {
+    markers.showCompilerMarkers(diagnostics, source);
+    shown?.();
+  });
 }
 
 export function republishProblems(): void {
