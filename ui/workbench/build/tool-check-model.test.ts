@@ -29,6 +29,11 @@ describe('tool check answers', () => {
     expect(kept).toBeNull();
   });
 
+  it('never takes a path from a tool reported missing', () => {
+    const settings = { ...defaultToolSettings(), compilerPath: '/opt/glimby/glimbybasic', nasmPath: '/usr/bin/nasm' };
+    expect(fillSettingsFromStatuses(settings, [status('compiler', '', 'missing'), status('nasm', '/usr/local/bin/nasm', 'missing')])).toBeNull();
+  });
+
   it('changes nothing when the answer has no paths or the same ones', () => {
     const settings = { ...defaultToolSettings(), compilerPath: '/c' };
     expect(fillSettingsFromStatuses(settings, [status('compiler', '/c'), status('nasm', null, 'missing')])).toBeNull();

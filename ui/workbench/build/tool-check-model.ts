@@ -32,9 +32,10 @@ function parentOf(path: string): string {
 }
 
 // Paths the check found fill the settings: the compiler and NASM whenever they differ, the
-// assembler's folder only when none was set.
+// assembler's folder only when none was set. A tool reported missing found nothing, whatever
+// path its line names, so it never replaces (or clears) a configured path.
 export function fillSettingsFromStatuses(settings: ToolSettings, statuses: readonly ToolStatus[]): ToolSettings | null {
-  const byId = (id: string) => statuses.find((status) => status.id === id);
+  const byId = (id: string) => statuses.find((status) => status.id === id && status.status !== 'missing');
   const next = { ...settings };
   let changed = false;
   const compiler = byId('compiler')?.path;
