@@ -7,6 +7,7 @@ import { startCloseGuard } from './close-guard';
 import { ChangeBanner } from './ChangeBanner';
 import { TabStrip } from './TabStrip';
 import { UnsavedChangesDialog } from './UnsavedChangesDialog';
+import { SHORTCUT_LABELS } from '../shell/shortcuts';
 import './documents.css';
 
 // Monaco is most of the UI's code: the editor comes in its own chunk. Its fetch starts in
@@ -60,7 +61,7 @@ export function DocumentArea({ emptyView, helpView }: { emptyView?: React.ReactN
           emptyView ?? (
             <div className="documents-empty" data-testid="no-file-open">
               <p className="documents-empty-title">No file open</p>
-              <p className="documents-empty-hint">Open a file with File ▸ Open file… (Ctrl+O) or start one with File ▸ New file (Ctrl+N).</p>
+              <p className="documents-empty-hint">Open a file with File ▸ Open file… ({SHORTCUT_LABELS.openFile}) or start one with File ▸ New file ({SHORTCUT_LABELS.newFile}).</p>
             </div>
           )
         )}

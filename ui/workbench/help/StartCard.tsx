@@ -1,6 +1,7 @@
 // What an empty editor area shows: the start card while no project is saved, else a hint.
 import { usePreferences } from '../settings/preferences';
-import { dismissStartCard, projectEntryPoints, useIntroState } from './intro-state';
+import { openRecent, runMenuAction } from '../shell/workbench-actions';
+import { dismissStartCard, useIntroState } from './intro-state';
 import './help.css';
 
 export function EmptyEditorView({ projectSaved }: { projectSaved: boolean }) {
@@ -31,10 +32,10 @@ export function EmptyEditorView({ projectSaved }: { projectSaved: boolean }) {
         first project is yours to create.
       </p>
       <div className="intro-buttons start-buttons">
-        <button type="button" className="button primary" onClick={() => projectEntryPoints.newProject?.()}>
+        <button type="button" className="button primary" onClick={() => runMenuAction('newProject')}>
           New project…
         </button>
-        <button type="button" className="button" onClick={() => projectEntryPoints.openProject?.()}>
+        <button type="button" className="button" onClick={() => runMenuAction('openProject')}>
           Open project…
         </button>
       </div>
@@ -48,7 +49,7 @@ export function EmptyEditorView({ projectSaved }: { projectSaved: boolean }) {
                 type="button"
                 className="start-recent-item"
                 title={project.path}
-                onClick={() => projectEntryPoints.openRecent?.(project.path)}
+                onClick={() => openRecent(project.path)}
               >
                 <strong>{project.name}</strong>
                 <span className="muted">{project.path}</span>

@@ -2,7 +2,7 @@
 import { useSyncExternalStore } from 'react';
 import { getPreferences, setSetup } from '../settings/preferences';
 import { log } from '../shell/output-log';
-import { findTools } from '../shell/workbench-actions';
+import { findTools, runMenuAction } from '../shell/workbench-actions';
 
 export interface IntroState {
   // 1 or 2 while the wizard is shown.
@@ -34,13 +34,6 @@ export function useIntroState(): IntroState {
   );
 }
 
-// What "Create a project…" and the start card's buttons open; the project feature fills them.
-export const projectEntryPoints: {
-  newProject?: () => void;
-  openProject?: () => void;
-  openRecent?: (path: string) => void;
-} = {};
-
 export const SKIPPED_MESSAGE =
   'Toolchain search skipped, because there is nothing to find yet. Install glimbyBASIC, VASM and an emulator, then use Find tools in the status bar or Check installation in Tools → Settings → Toolchain.';
 
@@ -63,7 +56,7 @@ export function answerLater(): void {
 export function createFirstProject(): void {
   if (getPreferences().setup === 'unset') findTools();
   update({ wizardStep: null });
-  projectEntryPoints.newProject?.();
+  runMenuAction('newProject');
 }
 
 // "Not now" and Escape: an unanswered first step counts as "later", without the log line.
