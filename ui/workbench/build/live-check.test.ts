@@ -1,0 +1,92 @@
+// The background check's timing and its stale-answer rule, against a core whose answers the
+// test releases in any order.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+const checks: { content: string; answer: (value: object) => void; fail: (error: string) => void }[] = [];
+vi.mock('../../bridge/bridge', () => ({
+  shellMode: 'desktop',
+  errorText: String,
+  invoke: vi.fn((name: string, args: { request: { content: string } }) => {
+    if (name !== 'check_source') return Promise.reject(`unexpected command ${name}`);
+    return new Promise((answer, fail) => checks.push({ content: args.request.content, answer, fail }));
+  }),
+}));
+vi.mock('./compiler-markers', () => ({ showCompilerMarkers: vi.fn(), clearCompilerMarkers: vi.fn() }));
+
+const { CHECK_PAUSE_MS, runLiveCheck } = await import('./live-check');
+const { installBuildProject } = await import('./build-project');
+const { getProblems } = await import('./problems-store');
+const store = await import('../documents/document-store');
+const { fileDocument } = await import('../documents/document-model');
+const { getPreferences, setToolSettings } = await import('../settings/preferences');
+
+const MAIN = '/p/src/main.cbs';
+const failure = (line: number) => ({ success: false, stdout: '', stderr: `main.cbs:${line}:1: error: line ${line}`, temporarySourcePath: '/p/src/.glimbystudio-check-1/main.cbs' });
+
+function type(content: string) {
+  store.updateDocumentState(() => ({ documents: [{ ...fileDocument(MAIN, 'PROC MAIN\nENDPROC\n', '/p/p.glimby'), content }], activeId: `file:${MAIN}` }));
+  runLiveCheck();
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  checks.length = 0;
+  setToolSettings({ ...getPreferences().tools, compilerPath: '/opt/glimbybasic' });
+  installBuildProject({
+    projectPath: () => '/p/p.glimby',
+    main: () => 'src/main.cbs',
+    nesMirroring: () => undefined,
+    activeTarget: () => 'c64',
+    projectTargets: () => ['c64'],
+    files: () => ['src/main.cbs'],
+    targetLabel: (id) => id,
+    catalogue: () => [],
+    targetStatus: () => 'supported',
+    adapterLabel: () => '',
+    isPreviewFamily: () => false,
+    resolveEntryPoint: () => ({ path: MAIN, declared: true, needsRepair: false, relativePath: 'src/main.cbs' }),
+    repairEntryPoint: async () => {},
+    setActiveTarget: () => {},
+    setRunTarget: () => {},
+    subscribe: () => () => {},
+  });
+});
+afterEach(() => vi.useRealTimers());
+
+describe('live check', () => {
+  it('checks once per pause, with the unsaved text of the entry point', async () => {
+    type('A');
+    await vi.advanceTimersByTimeAsync(CHECK_PAUSE_MS - 1);
+    type('AB');
+    await vi.advanceTimersByTimeAsync(CHECK_PAUSE_MS - 1);
+    expect(checks).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(checks.map((check) => check.content)).toEqual(['AB']);
+    checks[0].answer(failure(2));
+    await vi.waitFor(() => expect(getProblems()).toEqual([expect.objectContaining({ filePath: MAIN, lineNumber: 2, message: 'line 2' })]));
+  });
+
+  it('drops an answer that comes after a newer check started', async () => {
+    type('first');
+    await vi.advanceTimersByTimeAsync(CHECK_PAUSE_MS);
+    type('second');
+    await vi.advanceTimersByTimeAsync(CHECK_PAUSE_MS);
+    expect(checks.map((check) => check.content)).toEqual(['first', 'second']);
+    checks[1].answer(failure(5));
+    await vi.waitFor(() => expect(getProblems().map((problem) => problem.lineNumber)).toEqual([5]));
+    checks[0].answer(failure(9));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(getProblems().map((problem) => problem.lineNumber)).toEqual([5]);
+  });
+
+  it('clears the compiler diagnostics when the check command fails, and checks nothing without a compiler', async () => {
+    type('x');
+    await vi.advanceTimersByTimeAsync(CHECK_PAUSE_MS);
+    checks[0].fail('Could not start the compiler.');
+    await vi.waitFor(() => expect(getProblems()).toEqual([]));
+    setToolSettings({ ...getPreferences().tools, compilerPath: '' });
+    type('y');
+    await vi.advanceTimersByTimeAsync(CHECK_PAUSE_MS * 2);
+    expect(checks).toHaveLength(1);
+  });
+});
