@@ -7,6 +7,10 @@ export interface AssetHooks {
   openAsset?: (kind: AssetKind, relativePath: string) => void;
   // Opens a music file (a module, sample or tune) in the Music Workshop.
   openMusicFile?: (relativePath: string) => void;
+  // The whole rename and delete of an asset, when the workshops carry them out themselves
+  // (file, manifest list and any workshop holding the file).
+  renameAsset?: (kind: AssetKind, relativePath: string, typed: string) => Promise<void>;
+  deleteAsset?: (kind: AssetKind, relativePath: string) => Promise<void>;
   // A workshop that has the old file loaded follows it to the new one.
   assetRenamed?: (kind: AssetKind, oldPath: string, newPath: string) => void;
   // A workshop that has the file loaded closes.

@@ -101,6 +101,7 @@ export async function renameDocument(document: Document, text: string): Promise<
 }
 
 export async function renameAsset(kind: AssetKind, relativePath: string, text: string): Promise<void> {
+  if (assetHooks.renameAsset) return assetHooks.renameAsset(kind, relativePath, text);
   const name = acceptedNewName(text, entryName(relativePath));
   if (!name) return;
   if (!isDesktop()) {
@@ -152,6 +153,7 @@ export async function deleteDocument(document: Document): Promise<void> {
 }
 
 export async function deleteAsset(kind: AssetKind, relativePath: string): Promise<void> {
+  if (assetHooks.deleteAsset) return assetHooks.deleteAsset(kind, relativePath);
   const path = absolute(relativePath);
   if (path && isDesktop()) {
     try {

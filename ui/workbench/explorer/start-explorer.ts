@@ -1,0 +1,12 @@
+// The explorer's start-up: asset rows open, rename and delete through the workshops' own flows.
+import { deleteAsset, openProjectAsset, renameAsset } from '../../assets/host/asset-flows';
+import { setAssetHooks } from './asset-hooks';
+
+export function startExplorer(): () => void {
+  setAssetHooks({
+    openAsset: (kind, relativePath) => void openProjectAsset(relativePath, kind),
+    renameAsset: (kind, relativePath, typed) => renameAsset(relativePath, kind, typed, () => null),
+    deleteAsset: (kind, relativePath) => deleteAsset(relativePath, kind),
+  });
+  return () => {};
+}
