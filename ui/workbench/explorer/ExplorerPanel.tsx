@@ -99,7 +99,7 @@ export function ExplorerSection() {
           void renameProject();
         }}
       >
-        <span aria-hidden="true">⌄</span> {manifest.name.toUpperCase()}
+        <span aria-hidden="true">⌄</span> <span className="explorer-title-name">{manifest.name}</span>
       </button>
       {projectPath ? (
         <p className="explorer-path" title={projectPath}>
