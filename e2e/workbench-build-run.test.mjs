@@ -89,34 +89,12 @@ test('Ctrl+R builds the entry point and launches it in the chosen emulator', asy
   await waitFor(() => existsSync(tools.launches) && readFileSync(tools.launches, 'utf8').includes(artifact), { message: 'the emulator started with the artefact' });
 });
 
-test('a compiler error is listed in Problems, and a click reveals its line', async () => {
-  writeFileSync(mainPath, 'PROC MAIN\n  PRINT 1\n  BOOM\nENDPROC\n');
-  await waitFor(async () => (await app.browser.execute(() => document.querySelector('.view-lines')?.textContent ?? '')).includes('BOOM'), {
-    message: 'the disk change shown in the editor',
-  });
-  await pressShortcut('b');
-  const row = await waitFor(async () => {
-    const found = await app.browser.$$('.problem-row');
-    return found.length > 0 && found[0];
-  }, { message: 'a Problems row' });
-  assert.match(await row.getText(), /main\.cbs:3:3\s+unknown word BOOM/);
-  await row.click();
-  await waitFor(async () => (await app.browser.execute(() => document.querySelector('.active-line-number')?.textContent?.trim())) === '3', {
-    message: 'the caret on line 3',
-  });
-  writeFileSync(mainPath, MAIN);
-});
-
-test('typing an error shows a marker after the pause, and fast typing checks only once', async () => {
-  await waitFor(async () => !(await app.browser.execute(() => document.querySelector('.view-lines')?.textContent ?? '')).includes('BOOM'), {
-    message: 'the clean source back',
-  });
-  await waitFor(async () => (await app.browser.$$('.squiggly-error')).length === 0, { message: 'no markers' });
+test('typing an error lists it after the pause with a marker, fast typing checks once, and Problems reveals it', async () => {
   const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
   await editor.click();
   await app.browser.keys(['Control', 'End']);
   await app.browser.keys(['Control']);
-  // No check of the reloaded text may still be on its way.
+  // No check of the restored text may still be on its way.
   let seen = -1;
   await waitFor(async () => {
     const count = checkCalls().length;
@@ -127,12 +105,25 @@ test('typing an error shows a marker after the pause, and fast typing checks onl
   }, { message: 'no check running', timeout: 10_000 });
   const before = checkCalls().length;
   await app.browser.keys('X = 1 BOOM'.split(''));
-  await waitFor(async () => (await app.browser.$$('.squiggly-error')).length > 0, { message: 'the error marker', timeout: 10_000 });
+  await clickText('button[role="tab"]', 'Problems');
+  const row = await waitFor(async () => {
+    const found = await app.browser.$$('.problem-row');
+    return found.length > 0 && found[0];
+  }, { message: 'a Problems row', timeout: 10_000 });
+  assert.match(await row.getText(), /main\.cbs:4:3\s+unknown word BOOM/);
+  await waitFor(async () => (await app.browser.$$('.squiggly-error')).length > 0, { message: 'the error marker', timeout: 5_000 });
   await new Promise((resolve) => setTimeout(resolve, 1000));
-  // Ten keystrokes inside the pause: the checks are far fewer than the keystrokes (one when
-  // no keystroke waits longer than the pause), and the marker is the final text's.
+  // Ten keystrokes inside the pause: far fewer checks than keystrokes (one when no keystroke
+  // waits longer than the pause).
   const made = checkCalls().length - before;
   assert.ok(made >= 1 && made <= 2, `${made} checks`);
+
+  await app.browser.keys(['Control', 'Home']);
+  await app.browser.keys(['Control']);
+  await row.click();
+  await waitFor(async () => (await app.browser.execute(() => document.querySelector('.active-line-number')?.textContent?.trim())) === '4', {
+    message: 'the caret on line 4',
+  });
 });
 
 test('a project search fills the Search tab', async () => {
@@ -179,6 +170,7 @@ test('the first-run wizard stores its answer and is not shown again', async () =
 });
 
 test('Build and run starts a real emulator on a tiny Atari 2600 cartridge', async () => {
+  writeFileSync(mainPath, MAIN);
   await seed({ target: 'atari2600', emulator: '/usr/bin/stella' });
   await pressShortcut('r');
   const cartridge = join(project, 'src', 'build', 'atari2600', 'main.bin');

@@ -114,12 +114,24 @@ export function startLiveCheck(): () => void {
     lastActive = activeId;
     runLiveCheck();
   });
+  // Only what the check depends on restarts it: the watcher's polls and changed-file marks
+  // do not, or a slow check would never get its answer in.
+  const projectKey = () => {
+    const project = buildProject();
+    return [project.activeTarget(), project.main(), ...project.files()].join('\n');
+  };
+  let lastKey = projectKey();
   const stopProject = subscribeBuildProject(() => {
     const path = buildProject().projectPath();
+    const key = projectKey();
     if (path !== lastProjectPath) {
       lastProjectPath = path;
+      lastKey = key;
       restartLiveCheckForProject();
-    } else runLiveCheck();
+    } else if (key !== lastKey) {
+      lastKey = key;
+      runLiveCheck();
+    }
   });
   runLiveCheck();
   return () => {
