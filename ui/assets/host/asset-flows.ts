@@ -5,6 +5,7 @@ import { errorText } from '../../bridge/bridge';
 import { fileNameOf, relativePathIn, samePath } from '../../workbench/documents/document-model';
 import { overwriteVerdict } from '../frame/overwrite-verdict';
 import { readIncludeHeader } from '../frame/include-header';
+import { defaultPaletteTable, readPaletteTable, withSharedPalettes } from '../frame/atari7800-palettes';
 import type { ExportSource } from '../frame/workshop-contract';
 import {
   ASSET_SAVE_FILTER,
@@ -502,5 +503,8 @@ export async function loadExportSources(key: WorkshopKey, current: unknown): Pro
       // Unreadable sources are skipped.
     }
   }
-  return sources.some((source) => source.project === current) ? sources : [ownSource, ...sources];
+  const all = sources.some((source) => source.project === current) ? sources : [ownSource, ...sources];
+  if (key !== 'atari7800Sprites') return all;
+  const table = readPaletteTable(project.atari7800ColourRam, project.atari7800Palettes) ?? defaultPaletteTable();
+  return all.map((source) => ({ ...source, project: withSharedPalettes(source.project as object, table) }));
 }

@@ -262,3 +262,35 @@ export const isCharsetDump = (path: string) => endsWithCi(path, '.64c');
 export function charsetJsonBeside(path: string): string {
   return path.replace(/\.64c$/i, '.c64charset.json');
 }
+
+// ---- Import classes ------------------------------------------------------------------------
+
+export type GraphicsImportClass = 'sprite' | 'charset' | 'tilemap' | 'shapes';
+
+export interface ImportPlace {
+  kind: GraphicsImportClass;
+  folder: string;
+  array: 'sprites' | 'charsets' | 'tilemaps' | 'shapes';
+}
+
+const SPRITE_ENDINGS = ['.sprite', '.c64sprite', '.nessprite', '.atari8sprite', '.atari7800sprite', '.apple2graphics', '.apple2lores'];
+const CHARSET_ENDINGS = ['.charset', '.c64charset', '.atari8charset'];
+const TILEMAP_ENDINGS = ['.tilemap', '.c64tilemap', '.nestilemap', '.atari7800tilemap'];
+
+/** Where a graphics asset file goes on import, by its file name; null for other files. */
+export function graphicsImportPlace(fileName: string): ImportPlace | null {
+  const lower = fileName.toLowerCase();
+  if (SPRITE_ENDINGS.some((ending) => endsWithExt(lower, ending))) return { kind: 'sprite', folder: 'sprites', array: 'sprites' };
+  if (lower.endsWith('.64c') || CHARSET_ENDINGS.some((ending) => endsWithExt(lower, ending))) return { kind: 'charset', folder: 'charsets', array: 'charsets' };
+  if (endsWithExt(lower, '.atari8tiles')) return { kind: 'charset', folder: 'tiles', array: 'charsets' };
+  if (TILEMAP_ENDINGS.some((ending) => endsWithExt(lower, ending))) return { kind: 'tilemap', folder: 'tiles', array: 'tilemaps' };
+  if (endsWithExt(lower, '.shapes')) return { kind: 'shapes', folder: 'shapes', array: 'shapes' };
+  return null;
+}
+
+export const IMPORT_WORDS: Record<GraphicsImportClass, string> = {
+  sprite: 'sprite',
+  charset: 'charset',
+  tilemap: 'tile map',
+  shapes: 'shape set',
+};

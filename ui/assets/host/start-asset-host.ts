@@ -9,8 +9,10 @@ import { setWorkspaceHooks } from '../../workbench/documents/workspace-hooks';
 import { saveFileDialog } from '../../workbench/shell/dialogs';
 import { log } from '../../workbench/shell/output-log';
 import { getPreferences } from '../../workbench/settings/preferences';
-import { hideWorkshops, setHostServices } from './asset-host';
+import { clearWorkshopTarget, hideWorkshops, setHostServices } from './asset-host';
 import { setFlowDeps } from './flow-deps';
+import { openAssetFilesFromOutside } from './import-flows';
+import { loadSharedPalettes } from './palette-flows';
 import { projectPort, setProjectPort } from './project-port';
 import { workbenchProjectPort } from './project-adapter';
 
@@ -46,6 +48,24 @@ export function startAssetHost(): () => void {
     noteAssetRename: () => projectPort().noteAssetRename?.(),
     activeSourceText: () => projectPort().activeSourceText?.() ?? activeDocument(getDocumentState())?.content ?? null,
   });
-  setWorkspaceHooks({ closeAllWorkshops: hideWorkshops });
-  return () => setWorkspaceHooks({ closeAllWorkshops: undefined });
+  setWorkspaceHooks({ closeAllWorkshops: hideWorkshops, openAssetFiles: openAssetFilesFromOutside });
+  // A new project brings its own palette table; a new build target ends the workshop target.
+  let manifestPath = projectPort().current()?.manifestPath ?? null;
+  let buildTarget = projectPort().machines?.().buildTarget ?? null;
+  const stopProject = projectPort().subscribe(() => {
+    const nextTarget = projectPort().machines?.().buildTarget ?? null;
+    if (nextTarget !== buildTarget) {
+      buildTarget = nextTarget;
+      clearWorkshopTarget();
+    }
+    const next = projectPort().current()?.manifestPath ?? null;
+    if (next === manifestPath) return;
+    manifestPath = next;
+    void loadSharedPalettes();
+  });
+  void loadSharedPalettes();
+  return () => {
+    stopProject();
+    setWorkspaceHooks({ closeAllWorkshops: undefined, openAssetFiles: undefined });
+  };
 }

@@ -18,6 +18,7 @@ import { isAtariFamily } from './asset-names';
 import { useAssetHost } from './asset-host';
 import { flowDeps } from './flow-deps';
 import { projectPort } from './project-port';
+import { changeSharedPalettes, sharedPalettes } from './palette-flows';
 
 const GRAPHICS: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites', 'appleII', 'charset', 'shapes', 'tiles', 'nesTiles', 'atari7800Tiles'];
 const SPRITES: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites'];
@@ -54,6 +55,8 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
   const buildTarget = useBuildTarget();
   const workshopTarget = useAssetHost().workshopTarget;
   const desktop = flowDeps.desktop();
+  const palettes = sharedPalettes.use();
+  const atari7800 = key === 'atari7800Sprites' || key === 'atari7800Tiles';
   return useMemo(() => {
     const graphics = GRAPHICS.includes(key) ? (key as GraphicsWorkshopKey) : null;
     const props: WorkshopProps = {
@@ -80,7 +83,11 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
         if (key === 'charset') props.onLoadExportIncludeText = loadExportIncludeText;
       }
       if (key === 'charset') props.target = isAtariFamily(workshopTarget ?? buildTarget) ? 'atari8' : 'c64';
+      if (atari7800 && projectOpen) {
+        props.sharedPalettes = palettes;
+        props.onSharedPalettesChange = (table) => void changeSharedPalettes(table);
+      }
     }
     return props;
-  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, workshopTarget, desktop]);
+  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, workshopTarget, desktop, atari7800 ? palettes : null]);
 }

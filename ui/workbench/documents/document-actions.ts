@@ -160,7 +160,8 @@ export async function openFileWithDialog(): Promise<void> {
     await openProjectFile(project, chosen.length - 1);
     return;
   }
-  await openTextFiles(chosen);
+  const rest = workspaceHooks.openAssetFiles ? await workspaceHooks.openAssetFiles(chosen) : chosen;
+  if (rest.length > 0) await openTextFiles(rest);
 }
 
 async function openProjectFile(path: string, otherFiles: number): Promise<void> {

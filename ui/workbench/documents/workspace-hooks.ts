@@ -13,6 +13,8 @@ export interface WorkspaceHooks {
   // Copies or moves dropped files into the open project.
   importIntoProject?: (paths: readonly string[]) => Promise<void>;
   projectsFolder?: () => string;
+  // Opens the graphics asset files among the paths in their workshops; returns the others.
+  openAssetFiles?: (paths: readonly string[]) => Promise<string[]>;
   // Empties the help history.
   closeHelp?: () => void;
 }

@@ -1,0 +1,90 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { AssetFormat } from '../frame/workshop-contract';
+import { emptyAssetLists } from '../frame/workshops';
+import { shapesFormat } from '../shapes/shapes-format';
+import { newShapeSet, serialiseShapeSet } from '../shapes/shapes-model';
+import { assetHost, resetAssetHost, setHostServices } from './asset-host';
+import { setFlowDeps } from './flow-deps';
+import { slotOf } from './host-state-model';
+import { importAssetFiles, openAssetFilesFromOutside } from './import-flows';
+import type { HostProject } from './project-port';
+
+let files: Map<string, string>;
+let logs: string[];
+let project: HostProject | null;
+let manifestWrites: number;
+
+// A charset format whose binary reader turns a dump into { bytes }.
+const charsetFormat: AssetFormat = {
+  parse: (text) => JSON.parse(text),
+  binary: { extensions: ['.64c'], parse: (bytes) => ({ bytes: [...bytes] }) },
+  fresh: () => ({}),
+};
+
+beforeEach(() => {
+  files = new Map([
+    ['/outside/art.shapes.json', serialiseShapeSet(newShapeSet('tiles'))],
+    ['/outside/font.64c', 'AB'],
+    ['/outside/broken.shapes.json', '{'],
+  ]);
+  logs = [];
+  manifestWrites = 0;
+  project = { manifestPath: '/p/g.glimby', folder: '/p', buildTarget: 'c64', targets: ['c64'], targetLabel: 'Commodore 64', assets: emptyAssetLists() };
+  resetAssetHost();
+  setHostServices({ log: (kind, text) => logs.push(`${kind}: ${text}`), ask: async () => true });
+  setFlowDeps({
+    project: () => project,
+    log: (kind, text) => logs.push(`${kind}: ${text}`),
+    updateManifest: async (change) => {
+      manifestWrites += 1;
+      if (project && change.assets) project = { ...project, assets: change.assets };
+    },
+    activeSourceText: () => null,
+    format: async (key) => (key === 'shapes' ? shapesFormat : key === 'charset' ? charsetFormat : null),
+    invoke: async <T,>(name: string, args: Record<string, unknown>) => {
+      const path = args.path as string;
+      if (name === 'read_source_file' || name === 'read_binary_file') {
+        if (!files.has(path)) throw `${path}: No such file or directory`;
+        return (name === 'read_source_file' ? files.get(path) : [...new TextEncoder().encode(files.get(path))]) as T;
+      }
+      if (name === 'copy_project_file') files.set(args.nextPath as string, files.get(path)!);
+      if (name === 'save_source_file') files.set(path, args.content as string);
+      return null as T;
+    },
+  });
+});
+
+describe('asset files from outside', () => {
+  it('copies into the folder under a free name, lists it and opens it there', async () => {
+    files.set('/p/shapes/art.shapes.json', 'someone else');
+    expect(await openAssetFilesFromOutside(['/outside/art.shapes.json', '/outside/notes.txt'])).toEqual(['/outside/notes.txt']);
+    expect(files.get('/p/shapes/art.shapes.json')).toBe('someone else');
+    expect(files.get('/p/shapes/art-2.shapes.json')).toBe(files.get('/outside/art.shapes.json'));
+    expect(project!.assets.shapes).toEqual(['shapes/art-2.shapes.json']);
+    expect(slotOf(assetHost.get(), 'shapes').currentFile).toBe('/p/shapes/art-2.shapes.json');
+    expect(logs).toEqual(['success: Added and opened shape set shapes/art-2.shapes.json']);
+  });
+
+  it('opens without a current file when no project is open', async () => {
+    project = null;
+    await openAssetFilesFromOutside(['/outside/art.shapes.json']);
+    expect(assetHost.get()).toMatchObject({ open: 'shapes', slots: { shapes: { currentFile: null } } });
+    expect(logs).toEqual(['info: Opened shape set. Save a project first to add it to project assets.']);
+  });
+
+  it('converts a .64c dump into JSON and never writes the dump', async () => {
+    await openAssetFilesFromOutside(['/outside/font.64c']);
+    expect(JSON.parse(files.get('/p/charsets/font.c64charset.json')!)).toEqual({ bytes: [65, 66] });
+    expect([...files.keys()].filter((path) => path.endsWith('.64c'))).toEqual(['/outside/font.64c']);
+    expect(slotOf(assetHost.get(), 'charset').currentFile).toBe('/p/charsets/font.c64charset.json');
+  });
+
+  it('imports several files, reports the broken one and writes the manifest once', async () => {
+    expect(await importAssetFiles(['/outside/art.shapes.json', '/outside/broken.shapes.json', '/outside/font.64c'])).toBe(2);
+    expect(logs).toEqual([expect.stringMatching(/^error: Could not import broken\.shapes\.json: /)]);
+    expect(manifestWrites).toBe(1);
+    expect(project!.assets).toMatchObject({ shapes: ['shapes/art.shapes.json'], charsets: ['charsets/font.c64charset.json'] });
+    // The shapes editor comes after the charset editor, so it is the one left on screen.
+    expect(assetHost.get().open).toBe('shapes');
+  });
+});

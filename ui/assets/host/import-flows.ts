@@ -1,0 +1,159 @@
+// Asset files from outside the workbench: "Open file…" on an asset, and the asset side of
+// an import into the project. A file outside the project is copied into its folder (a .64c
+// charset dump converted to JSON); a file already there of that name is never replaced.
+import { errorText } from '../../bridge/bridge';
+import { fileNameOf, relativePathIn, samePath } from '../../workbench/documents/document-model';
+import { emptyAssetLists, type AssetLists, type WorkshopKey } from '../frame/workshops';
+import { confirmDiscard, showAsset } from './asset-host';
+import { projectFile, serialiseAsset } from './asset-flows';
+import { IMPORT_WORDS, freeFileName, graphicsImportPlace, isCharsetDump, routeSpriteFile, sourceTargetFamily, type ImportPlace } from './asset-names';
+import { flowDeps as deps } from './flow-deps';
+import type { HostProject } from './project-port';
+
+interface ReadAsset {
+  key: WorkshopKey;
+  asset: unknown;
+}
+
+/** Reads and parses an asset file for the workshop its class and name select. */
+async function readForWorkshop(path: string, place: ImportPlace): Promise<ReadAsset> {
+  const name = fileNameOf(path);
+  const candidates: WorkshopKey[] =
+    place.kind === 'sprite'
+      ? [routeSpriteFile(name, sourceTargetFamily(deps.activeSourceText()))]
+      : place.kind === 'charset'
+        ? ['charset']
+        : place.kind === 'tilemap'
+          ? ['atari7800Tiles', 'nesTiles', 'tiles']
+          : ['shapes'];
+  let lastError: unknown = 'No workshop in this build reads this file.';
+  for (const key of candidates) {
+    const format = await deps.format(key);
+    if (!format) continue;
+    try {
+      if (format.binary && format.binary.extensions.some((ext) => name.toLowerCase().endsWith(ext))) {
+        const bytes = await deps.invoke<number[]>('read_binary_file', { path });
+        return { key, asset: format.binary.parse(Uint8Array.from(bytes), path) };
+      }
+      return { key, asset: format.parse(await deps.invoke<string>('read_source_file', { path }), path) };
+    } catch (error) {
+      lastError = error;
+    }
+  }
+  throw lastError;
+}
+
+async function exists(path: string): Promise<boolean> {
+  try {
+    await deps.invoke('read_binary_file', { path });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Puts a file into the project: in place when it already lies under its folder, else a copy
+ * (a converted dump for .64c) under a name not taken yet. Returns the project-relative path.
+ */
+async function placeInProject(project: HostProject, path: string, place: ImportPlace, read: ReadAsset): Promise<string> {
+  const relative = relativePathIn(project.manifestPath, path);
+  if (relative !== undefined && relative.toLowerCase().startsWith(`${place.folder}/`) && !isCharsetDump(path)) return relative;
+  const wanted = isCharsetDump(path) ? fileNameOf(path).replace(/\.64c$/i, '.c64charset.json') : fileNameOf(path);
+  const taken = new Set<string>();
+  let name = wanted;
+  while (await exists(projectFile(project, `${place.folder}/${name}`))) {
+    taken.add(name);
+    name = freeFileName(wanted, (candidate) => taken.has(candidate));
+  }
+  const target = `${place.folder}/${name}`;
+  if (isCharsetDump(path)) await deps.invoke('save_source_file', { path: projectFile(project, target), content: serialiseAsset(read.asset) });
+  else await deps.invoke('copy_project_file', { path, nextPath: projectFile(project, target) });
+  return target;
+}
+
+function listed(lists: AssetLists, array: ImportPlace['array'], relative: string): AssetLists {
+  if (lists[array].some((path) => samePath(path, relative))) return lists;
+  return { ...lists, [array]: [...lists[array], relative] };
+}
+
+const NO_PROJECT_TEXTS: Record<ImportPlace['kind'], string> = {
+  sprite: 'Opened sprite. Save a project first to add it to the project assets.',
+  charset: 'Opened charset. Save a project first to add it to project assets.',
+  tilemap: 'Opened tile map. Save a project first to add it to the project assets.',
+  shapes: 'Opened shape set. Save a project first to add it to project assets.',
+};
+
+function addedText(place: ImportPlace, relative: string): string {
+  if (place.kind === 'charset' && place.folder === 'tiles') return `Added and opened tile set ${relative}`;
+  return `Added and opened ${IMPORT_WORDS[place.kind]} ${relative}`;
+}
+
+/**
+ * "Open file…" for asset files: each opens in its own workshop, added to the project when
+ * one is open. Returns the paths that are not graphics assets, for the caller to open.
+ */
+export async function openAssetFilesFromOutside(paths: readonly string[]): Promise<string[]> {
+  const others: string[] = [];
+  for (const path of paths) {
+    const place = graphicsImportPlace(fileNameOf(path));
+    if (!place) {
+      others.push(path);
+      continue;
+    }
+    const project = deps.project();
+    try {
+      const read = await readForWorkshop(path, place);
+      if (!(await confirmDiscard([read.key]))) continue;
+      if (!project) {
+        showAsset(read.key, read.asset, null);
+        const text = place.kind === 'charset' && /\.atari8(tiles|charset)(\.json)?$/i.test(path) ? 'Opened tile set. Save a project first to add it to project assets.' : NO_PROJECT_TEXTS[place.kind];
+        deps.log('info', text);
+        continue;
+      }
+      const relative = await placeInProject(project, path, place, read);
+      const assets = listed({ ...emptyAssetLists(), ...project.assets }, place.array, relative);
+      if (assets !== project.assets) await deps.updateManifest({ assets });
+      showAsset(read.key, read.asset, projectFile(project, relative));
+      deps.log('success', addedText(place, relative));
+    } catch (error) {
+      deps.log('error', `Could not import ${IMPORT_WORDS[place.kind]} ${fileNameOf(path)}: ${errorText(error)}`);
+    }
+  }
+  return others;
+}
+
+// The order the workshops of an import are opened in; the last one stays visible.
+const IMPORT_OPEN_ORDER: readonly WorkshopKey[] = ['sprites', 'atariSprites', 'atari7800Sprites', 'nesSprites', 'appleII', 'charset', 'shapes', 'tiles', 'atari7800Tiles', 'nesTiles'];
+
+/**
+ * The asset side of an import into the project: each graphics asset file is placed in its
+ * folder and listed; the manifest is written once; the last file of each workshop is loaded.
+ * Returns how many files were imported.
+ */
+export async function importAssetFiles(paths: readonly string[]): Promise<number> {
+  const project = deps.project();
+  if (!project) return 0;
+  let assets = { ...emptyAssetLists(), ...project.assets };
+  const lastOf = new Map<WorkshopKey, { asset: unknown; path: string }>();
+  let imported = 0;
+  for (const path of paths) {
+    const place = graphicsImportPlace(fileNameOf(path));
+    if (!place) continue;
+    try {
+      const read = await readForWorkshop(path, place);
+      const relative = await placeInProject(project, path, place, read);
+      assets = listed(assets, place.array, relative);
+      lastOf.set(read.key, { asset: read.asset, path: projectFile(project, relative) });
+      imported += 1;
+    } catch (error) {
+      deps.log('error', `Could not import ${fileNameOf(path)}: ${errorText(error)}`);
+    }
+  }
+  if (imported > 0) await deps.updateManifest({ assets });
+  const opening = IMPORT_OPEN_ORDER.filter((key) => lastOf.has(key));
+  if (opening.length > 0 && (await confirmDiscard(opening))) {
+    for (const key of opening) showAsset(key, lastOf.get(key)!.asset, lastOf.get(key)!.path);
+  }
+  return imported;
+}

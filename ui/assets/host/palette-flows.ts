@@ -1,0 +1,77 @@
+// The shared Atari 7800 palette table: loaded when the project changes (adopted from the
+// project's Atari 7800 assets when the manifest has none), and pushed into every Atari 7800
+// asset file when a workshop changes it.
+import { errorText } from '../../bridge/bridge';
+import { createStore } from '../../common/create-store';
+import { fileNameOf, samePath } from '../../workbench/documents/document-model';
+import {
+  adoptPaletteTable,
+  defaultPaletteTable,
+  paletteDonor,
+  readPaletteTable,
+  threeColourRows,
+  type PaletteDonor,
+  type PaletteTable,
+} from '../frame/atari7800-palettes';
+import { assetHost } from './asset-host';
+import { projectFile, serialiseAsset } from './asset-flows';
+import { hasExtension } from './asset-names';
+import { flowDeps as deps } from './flow-deps';
+import { slotOf } from './host-state-model';
+import type { HostProject } from './project-port';
+
+export const sharedPalettes = createStore<PaletteTable>(defaultPaletteTable());
+
+// Only Atari 7800 assets carry this table; other machines' `palettes` mean other colours.
+function atari7800AssetPaths(project: HostProject): string[] {
+  return [
+    ...project.assets.sprites.filter((path) => hasExtension(path, '.atari7800sprite')),
+    ...project.assets.tilemaps.filter((path) => hasExtension(path, '.atari7800tilemap')),
+  ];
+}
+
+/** Loads the table of the project now open; adopts one from its assets when the manifest has none. */
+export async function loadSharedPalettes(): Promise<void> {
+  const project = deps.project();
+  const fromManifest = project ? readPaletteTable(project.atari7800ColourRam, project.atari7800Palettes) : null;
+  if (fromManifest || !project) {
+    sharedPalettes.update(() => fromManifest ?? defaultPaletteTable());
+    return;
+  }
+  sharedPalettes.update(() => defaultPaletteTable());
+  const donors: PaletteDonor[] = [];
+  for (const relative of atari7800AssetPaths(project)) {
+    try {
+      const donor = paletteDonor(JSON.parse(await deps.invoke<string>('read_source_file', { path: projectFile(project, relative) })));
+      if (donor) donors.push(donor);
+    } catch {
+      // Unreadable assets give nothing to adopt.
+    }
+  }
+  const adopted = adoptPaletteTable(donors);
+  if (!adopted || deps.project()?.manifestPath !== project.manifestPath) return;
+  sharedPalettes.update(() => adopted);
+  await deps.updateManifest({ atari7800ColourRam: adopted });
+  deps.log('info', `Adopted the Atari 7800 palette table from the project's assets into ${fileNameOf(project.manifestPath)}.`);
+}
+
+/** A workshop changed the table: keep it, write it to the manifest, and update every other asset's copy. */
+export async function changeSharedPalettes(table: PaletteTable): Promise<void> {
+  sharedPalettes.update(() => table);
+  const project = deps.project();
+  if (!project) return;
+  await deps.updateManifest({ atari7800ColourRam: table });
+  const state = assetHost.get();
+  const live = [slotOf(state, 'atari7800Sprites').currentFile, slotOf(state, 'atari7800Tiles').currentFile].filter((path): path is string => path !== null);
+  for (const relative of atari7800AssetPaths(project)) {
+    const path = projectFile(project, relative);
+    if (live.some((current) => samePath(current, path))) continue;
+    try {
+      const asset = JSON.parse(await deps.invoke<string>('read_source_file', { path }));
+      const next = serialiseAsset({ ...asset, palettes: threeColourRows(table) });
+      await deps.invoke('save_source_file', { path, content: next });
+    } catch (error) {
+      deps.log('error', `Could not update the palette copy in ${fileNameOf(relative)}: ${errorText(error)}`);
+    }
+  }
+}
