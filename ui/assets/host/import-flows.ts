@@ -157,3 +157,27 @@ export async function importAssetFiles(paths: readonly string[]): Promise<number
   }
   return imported;
 }
+
+/**
+ * After an import placed files in the project: the last imported file of each workshop is
+ * loaded with its path as current file, the workshops opened in order (the last stays).
+ */
+export async function loadImportedAssets(relativePaths: readonly string[]): Promise<void> {
+  const project = deps.project();
+  if (!project) return;
+  const lastOf = new Map<WorkshopKey, { asset: unknown; path: string }>();
+  for (const relative of relativePaths) {
+    const place = graphicsImportPlace(fileNameOf(relative));
+    if (!place) continue;
+    const path = projectFile(project, relative);
+    try {
+      const read = await readForWorkshop(path, place);
+      lastOf.set(read.key, { asset: read.asset, path });
+    } catch (error) {
+      deps.log('error', `Could not import ${fileNameOf(relative)}: ${errorText(error)}`);
+    }
+  }
+  const opening = IMPORT_OPEN_ORDER.filter((key) => lastOf.has(key));
+  if (opening.length === 0 || !(await confirmDiscard(opening))) return;
+  for (const key of opening) showAsset(key, lastOf.get(key)!.asset, lastOf.get(key)!.path);
+}

@@ -1,0 +1,133 @@
+// The portable shapes editor in the real window: a project is opened, the Tools menu opens
+// the editor, a set is created, drawn, saved and exported, the include opens with its
+// header, and an export over hand-written source is refused with the file left as it was.
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { GlimbyApp, waitFor } from './harness.mjs';
+
+let app;
+let folder;
+const handWritten = 'REM hand-written\nPRINT "KEEP ME"\n';
+
+before(async () => {
+  app = await GlimbyApp.start({ label: 'shapes' });
+  folder = join(app.dirs.root, 'Shapes Game');
+  mkdirSync(join(folder, 'src'), { recursive: true });
+  writeFileSync(join(folder, 'src', 'main.cbs'), 'PRINT "HI"\n');
+  writeFileSync(join(folder, 'src', 'main.cbi'), handWritten);
+  writeFileSync(
+    join(folder, 'shapes-game.glimby'),
+    `${JSON.stringify(
+      {
+        format: 'glimby-project',
+        version: 1,
+        name: 'Shapes Game',
+        target: 'c64',
+        targets: ['c64'],
+        main: 'src/main.cbs',
+        assets: { sprites: [], charsets: [], tilemaps: [], shapes: [], sounds: [], music: [] },
+      },
+      null,
+      2,
+    )}\n`,
+  );
+  await app.waitForWorkbenchReady();
+  await app.queueDialogAnswers([[join(folder, 'shapes-game.glimby')]]);
+  await app.browser.keys(['Control', 'o']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => outputIncludes('Shapes Game'), { message: 'the project to open', timeout: 15_000 });
+});
+after(async () => app?.stop());
+
+function outputText() {
+  return app.browser.execute(() => document.querySelector('[data-testid="output-log"]')?.textContent ?? '');
+}
+
+async function outputIncludes(text) {
+  return (await outputText()).includes(text);
+}
+
+async function clickButton(text, scope = 'body') {
+  const button = await app.browser.$(`${scope} button=${text}`);
+  await button.waitForClickable({ timeout: 10_000 });
+  await button.click();
+}
+
+async function openShapesFromTools() {
+  await app.browser.$('[data-menu-trigger="tools"]').click();
+  await clickButton('Portable Shapes', '.menu-popover');
+  await app.browser.$('[data-testid="workshop-shapes"]').waitForDisplayed({ timeout: 15_000 });
+}
+
+// Clicks the centre of a cell of the 8 × 8 drawing grid.
+async function drawCell(x, y) {
+  const grid = await app.browser.$('[data-testid="pixel-grid-Shape pixels"]');
+  const size = await grid.getSize();
+  const cell = size.width / 8;
+  await app.browser
+    .action('pointer')
+    .move({ origin: grid, x: Math.round(-size.width / 2 + cell * (x + 0.5)), y: Math.round(-size.height / 2 + cell * (y + 0.5)) })
+    .down()
+    .up()
+    .perform();
+}
+
+test('a shape set is created, drawn, saved and exported, and its include opens with its header', async () => {
+  await openShapesFromTools();
+  await clickButton('New Shape Set', '[data-testid="workshop-shapes"]');
+  const nameField = await app.browser.$('[role="dialog"][aria-label="New Shape Set"] input');
+  await nameField.setValue('ships');
+  await clickButton('Create Shape Set', '[role="dialog"]');
+  const setPath = join(folder, 'shapes', 'ships.shapes.json');
+  await waitFor(() => existsSync(setPath), { message: 'the new set on disk' });
+  assert.match(await outputText(), /Created new shape set shapes\/ships\.shapes\.json/);
+  const manifest = JSON.parse(readFileSync(join(folder, 'shapes-game.glimby'), 'utf8'));
+  assert.deepEqual(manifest.assets.shapes, ['shapes/ships.shapes.json']);
+
+  await drawCell(0, 0);
+  await drawCell(7, 1);
+  await waitFor(async () => (await app.browser.$('[data-testid="shapes-activity"]').getText()).includes('2 lit'), { message: 'two lit pixels' });
+  await clickButton('Save shape set', '[data-testid="workshop-shapes"]');
+  await waitFor(() => JSON.parse(readFileSync(setPath, 'utf8')).shapes[0].glyph[1][7] === 1, { message: 'the drawing saved' });
+  const saved = JSON.parse(readFileSync(setPath, 'utf8'));
+  assert.deepEqual(saved.shapes[0].glyph[0], [1, 0, 0, 0, 0, 0, 0, 0]);
+
+  await clickButton('Export shapes include', '[data-testid="workshop-shapes"]');
+  const includeField = await app.browser.$('.asset-dialog input');
+  assert.equal(await includeField.getValue(), 'ships.cbi');
+  await clickButton('Export .cbi', '.asset-dialog');
+  const includePath = join(folder, 'src', 'ships.cbi');
+  await waitFor(() => existsSync(includePath), { message: 'the include on disk' });
+  const include = readFileSync(includePath, 'utf8');
+  assert.equal(include.split('\n')[0], "' @glimby-asset kind=shapes name=ships target=portable");
+  assert.match(include, /CONST SHAPES_SHIPS_SPRITE\[7\] AS U8 = %\n\tX\.\.\.\.\.\.\.\n\t\.\.\.\.\.\.\.X\n/);
+  await waitFor(() => outputIncludes('Created portable shapes include src/ships.cbi'), { message: 'the export reported' });
+
+  await clickButton('Back to code', '[data-testid="workshop-shapes"]');
+  await waitFor(
+    () =>
+      app.browser.execute(() => {
+        const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
+        const text = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        return active.includes('ships.cbi') && text.includes("' @glimby-asset kind=shapes name=ships target=portable");
+      }),
+    { message: 'the include open in the editor with its header' },
+  );
+  await app.screenshot(join(app.dirs.root, 'shapes-include.png'));
+});
+
+test('an export over hand-written source is refused and the file stays as it was', async () => {
+  await openShapesFromTools();
+  await clickButton('Export shapes include', '[data-testid="workshop-shapes"]');
+  const includeField = await app.browser.$('.asset-dialog input');
+  await includeField.setValue('main');
+  await clickButton('Export .cbi', '.asset-dialog');
+  await waitFor(
+    () => outputIncludes('src/main.cbi is not generated output - it looks like hand-written source. Refusing to overwrite it. Choose a different name.'),
+    { message: 'the refusal in the Output log' },
+  );
+  assert.equal(readFileSync(join(folder, 'src', 'main.cbi'), 'utf8'), handWritten);
+  await clickButton('Cancel', '.asset-dialog');
+});
