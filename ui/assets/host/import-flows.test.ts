@@ -6,7 +6,7 @@ import { newShapeSet, serialiseShapeSet } from '../shapes/shapes-model';
 import { assetHost, resetAssetHost, setHostServices } from './asset-host';
 import { setFlowDeps } from './flow-deps';
 import { slotOf } from './host-state-model';
-import { importAssetFiles, openAssetFilesFromOutside } from './import-flows';
+import { loadImportedAssets, openAssetFilesFromOutside } from './import-flows';
 import type { HostProject } from './project-port';
 
 let files: Map<string, string>;
@@ -79,12 +79,14 @@ describe('asset files from outside', () => {
     expect(slotOf(assetHost.get(), 'charset').currentFile).toBe('/p/charsets/font.c64charset.json');
   });
 
-  it('imports several files, reports the broken one and writes the manifest once', async () => {
-    expect(await importAssetFiles(['/outside/art.shapes.json', '/outside/broken.shapes.json', '/outside/font.64c'])).toBe(2);
+  it('loads the files an import placed, reporting the broken one, the shapes editor left on screen', async () => {
+    files.set('/p/shapes/art.shapes.json', files.get('/outside/art.shapes.json')!);
+    files.set('/p/shapes/broken.shapes.json', '{');
+    files.set('/p/charsets/font.64c', 'AB');
+    await loadImportedAssets(['shapes/art.shapes.json', 'shapes/broken.shapes.json', 'charsets/font.64c', 'src/main.cbs']);
     expect(logs).toEqual([expect.stringMatching(/^error: Could not import broken\.shapes\.json: /)]);
-    expect(manifestWrites).toBe(1);
-    expect(project!.assets).toMatchObject({ shapes: ['shapes/art.shapes.json'], charsets: ['charsets/font.c64charset.json'] });
+    expect(slotOf(assetHost.get(), 'charset')).toEqual({ asset: { bytes: [65, 66] }, currentFile: '/p/charsets/font.64c' });
     // The shapes editor comes after the charset editor, so it is the one left on screen.
-    expect(assetHost.get().open).toBe('shapes');
+    expect(assetHost.get()).toMatchObject({ open: 'shapes', slots: { shapes: { currentFile: '/p/shapes/art.shapes.json' } } });
   });
 });

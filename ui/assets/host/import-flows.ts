@@ -1,5 +1,5 @@
-// Asset files from outside the workbench: "Open file…" on an asset, and the asset side of
-// an import into the project. A file outside the project is copied into its folder (a .64c
+// Asset files from outside the workbench: "Open file…" on an asset, and the workshops an
+// import into the project loads. A file outside the project is copied into its folder (a .64c
 // charset dump converted to JSON); a file already there of that name is never replaced.
 import { errorText } from '../../bridge/bridge';
 import { fileNameOf, relativePathIn, samePath } from '../../workbench/documents/document-model';
@@ -125,38 +125,6 @@ export async function openAssetFilesFromOutside(paths: readonly string[]): Promi
 
 // The order the workshops of an import are opened in; the last one stays visible.
 const IMPORT_OPEN_ORDER: readonly WorkshopKey[] = ['sprites', 'atariSprites', 'atari7800Sprites', 'nesSprites', 'appleII', 'charset', 'shapes', 'tiles', 'atari7800Tiles', 'nesTiles'];
-
-/**
- * The asset side of an import into the project: each graphics asset file is placed in its
- * folder and listed; the manifest is written once; the last file of each workshop is loaded.
- * Returns how many files were imported.
- */
-export async function importAssetFiles(paths: readonly string[]): Promise<number> {
-  const project = deps.project();
-  if (!project) return 0;
-  let assets = { ...emptyAssetLists(), ...project.assets };
-  const lastOf = new Map<WorkshopKey, { asset: unknown; path: string }>();
-  let imported = 0;
-  for (const path of paths) {
-    const place = graphicsImportPlace(fileNameOf(path));
-    if (!place) continue;
-    try {
-      const read = await readForWorkshop(path, place);
-      const relative = await placeInProject(project, path, place, read);
-      assets = listed(assets, place.array, relative);
-      lastOf.set(read.key, { asset: read.asset, path: projectFile(project, relative) });
-      imported += 1;
-    } catch (error) {
-      deps.log('error', `Could not import ${fileNameOf(path)}: ${errorText(error)}`);
-    }
-  }
-  if (imported > 0) await deps.updateManifest({ assets });
-  const opening = IMPORT_OPEN_ORDER.filter((key) => lastOf.has(key));
-  if (opening.length > 0 && (await confirmDiscard(opening))) {
-    for (const key of opening) showAsset(key, lastOf.get(key)!.asset, lastOf.get(key)!.path);
-  }
-  return imported;
-}
 
 /**
  * After an import placed files in the project: the last imported file of each workshop is

@@ -11,7 +11,7 @@ import { log } from '../../workbench/shell/output-log';
 import { getPreferences } from '../../workbench/settings/preferences';
 import { clearWorkshopTarget, hideWorkshops, setHostServices } from './asset-host';
 import { setFlowDeps } from './flow-deps';
-import { openAssetFilesFromOutside } from './import-flows';
+import { loadImportedAssets, openAssetFilesFromOutside } from './import-flows';
 import { loadSharedPalettes } from './palette-flows';
 import { projectPort, setProjectPort } from './project-port';
 import { workbenchProjectPort } from './project-adapter';
@@ -48,7 +48,7 @@ export function startAssetHost(): () => void {
     noteAssetRename: () => projectPort().noteAssetRename?.(),
     activeSourceText: () => projectPort().activeSourceText?.() ?? activeDocument(getDocumentState())?.content ?? null,
   });
-  setWorkspaceHooks({ closeAllWorkshops: hideWorkshops, openAssetFiles: openAssetFilesFromOutside });
+  setWorkspaceHooks({ closeAllWorkshops: hideWorkshops, openAssetFiles: openAssetFilesFromOutside, loadImportedAssets });
   // A new project brings its own palette table; a new build target ends the workshop target.
   let manifestPath = projectPort().current()?.manifestPath ?? null;
   let buildTarget = projectPort().machines?.().buildTarget ?? null;
@@ -66,6 +66,6 @@ export function startAssetHost(): () => void {
   void loadSharedPalettes();
   return () => {
     stopProject();
-    setWorkspaceHooks({ closeAllWorkshops: undefined, openAssetFiles: undefined });
+    setWorkspaceHooks({ closeAllWorkshops: undefined, openAssetFiles: undefined, loadImportedAssets: undefined });
   };
 }

@@ -15,6 +15,8 @@ export interface WorkspaceHooks {
   projectsFolder?: () => string;
   // Opens the graphics asset files among the paths in their workshops; returns the others.
   openAssetFiles?: (paths: readonly string[]) => Promise<string[]>;
+  // Loads the last imported asset of each workshop and opens those workshops.
+  loadImportedAssets?: (relativePaths: readonly string[]) => Promise<void>;
   // Empties the help history.
   closeHelp?: () => void;
 }

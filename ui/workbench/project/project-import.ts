@@ -6,6 +6,7 @@ import { askUser } from '../documents/ask-user';
 import { documentIdForPath, fileDocument, fileNameOf, samePath, type Document } from '../documents/document-model';
 import { getDocumentState, noteRename, updateDocumentState } from '../documents/document-store';
 import { openFileDialog } from '../shell/dialogs';
+import { workspaceHooks } from '../documents/workspace-hooks';
 import { log } from '../shell/output-log';
 import { guardedWrite } from '../shell/write-guard';
 import {
@@ -84,6 +85,7 @@ export async function importIntoProject(paths: readonly string[]): Promise<void>
   const startManifest = manifest;
   let imported = 0;
   let lastSource: string | null = null;
+  const importedAssets: string[] = [];
   // Files placed by this import count as present for the ones after them.
   const files = [...getProjectState().files];
   for (const path of paths) {
@@ -102,6 +104,7 @@ export async function importIntoProject(paths: readonly string[]): Promise<void>
         }
       }
       const list = plan.kind.list;
+      if (list) importedAssets.push(relativePath);
       if (list && !manifest.assets[list].includes(relativePath)) {
         manifest = { ...manifest, assets: { ...manifest.assets, [list]: [...manifest.assets[list], relativePath] } };
       }
@@ -121,6 +124,7 @@ export async function importIntoProject(paths: readonly string[]): Promise<void>
     const id = lastSource;
     updateDocumentState(() => ({ activeId: id, helpActive: false }));
   }
+  if (importedAssets.length > 0) await workspaceHooks.loadImportedAssets?.(importedAssets);
   if (imported > 0) log('success', importedMessage(imported));
 }
 
