@@ -50,7 +50,7 @@ async function outputIncludes(text) {
 }
 
 async function clickButton(text, scope = 'body') {
-  const button = await app.browser.$(`${scope} button=${text}`);
+  const button = await app.browser.$(scope).$(`button=${text}`);
   await button.waitForClickable({ timeout: 10_000 });
   await button.click();
 }
@@ -82,13 +82,14 @@ test('a shape set is created, drawn, saved and exported, and its include opens w
   await clickButton('Create Shape Set', '[role="dialog"]');
   const setPath = join(folder, 'shapes', 'ships.shapes.json');
   await waitFor(() => existsSync(setPath), { message: 'the new set on disk' });
-  assert.match(await outputText(), /Created new shape set shapes\/ships\.shapes\.json/);
+  await waitFor(() => outputIncludes('Created new shape set shapes/ships.shapes.json'), { message: 'the create reported' });
   const manifest = JSON.parse(readFileSync(join(folder, 'shapes-game.glimby'), 'utf8'));
   assert.deepEqual(manifest.assets.shapes, ['shapes/ships.shapes.json']);
 
   await drawCell(0, 0);
   await drawCell(7, 1);
   await waitFor(async () => (await app.browser.$('[data-testid="shapes-activity"]').getText()).includes('2 lit'), { message: 'two lit pixels' });
+  await app.screenshot(join(app.dirs.root, 'shapes-workshop.png'));
   await clickButton('Save shape set', '[data-testid="workshop-shapes"]');
   await waitFor(() => JSON.parse(readFileSync(setPath, 'utf8')).shapes[0].glyph[1][7] === 1, { message: 'the drawing saved' });
   const saved = JSON.parse(readFileSync(setPath, 'utf8'));

@@ -335,7 +335,9 @@ function deleteText(key: WorkshopKey, relative: string): string | undefined {
 }
 
 /** Renames an asset in its folder. `typed` comes from the tree's inline editor, or null to ask. */
-export async function renameAsset(relative: string, array: AssetArray, typed: string | null, prompt: (name: string) => string | null): Promise<void> {
+const askForName = (name: string): string | null => (typeof window !== 'undefined' && typeof window.prompt === 'function' ? window.prompt('Rename asset', name) : null);
+
+export async function renameAsset(relative: string, array: AssetArray, typed: string | null = null, prompt = askForName): Promise<void> {
   const current = fileNameOf(relative);
   const raw = typed ?? prompt(current);
   if (raw === null) return;

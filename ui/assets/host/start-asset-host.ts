@@ -8,6 +8,7 @@ import { activeDocument, getDocumentState, updateDocumentState } from '../../wor
 import { setWorkspaceHooks } from '../../workbench/documents/workspace-hooks';
 import { saveFileDialog } from '../../workbench/shell/dialogs';
 import { log } from '../../workbench/shell/output-log';
+import { guardedWrite } from '../../workbench/shell/write-guard';
 import { getPreferences } from '../../workbench/settings/preferences';
 import { clearWorkshopTarget, hideWorkshops, setHostServices } from './asset-host';
 import { setFlowDeps } from './flow-deps';
@@ -28,6 +29,8 @@ export function openIncludeDocument(path: string, text: string): void {
   });
 }
 
+const WRITE_COMMANDS = new Set(['save_source_file', 'save_binary_file', 'copy_project_file', 'rename_project_file', 'delete_project_file']);
+
 export function startAssetHost(): () => void {
   setProjectPort(workbenchProjectPort);
   setHostServices({
@@ -37,7 +40,8 @@ export function startAssetHost(): () => void {
     buildTarget: () => projectPort().current()?.buildTarget ?? 'c64',
   });
   setFlowDeps({
-    invoke: (name, args) => invoke(name, args),
+    // Writes go through the write guard, so the project watcher does not report them as changes.
+    invoke: (name, args) => (WRITE_COMMANDS.has(name) ? guardedWrite(() => invoke(name, args)) : invoke(name, args)),
     log,
     ask: askUser,
     saveDialog: (options) => saveFileDialog(options),
