@@ -109,6 +109,16 @@ function childrenOf(pid) {
   return children;
 }
 
+// WebKit's network and web processes of an app: the helpers that write its data folder.
+// Other children (an emulator the app started) live on by design and are not waited for.
+function isWebKitHelper(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('WebKit');
+  } catch {
+    return false;
+  }
+}
+
 // True while the process exists and has not exited (a zombie has).
 function isAlive(pid) {
   try {
@@ -298,7 +308,7 @@ export class GlimbyApp {
     const browser = this.browser;
     this.browser = undefined;
     const apps = this.driver.apps();
-    const processes = [...apps, ...apps.flatMap(childrenOf)];
+    const processes = [...apps, ...apps.flatMap(childrenOf).filter(isWebKitHelper)];
     await browser.deleteSession().catch(() => {});
     await waitFor(() => processes.every((pid) => !isAlive(pid)), {
       timeout: 30_000,

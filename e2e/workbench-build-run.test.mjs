@@ -72,7 +72,11 @@ before(async () => {
   await seed({ emulator: tools.emulator });
   await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored' });
 });
-after(async () => app?.stop());
+after(async () => {
+  // The emulators the tests started outlive the app by design; end them with the file.
+  await app?.invoke('stop_emulator', {}).catch(() => {});
+  await app?.stop();
+});
 
 test('Ctrl+R builds the entry point and launches it in the chosen emulator', async () => {
   await pressShortcut('r');
