@@ -321,11 +321,16 @@ export class GlimbyApp {
     return this.open();
   }
 
+  // The driver and the display end even when closing failed, so a failed file never
+  // leaves a test process waiting on them.
   async stop() {
-    await this.close();
-    await this.driver?.stop();
-    await this.screen?.stop();
-    if (!process.env.GLIMBY_E2E_KEEP) rmSync(this.dirs.root, { recursive: true, force: true });
+    try {
+      await this.close();
+    } finally {
+      await this.driver?.stop();
+      await this.screen?.stop();
+      if (!process.env.GLIMBY_E2E_KEEP) rmSync(this.dirs.root, { recursive: true, force: true });
+    }
   }
 
   // Posts one message on the shell channel: {ok: true, value} or {ok: false, error}.
