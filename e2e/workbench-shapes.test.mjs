@@ -123,7 +123,17 @@ test('an export over hand-written source is refused and the file stays as it was
   await openShapesFromTools();
   await clickButton('Export shapes include', '[data-testid="workshop-shapes"]');
   const includeField = await app.browser.$('.asset-dialog input');
-  await includeField.setValue('main');
+  // The dialog can still reset its name field when the list of existing includes arrives
+  // (a known race, left open): type until the name holds, then export.
+  await waitFor(
+    async () => {
+      if ((await includeField.getValue()) === 'main') return true;
+      await includeField.setValue('main');
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return (await includeField.getValue()) === 'main';
+    },
+    { message: 'the typed include name' },
+  );
   await clickButton('Export .cbi', '.asset-dialog');
   await waitFor(
     () => outputIncludes('src/main.cbi is not generated output - it looks like hand-written source. Refusing to overwrite it. Choose a different name.'),
