@@ -1,6 +1,7 @@
 // The Apple II Graphics Editor: hi-res bitmaps with an artifact-colour preview, or lo-res
 // coloured cells, in frames with a placement, copied out as glimbyBASIC data text.
 // Every change of the asset passes edit(), which records an undo step first.
+import { PlaybackButtons } from '../../common/PlaybackButtons';
 import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { EditHistory } from '../../common/edit-history';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
@@ -411,22 +412,14 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             Asset preview <span className="muted">{`${asset.width} × ${asset.height}`}</span>
           </h3>
           <PixelGrid width={asset.width} height={asset.height} cells={previewCells} colours={APPLE2_DISPLAY_COLOURS} cellSize={previewCell} label="Asset preview" />
-          <div className="workshop-tools">
-            <button
-              type="button"
-              className="button"
-              disabled={playing}
-              onClick={() => {
-                player.play();
-                setPlaying(true);
-              }}
-            >
-              ▶ Play
-            </button>
-            <button type="button" className="button" disabled={!playing} onClick={stop}>
-              ■ Stop
-            </button>
-          </div>
+          <PlaybackButtons
+            playing={playing}
+            onPlay={() => {
+              player.play();
+              setPlaying(true);
+            }}
+            onStop={stop}
+          />
           <h3>
             Placement <span className="muted">{hires ? 'hi-res pixels' : 'lo-res cells'}</span>
           </h3>

@@ -1,6 +1,7 @@
 // The C64 Sprite Workshop: frames of one 24 × 21 VIC-II pattern, drawn standard or
 // multicolour, previewed, imported from pictures and exported as a -sprites.cbi include.
 // Every change passes edit(), which records an undo step first when the change is undoable.
+import { PlaybackButtons } from '../../common/PlaybackButtons';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { C64_PALETTE, c64Colour } from '../../common/c64-palette';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
@@ -430,22 +431,14 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
             cellAspect={(multicolour ? 2 : 1) * (asset.expandX ? 2 : 1) / (asset.expandY ? 2 : 1)}
             label="Sprite preview"
           />
-          <div className="workshop-tools">
-            <button
-              type="button"
-              className="button"
-              disabled={playing}
-              onClick={() => {
-                player.play();
-                setPlaying(true);
-              }}
-            >
-              ▶ Play
-            </button>
-            <button type="button" className="button" disabled={!playing} onClick={stop}>
-              ■ Stop
-            </button>
-          </div>
+          <PlaybackButtons
+            playing={playing}
+            onPlay={() => {
+              player.play();
+              setPlaying(true);
+            }}
+            onStop={stop}
+          />
           <h3>
             Native pattern data <span className="muted">63 + 1 slot byte</span>
           </h3>
