@@ -72,4 +72,16 @@ describe('shared Atari 7800 palettes', () => {
     await changeSharedPalettes(defaultPaletteTable());
     expect(files.get(at('sprites/ship.atari7800sprite.json'))).toBe('live copy');
   });
+
+  it('writes no palette copy outside the project folder, reporting each such entry and going on', async () => {
+    const outside = ['../other/evil.atari7800tilemap.json', '/etc/x.atari7800tilemap.json', 'tiles/../../up.atari7800tilemap.json', 'C:/win.atari7800tilemap.json'];
+    project.assets = { ...project.assets, sprites: ['sprites/ship.atari7800sprite.json'], tilemaps: outside };
+    files.set(at('sprites/ship.atari7800sprite.json'), JSON.stringify({ palettes: [] }));
+    for (const path of ['/other/evil.atari7800tilemap.json', '/etc/x.atari7800tilemap.json', '/up.atari7800tilemap.json']) files.set(path, '{"palettes":[]}');
+    const before = new Map(files);
+    await changeSharedPalettes(defaultPaletteTable());
+    expect(logs).toEqual(['evil', 'x', 'up', 'win'].map((name) => `error: Could not update the palette copy in ${name}.atari7800tilemap.json: the file is outside the project folder, so its copy is left as it was`));
+    for (const [path, text] of before) if (path !== at('sprites/ship.atari7800sprite.json')) expect(files.get(path)).toBe(text);
+    expect(JSON.parse(files.get(at('sprites/ship.atari7800sprite.json'))!).palettes).toHaveLength(8);
+  });
 });

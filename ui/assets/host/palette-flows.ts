@@ -22,6 +22,19 @@ import type { HostProject } from './project-port';
 
 export const sharedPalettes = createStore<PaletteTable>(defaultPaletteTable());
 
+export const OUTSIDE_PROJECT_ERROR = 'the file is outside the project folder, so its copy is left as it was';
+
+/**
+ * The absolute path of a manifest entry when it names a file inside the project folder; null
+ * for an absolute path, a drive or share, or a ".." step, which a hand-edited manifest may
+ * hold and which must never be written through.
+ */
+export function fileInsideProject(project: HostProject, relative: string): string | null {
+  if (/^[\\/]/.test(relative) || /^[A-Za-z]:/.test(relative)) return null;
+  if (relative.split(/[\\/]/).some((segment) => segment === '..')) return null;
+  return projectFile(project, relative);
+}
+
 // Only Atari 7800 assets carry this table; other machines' `palettes` mean other colours.
 function atari7800AssetPaths(project: HostProject): string[] {
   return [
@@ -64,7 +77,11 @@ export async function changeSharedPalettes(table: PaletteTable): Promise<void> {
   const state = assetHost.get();
   const live = [slotOf(state, 'atari7800Sprites').currentFile, slotOf(state, 'atari7800Tiles').currentFile].filter((path): path is string => path !== null);
   for (const relative of atari7800AssetPaths(project)) {
-    const path = projectFile(project, relative);
+    const path = fileInsideProject(project, relative);
+    if (path === null) {
+      deps.log('error', `Could not update the palette copy in ${fileNameOf(relative)}: ${OUTSIDE_PROJECT_ERROR}`);
+      continue;
+    }
     if (live.some((current) => samePath(current, path))) continue;
     try {
       const asset = JSON.parse(await deps.invoke<string>('read_source_file', { path }));
