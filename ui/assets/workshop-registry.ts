@@ -31,4 +31,5 @@ export const WORKSHOP_FORMATS: Partial<Record<WorkshopKey, FormatLoader>> = {
   sidMusic: () => import('../music/sid/sid-host-format').then((module) => module.sidTuneHostFormat),
   sound: () => import('../music/sfx/sfx-host-format').then((module) => module.soundHostFormat),
   music: () => import('../music/song/song-host-format').then((module) => module.songHostFormat),
+  atari7800Tiles: () => import('./atari7800-tilemap/atari7800-tilemap-host-format').then((module) => module.atari7800TileMapHostFormat),
 };
