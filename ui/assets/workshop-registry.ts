@@ -28,6 +28,7 @@ export const WORKSHOP_FORMATS: Partial<Record<WorkshopKey, FormatLoader>> = {
   tiles: () => import('./tilemap/c64-tilemap-host-format').then((module) => module.c64TileMapHostFormat),
   atariSprites: () => import('./sprites-nes-atari8/atari-sprite-host-format').then((module) => module.atariSpriteHostFormat),
   nesSprites: () => import('./sprites-nes-atari8/nes-sprite-host-format').then((module) => module.nesSpriteHostFormat),
+  atari7800Sprites: () => import('./atari7800-sprite/atari7800-sprite-host-format').then((module) => module.atari7800SpriteHostFormat),
   sidMusic: () => import('../music/sid/sid-host-format').then((module) => module.sidTuneHostFormat),
   sound: () => import('../music/sfx/sfx-host-format').then((module) => module.soundHostFormat),
   music: () => import('../music/song/song-host-format').then((module) => module.songHostFormat),
