@@ -83,6 +83,8 @@ export interface WorkshopProps<Asset = unknown> {
   workshopTarget?: string;
   /** The project's build target (the Music Workshop's export choices follow it). */
   buildTarget?: string;
+  /** The Music Workshop: the compiler's version text from the last tool check, empty when unknown. */
+  compilerVersion?: string;
   /** The charset workshop's variant. */
   target?: 'c64' | 'atari8';
   onImportFile?(): Promise<void>;

@@ -1,6 +1,7 @@
 // The properties the host gives each workshop: which file flows it may use depends on the
 // workshop, on the desktop shell and on an open project.
 import { useMemo, useSyncExternalStore } from 'react';
+import { getBuildState, subscribeBuildState } from '../../workbench/build/build-state';
 import { fileNameOf } from '../../workbench/documents/document-model';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import { WORKSHOP_HEADINGS, type GraphicsWorkshopKey, type WorkshopKey } from '../frame/workshops';
@@ -54,10 +55,20 @@ function useTargetLabel(): string {
   );
 }
 
+/** The compiler's version text from the last tool check ("" before one, or without a compiler). */
+function useCompilerVersion(): string {
+  return useSyncExternalStore(
+    subscribeBuildState,
+    () => getBuildState().toolStatuses.find((status) => status.id === 'compiler')?.version ?? '',
+    () => '',
+  );
+}
+
 export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unknown, currentFile: string | null): WorkshopProps {
   const projectOpen = useProjectOpen();
   const targetLabel = useTargetLabel();
   const buildTarget = useBuildTarget();
+  const compilerVersion = useCompilerVersion();
   const workshopTarget = useAssetHost().workshopTarget;
   const desktop = flowDeps.desktop();
   const palettes = sharedPalettes.use();
@@ -112,6 +123,7 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       const target = workshopTarget ?? buildTarget;
       props.workshopTarget = target;
       props.buildTarget = buildTarget;
+      if (key === 'music') props.compilerVersion = compilerVersion;
       if (key === 'sound') props.onCreateSound = (name) => createAsset('sound', name, { target });
       else props.onCreateMusic = (name) => createAsset('music', name);
       // No auto-save here: unsaved edits are kept until saved, and the host asks before losing them.
@@ -124,5 +136,5 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       }
     }
     return props;
-  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, workshopTarget, desktop, atari7800 ? palettes : null, key === 'sidMusic' ? dropRequest : null]);
+  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, compilerVersion, workshopTarget, desktop, atari7800 ? palettes : null, key === 'sidMusic' ? dropRequest : null]);
 }

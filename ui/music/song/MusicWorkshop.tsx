@@ -26,6 +26,7 @@ import {
   songExport,
   type SongExportChoice,
 } from './song-export';
+import { exportChoiceNote } from '../players/dedicated-players';
 import { readSong, writeSong } from './song-format';
 import {
   addInstrument,
@@ -63,6 +64,7 @@ interface Banner {
 export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const { loadedProject, loadedFileName, onStatusChange } = props;
   const buildTarget = props.buildTarget || props.workshopTarget || 'c64';
+  const compilerVersion = props.compilerVersion ?? '';
   const amiga = targetFamily(buildTarget) === 'amiga';
   const [song, setSong] = useState<Song>(() => loadedProject ?? createDefaultSong());
   const [savedJson, setSavedJson] = useState(() => writeSong(loadedProject ?? createDefaultSong()));
@@ -114,11 +116,11 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const choices = exportChoices(buildTarget);
   const generated = useMemo(() => {
     try {
-      return songExport(song, viewChoice, '', buildTarget).text;
+      return songExport(song, viewChoice, '', buildTarget, compilerVersion).text;
     } catch {
       return `' ${EXPORT_CHOICE_LABELS[viewChoice]} is not part of this build yet.`;
     }
-  }, [song, viewChoice, buildTarget]);
+  }, [song, viewChoice, buildTarget, compilerVersion]);
 
   const changeInstrument = (change: Partial<SongInstrument>) => setSong((current) => editInstrument(current, instrument.id, change));
 
@@ -252,7 +254,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     if (name === null) return setExportState({ ...exportState, error: 'Enter a valid include name without folder traversal.' });
     let result;
     try {
-      result = songExport(song, exportState.choice, name, buildTarget);
+      result = songExport(song, exportState.choice, name, buildTarget, compilerVersion);
     } catch {
       return setExportState({ ...exportState, error: EXPORT_REFUSED });
     }
@@ -767,6 +769,9 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
               ))}
             </select>
           </label>
+          <p className="muted" data-testid="music-player-note">
+            {exportChoiceNote(exportState.choice, compilerVersion)}
+          </p>
         </ExportIncludeDialog>
       )}
     </section>

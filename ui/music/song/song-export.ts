@@ -20,7 +20,8 @@ export const EXPORT_CHOICE_LABELS: Record<SongExportChoice, string> = {
 export const INCLUDE_NAME_REFUSAL = 'Enter a valid include name without folder traversal.';
 export const EXPORT_REFUSED = 'The player could not be exported.';
 
-type PlayerText = (song: Song, target: string) => string;
+/** Song, build target family and the compiler's version text (empty when unknown) in, include text out. */
+export type PlayerText = (song: Song, target: string, compilerVersion: string) => string;
 
 const players: Partial<Record<SongPlayerKind, PlayerText>> = {
   portable: (song, target) => portablePlayerText(song, target || 'c64'),
@@ -78,10 +79,10 @@ export interface SongExport {
 }
 
 /** The include (and bank) for a choice; throws when this build has no such player. */
-export function songExport(song: Song, choice: SongExportChoice, name: string, buildTarget: string): SongExport {
+export function songExport(song: Song, choice: SongExportChoice, name: string, buildTarget: string, compilerVersion = ''): SongExport {
   const text = players[playerKind(song, choice)];
   if (!text) throw new Error(EXPORT_REFUSED);
-  const result: SongExport = { name, text: text(song, targetFamily(buildTarget)) };
+  const result: SongExport = { name, text: text(song, targetFamily(buildTarget), compilerVersion) };
   if ((song.amigaSamples?.length ?? 0) > 0) result.bank = { name: sampleBankName(song), bytes: sampleBankBytes(song) };
   return result;
 }
