@@ -177,3 +177,29 @@ describe('the players without notes', () => {
     expect(model.value('MUSIC_PLAYING')).toBe(0);
   });
 });
+
+describe('the players on awkward songs', () => {
+  const texts: [string, (song: Song) => string][] = [
+    ['7800', (song) => atari7800PlayerText(song, 'atari7800')],
+    ['Amiga', (song) => amigaSquarePlayerText(song, 'amiga')],
+    ['CoCo', (song) => cocoPlayerText(song, 'coco', '')],
+  ];
+  const extremes = (): Song => {
+    const song = songWith([[0, 0, 'C-0', 7], [0, 1, 'B-8', 4], [0, 2, 'x', 2], [1, 3, 'G#8', 3], [1, 0, 'OFF'], [2, 1, 'OFF'], [2, 2, 'OFF']], 3, { speed: 16, loop: true });
+    song.instruments[0].sustain = 1;
+    return song;
+  };
+  const noInstruments = (): Song => songWith([[0, 0, 'C-4', 2], [1, 1, 'OFF'], [2, 2, 'D-4', 9]], 3, { instruments: [], speed: 1, loop: true });
+
+  it.each(texts.flatMap(([name, text]) => [[`${name}, extreme notes and full levels`, text, extremes] as const, [`${name}, no instruments`, text, noInstruments] as const]))(
+    '%s: runs the song twice through within its tables and types',
+    (_, text, make) => {
+      const calls: string[] = [];
+      const clock = { ticks: 0 };
+      const song = make();
+      const model = player(text(song), calls, clock);
+      expect(() => runLog(model, calls, 2 * 3 * song.speed + 2, () => (clock.ticks += 1))).not.toThrow();
+      expect(model.value('MUSIC_PLAYING')).toBe(1);
+    },
+  );
+});
