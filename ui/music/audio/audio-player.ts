@@ -6,6 +6,7 @@
 // time), while a new source on an element it has already built is ready in a few ms.
 // The web view plays a WAV blob through its media backend; the window allows autoplay and
 // blob: media, so play() after an asynchronous render is not refused.
+import { createWav } from './wav';
 
 /** What the player needs from the page; tests pass their own. */
 export interface AudioHost {
@@ -21,6 +22,61 @@ const pageHost: AudioHost = {
   createObjectURL: (blob) => URL.createObjectURL(blob),
   revokeObjectURL: (url) => URL.revokeObjectURL(url),
 };
+
+/** Frames of silence the warm-up loads: 10 ms, enough for the media backend to build its pipeline. */
+const WARM_UP_FRAMES = 441;
+/** How long the warm-up waits for the window to be idle before it goes ahead anyway. */
+const WARM_UP_IDLE_TIMEOUT_MS = 1500;
+
+const WARM_UP_GIVE_UP_MS = 10_000;
+
+const warmUps = new WeakMap<AudioHost, Promise<void>>();
+
+/**
+ * Builds the media pipeline of the shared element ahead of the first preview: once per page,
+ * when the window is next idle, it loads 10 ms of silence (never played) and drops it again.
+ * The web view's first source on a page costs a few hundred milliseconds on the window's
+ * thread (its media backend starts, plugins load); the workshops call this when they open,
+ * so that cost is paid while the user looks at the new view instead of on the first Play.
+ * A player that takes the element before the silence has loaded simply replaces it.
+ */
+export function warmUpPreviewAudio(host: AudioHost = pageHost, whenIdle: (run: () => void) => void = runWhenIdle): Promise<void> {
+  if (!audioPreviewAvailable()) return Promise.resolve();
+  const started = warmUps.get(host);
+  if (started) return started;
+  const warmUp = new Promise<void>((resolve) => {
+    whenIdle(() => {
+      const audio = host.createAudio();
+      // Another preview already owns the element: its source has built the pipeline.
+      if (audio.src) return resolve();
+      const url = host.createObjectURL(new Blob([createWav(WARM_UP_FRAMES, 44100) as BlobPart], { type: 'audio/wav' }));
+      const finish = () => {
+        clearTimeout(giveUp);
+        done.abort();
+        if (audio.src === url) {
+          audio.removeAttribute('src');
+          audio.load();
+        }
+        host.revokeObjectURL(url);
+        resolve();
+      };
+      const done = new AbortController();
+      for (const event of ['canplay', 'error', 'emptied']) audio.addEventListener(event, finish, { once: true, signal: done.signal });
+      // A backend that never answers must not keep the silence on the element.
+      const giveUp = setTimeout(finish, WARM_UP_GIVE_UP_MS);
+      audio.preload = 'auto';
+      audio.src = url;
+    });
+  });
+  warmUps.set(host, warmUp);
+  return warmUp;
+}
+
+function runWhenIdle(run: () => void): void {
+  const idle = (globalThis as { requestIdleCallback?: (run: () => void, options: { timeout: number }) => void }).requestIdleCallback;
+  if (idle) idle(run, { timeout: WARM_UP_IDLE_TIMEOUT_MS });
+  else setTimeout(run, 200);
+}
 
 /** Whether this runtime can play a rendered preview at all. */
 export function audioPreviewAvailable(): boolean {

@@ -3,6 +3,7 @@
 // WebDriver controls the page (navigator.webdriver), so users never get it.
 import { createDefaultTune, defaultInstrument, emptyRows, type SidTune } from '../sid/sid-tune';
 import { readSidTune } from '../sid/sid-tune-format';
+import { warmUpPreviewAudio } from './audio-player';
 import { SidPreview } from './sid-preview';
 
 export interface AudioTestStatus {
@@ -44,6 +45,10 @@ export function installAudioTestHook(): void {
   let longestRenderGapMs = 0;
   let endWatch: AbortController | null = null;
   const hook = {
+    /** What a music workshop does when it opens: builds the media pipeline while the window is idle. */
+    warmUp(): Promise<void> {
+      return warmUpPreviewAudio();
+    },
     /** Renders (asynchronously, in slices) and plays a tune: the given file text or a built-in test tune. */
     async play(tuneText?: string): Promise<boolean> {
       ended = 0;

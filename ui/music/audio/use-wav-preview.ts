@@ -1,7 +1,7 @@
 // A workshop's one preview at a time: a rendered WAV played through the shared preview
 // player, stopped when another starts or the workshop goes away, with a callback at its end.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { AudioPreviewPlayer, audioPreviewAvailable } from './audio-player';
+import { AudioPreviewPlayer, audioPreviewAvailable, warmUpPreviewAudio } from './audio-player';
 
 export interface WavPreview {
   /** A label of what plays (a sound, "song", an instrument), or null. */
@@ -40,6 +40,9 @@ export function useWavPreview(): WavPreview {
     },
     [stop],
   );
-  useEffect(() => stop, [stop]);
+  useEffect(() => {
+    void warmUpPreviewAudio();
+    return stop;
+  }, [stop]);
   return { playing, play, stop, available: audioPreviewAvailable() };
 }

@@ -7,6 +7,7 @@ import { downloadText } from '../../common/download';
 import type { WorkshopProps } from '../../assets/frame/workshop-contract';
 import '../../assets/frame/workshops.css';
 import './sid-workshop.css';
+import { warmUpPreviewAudio } from '../audio/audio-player';
 import { SidPreview } from '../audio/sid-preview';
 import { exactPlayerFileName, exactPlayerText } from './exact-player';
 import { generateSidPlayerInclude } from './sid-player-include';
@@ -113,7 +114,10 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
 
   const preview = useMemo(() => new SidPreview({ log: (_kind, text) => setStatus(text) }), []);
   const previewState = useSyncExternalStore(preview.subscribe, preview.getSnapshot);
-  useEffect(() => () => preview.stop(), [preview]);
+  useEffect(() => {
+    void warmUpPreviewAudio();
+    return () => preview.stop();
+  }, [preview]);
 
   const selectStart = useCallback((next: SidTune) => {
     setSelectedPattern(next.order[0] ?? next.patterns[0].id);
