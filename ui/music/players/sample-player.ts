@@ -4,12 +4,10 @@
 // data travels beside the include as the song's sample bank and is embedded in chunks.
 // Song and target in, text out; nothing here touches the DOM or the host.
 import { includeHeaderLine } from '../../assets/frame/include-header';
-import { stripControlCharacters } from '../../common/generated-text';
-import { noteMidi } from '../sid/sid-vocabulary';
 import { isFlatEnvelope } from '../song/envelope';
 import { notePeriod, PAULA_CLOCK, sampleBankName } from '../song/paula';
-import { portableNoteName } from '../song/portable-player';
-import { songInstrumentById, songTimeline, type AmigaEnvelope, type AmigaSample, type Song } from '../song/song-model';
+import type { AmigaEnvelope, AmigaSample, Song } from '../song/song-model';
+import { cellInstrument, commentName, enabledLanes, isPlayedNote, NO_EVENTS_COMMENT, noteNumber, playerTimeline, portableNote, roundHalfUp, tableBlock, U16_MAX } from './player-common';
 
 /** The most bytes one voice replays (Paula's length register counts words up to 65535, minus one). */
 export const MAX_SAMPLE_BYTES = 65534;
@@ -78,7 +76,7 @@ const ORGAN: EnvelopeEntry = { levels: [64, 64, 64, 64], rates: [0, 0, 0, 0], ho
 
 function clampInt(value: number, low: number, high: number): number {
   if (!Number.isFinite(value)) return low;
-  return Math.min(high, Math.max(low, Math.round(value)));
+  return Math.min(high, Math.max(low, roundHalfUp(value)));
 }
 
 /** Bytes a Base64 text decodes to, counted without decoding it (the bank decodes it once). */
@@ -158,19 +156,21 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
   const events: SampleEvent[] = [];
   const shapes = new Map<SampleEvent, AmigaEnvelope | undefined>();
   let dropped = 0;
-  songTimeline(song).forEach((row, rowIndex) => {
+  const lanes = enabledLanes(song);
+  playerTimeline(song, U16_MAX).rows.forEach((row, rowIndex) => {
     const taken = new Set<number>();
-    row.forEach((cell, lane) => {
-      if (!song.tracks[lane].enabled || cell.note === null || cell.note === 'OFF') return;
-      const instrument = songInstrumentById(song, cell.instrument);
-      if (!instrument) return;
+    for (const lane of lanes) {
+      const cell = row[lane];
+      if (!isPlayedNote(cell.note)) continue;
+      const instrument = cellInstrument(song, cell.instrument);
+      if (!instrument) continue;
       const voice = lane % 4;
       if (taken.has(voice)) {
         dropped++;
-        return;
+        continue;
       }
       taken.add(voice);
-      const midi = noteMidi(cell.note);
+      const midi = noteNumber(cell.note);
       const sample = instrument.sample === undefined ? undefined : byId.get(instrument.sample);
       const position = sample ? (positionOf.get(sample.id) ?? 0) : 0;
       const entry = position > 0 ? samples[position - 1] : undefined;
@@ -182,49 +182,40 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
         else if (midi !== null) period = notePeriod(midi, sample);
       }
       const level = clampInt(cell.volume !== undefined && Number.isFinite(cell.volume) ? cell.volume : instrument.sustain * 64, 0, 64);
-      const frames = played && !played.loops ? Math.max(1, Math.round((played.playLength * period * 50) / PAULA_CLOCK)) : 0;
+      const frames = played && !played.loops ? Math.max(1, roundHalfUp((played.playLength * period * 50) / PAULA_CLOCK)) : 0;
       const event: SampleEvent = {
         row: rowIndex,
         voice,
         kind: 0,
         sample: played ? position : 0,
         period,
-        note: portableNoteName(cell.note),
+        note: portableNote(cell.note),
         level,
         frames: Math.min(65535, frames),
         envelope: 0,
       };
       events.push(event);
       shapes.set(event, instrument.envelope);
-    });
-    row.forEach((cell, lane) => {
-      if (!song.tracks[lane].enabled || cell.note !== 'OFF') return;
-      if (!songInstrumentById(song, cell.instrument)) return;
+    }
+    for (const lane of lanes) {
+      const cell = row[lane];
+      if (cell.note !== 'OFF' || !cellInstrument(song, cell.instrument)) continue;
       const voice = lane % 4;
-      if (taken.has(voice)) return;
+      if (taken.has(voice)) continue;
       taken.add(voice);
       events.push({ row: rowIndex, voice, kind: 1, sample: 0, period: 0, note: 'NOTE_C4', level: 0, frames: 0, envelope: 0 });
-    });
+    }
   });
   events.sort((a, b) => a.row - b.row || a.voice - b.voice);
+  // The event cursor and count are 16-bit: a song longer than that plays its first 65535 events.
+  events.length = Math.min(events.length, U16_MAX);
   // Envelopes join the list in the order the sorted events first use them.
   for (const event of events) if (event.kind === 0) event.envelope = envelopeIndex(shapes.get(event));
   return { events, samples: samples.slice(0, MAX_SAMPLES), envelopes, bankBytes, chunks: bankChunks(bankBytes), dropped, long };
 }
 
-/** A constant table of `perLine` values a line; {last} from the values' count; "    0" when empty. */
-function tableBlock(name: string, type: string, values: readonly (number | string)[], perLine: number): string[] {
-  const lines = [`CONST ${name}(${Math.max(1, values.length) - 1}) AS ${type} =`];
-  if (values.length === 0) return [...lines, '    0'];
-  for (let start = 0; start < values.length; start += perLine) {
-    const last = start + perLine >= values.length;
-    lines.push(`    ${values.slice(start, start + perLine).join(', ')}${last ? '' : ','}`);
-  }
-  return lines;
-}
-
 function summaryLine(events: readonly SampleEvent[]): string {
-  if (events.length === 0) return "' this song has no note events, so the player has nothing to play";
+  if (events.length === 0) return NO_EVENTS_COMMENT;
   const shown = events.slice(0, SUMMARY_EVENTS).map((event) => `${event.row}:${event.voice}=${event.kind === 1 ? 'OFF' : event.sample === 0 ? 'square' : event.sample}`);
   return `' what the player does, as row:voice=sample: ${shown.join(' ')}${events.length > SUMMARY_EVENTS ? ' ...' : ''}`;
 }
@@ -234,8 +225,8 @@ export function samplePlayerText(song: Song, target = 'amiga'): string {
   const plan = samplePlayerPlan(song);
   const { events, samples, envelopes, chunks } = plan;
   const bank = sampleBankName(song);
-  const rows = Math.max(1, songTimeline(song).length);
-  const lanes = song.tracks.filter((track) => track.enabled).length;
+  const rows = Math.max(1, playerTimeline(song, U16_MAX).rows.length);
+  const lanes = enabledLanes(song).length;
   const notes = events.filter((event) => event.kind === 0);
   const square = notes.filter((event) => event.sample === 0).length;
   const fast = notes.filter((event) => event.sample > 0 && event.period === FASTEST_PERIOD).length;
@@ -243,7 +234,7 @@ export function samplePlayerText(song: Song, target = 'amiga'): string {
   const column = <K extends keyof SampleEvent>(key: K) => events.map((event) => event[key]);
 
   const lines: string[] = [
-    `' Generated by GlimbyStudio Music Workshop for the Amiga · ${stripControlCharacters(song.name)}`,
+    `' Generated by GlimbyStudio Music Workshop for the Amiga · ${commentName(song)}`,
     "' Four-voice Paula DMA player: call MUSIC_INIT once, then MUSIC_TICK once per game frame.",
     "' Every note is a sample replayed from chip RAM with AMIGA_SAMPLE_PLAY, at the",
     "' period the module wrote, so this plays the instruments the song came with",
