@@ -4,7 +4,7 @@ import { emptyAssetLists, type AssetLists } from '../frame/workshops';
 import { shapesFormat } from '../shapes/shapes-format';
 import { newShapeSet, serialiseShapeSet } from '../shapes/shapes-model';
 import { assetHost, reportWorkshopStatus, resetAssetHost, setHostServices } from './asset-host';
-import { autoSaveAsset, createAsset, deleteAsset, exportInclude, loadCharsetSources, loadExportIncludeText, loadExportNames, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
+import { autoSaveAsset, bankReplaceQuestion, createAsset, deleteAsset, exportInclude, loadCharsetSources, loadExportIncludeText, loadExportNames, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
 import { charsetHostFormat } from '../charset/charset-host-format';
 import { spriteHostFormat } from '../c64-sprite/sprite-host-format';
 import { newC64Sprite, serialiseC64Sprite } from '../c64-sprite/sprite-format';
@@ -47,12 +47,15 @@ async function invoke<T>(name: string, args: Record<string, unknown>): Promise<T
     case 'read_source_file':
     case 'read_binary_file':
       if (!files.has(path)) throw `${path}: No such file or directory`;
-      return (name === 'read_source_file' ? files.get(path) : [...new TextEncoder().encode(files.get(path))]) as T;
+      if (name === 'read_source_file') return files.get(path) as T;
+      // What save_binary_file stored comes back as its bytes.
+      return (files.get(path)!.startsWith('bytes:') ? files.get(path)!.slice(6).split(',').map(Number) : [...new TextEncoder().encode(files.get(path))]) as T;
     case 'save_source_file':
       if (path.includes('/readonly/')) throw `${path}: Permission denied`;
       files.set(path, args.content as string);
       return null as T;
     case 'save_binary_file':
+      if (path.includes('/readonly/')) throw `${path}: Permission denied`;
       files.set(path, `bytes:${(args.bytes as number[]).join(',')}`);
       return null as T;
     case 'rename_project_file':
@@ -386,6 +389,33 @@ describe('sound and song flows', () => {
     expect(await exportInclude('music', 'main', text, { bank: { ...bank, name: 'other-samples.bin' } })).toBeNull();
     expect(files.get(at('src/main.cbi'))).toBe('REM mine\n');
     expect(files.has(at('src/other-samples.bin'))).toBe(false);
+  });
+
+  it('asks before replacing a sample bank whose bytes differ, and leaves both files when declined', async () => {
+    const text = `${includeHeaderLine('music', 'Theme', 'amiga')}PROC MUSIC_INIT\n`;
+    const bank = { name: 'theme-samples.bin', bytes: Uint8Array.from([1, 2, 3, 0]) };
+    expect(await exportInclude('music', 'theme-player', text, { bank })).toBe(at('src/theme-player.cbi'));
+    // The same bytes again: no question.
+    expect(await exportInclude('music', 'theme-player', text, { bank })).toBe(at('src/theme-player.cbi'));
+    expect(questions).toEqual([]);
+    // Another song of the same name: other bytes under the same bank name.
+    const other = `${includeHeaderLine('music', 'Theme', 'amiga')}PROC MUSIC_INIT\n' other\n`;
+    answers = [true, false];
+    expect(await exportInclude('music', 'theme-player', other, { bank: { ...bank, bytes: Uint8Array.from([9, 9]) } })).toBeNull();
+    expect(questions[1]).toBe(bankReplaceQuestion('src/theme-samples.bin'));
+    expect([files.get(at('src/theme-player.cbi')), files.get(at('src/theme-samples.bin'))]).toEqual([text, 'bytes:1,2,3,0']);
+    answers = [true, true];
+    expect(await exportInclude('music', 'theme-player', other, { bank: { ...bank, bytes: Uint8Array.from([9, 9]) } })).toBe(at('src/theme-player.cbi'));
+    expect([files.get(at('src/theme-player.cbi')), files.get(at('src/theme-samples.bin'))]).toEqual([other, 'bytes:9,9']);
+  });
+
+  it('reports a bank it cannot write as an error naming the bank, and writes no include', async () => {
+    const text = `${includeHeaderLine('music', 'Theme', 'amiga')}PROC MUSIC_INIT\n`;
+    const bank = { name: 'theme-samples.bin', bytes: Uint8Array.from([1, 2]) };
+    expect(await exportInclude('music', 'readonly/theme-player', text, { bank })).toBeNull();
+    expect(logs).toEqual([`error: Could not write the sample bank src/readonly/theme-samples.bin: ${at('src/readonly/theme-samples.bin')}: Permission denied`]);
+    expect(files.has(at('src/readonly/theme-player.cbi'))).toBe(false);
+    expect(opened).toEqual([]);
   });
 });
 

@@ -70,6 +70,23 @@ async function exists(path: string): Promise<boolean> {
   }
 }
 
+/** A file's bytes, or null when it cannot be read (most often: it does not exist). */
+async function readBytes(path: string): Promise<Uint8Array | null> {
+  try {
+    return Uint8Array.from(await deps.invoke<number[]>('read_binary_file', { path }));
+  } catch {
+    return null;
+  }
+}
+
+function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
+  return a.length === b.length && a.every((byte, i) => byte === b[i]);
+}
+
+export function bankReplaceQuestion(shown: string): string {
+  return `${shown} already holds other sample data, perhaps another song's of the same name. Replace it with this song's samples?`;
+}
+
 async function writeText(path: string, content: string): Promise<void> {
   await deps.invoke('save_source_file', { path, content });
 }
@@ -475,10 +492,23 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
     return null;
   }
   if (verdict.verdict === 'safe' && existing !== text && !(await deps.ask(verdict.message))) return null;
+  if (extra?.bank) {
+    // The sample bank goes beside the include that embeds it. Two songs of one name share the
+    // bank's name, so one whose bytes differ is replaced only when the user says so, and it is
+    // written first: a bank that cannot be written leaves the include as it was.
+    const bankPath = path.slice(0, path.length - fileNameOf(path).length) + extra.bank.name;
+    const bankShown = shown.slice(0, shown.length - fileNameOf(shown).length) + extra.bank.name;
+    const present = await readBytes(bankPath);
+    if (present !== null && !sameBytes(present, extra.bank.bytes) && !(await deps.ask(bankReplaceQuestion(bankShown)))) return null;
+    try {
+      await deps.invoke('save_binary_file', { path: bankPath, bytes: Array.from(extra.bank.bytes) });
+    } catch (error) {
+      deps.log('error', `Could not write the sample bank ${bankShown}: ${errorText(error)}`);
+      return null;
+    }
+  }
   try {
     await writeText(path, text);
-    // The sample bank goes beside the include that embeds it.
-    if (extra?.bank) await deps.invoke('save_binary_file', { path: path.slice(0, path.length - fileNameOf(path).length) + extra.bank.name, bytes: Array.from(extra.bank.bytes) });
   } catch (error) {
     deps.log('error', `${rule.failed}${errorText(error)}`);
     return null;
