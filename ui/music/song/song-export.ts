@@ -83,6 +83,15 @@ export function songExport(song: Song, choice: SongExportChoice, name: string, b
   const text = players[playerKind(song, choice)];
   if (!text) throw new Error(EXPORT_REFUSED);
   const result: SongExport = { name, text: text(song, targetFamily(buildTarget), compilerVersion) };
-  if ((song.amigaSamples?.length ?? 0) > 0) result.bank = { name: sampleBankName(song), bytes: sampleBankBytes(song) };
+  if ((song.amigaSamples?.length ?? 0) > 0) {
+    // Built on first read: the Generated target view asks for the text alone on every edit.
+    let bytes: Uint8Array | undefined;
+    result.bank = {
+      name: sampleBankName(song),
+      get bytes() {
+        return (bytes ??= sampleBankBytes(song));
+      },
+    };
+  }
   return result;
 }
