@@ -4,10 +4,12 @@ import { registerSongPlayer, type SongExportChoice } from '../song/song-export';
 import { amigaSquarePlayerText } from './amiga-square-player';
 import { atari7800PlayerText } from './atari7800-player';
 import { cocoChoiceNote, cocoPlayerText } from './coco-player';
+import { samplePlayerText } from './sample-player';
 
 registerSongPlayer('atari7800', atari7800PlayerText);
 registerSongPlayer('amiga-square', amigaSquarePlayerText);
 registerSongPlayer('coco', cocoPlayerText);
+registerSongPlayer('amiga-sample', (song, target) => samplePlayerText(song, target || 'amiga'));
 
 const CHOICE_NOTES: Record<Exclude<SongExportChoice, 'coco'>, string> = {
   portable: 'PLAY_NOTE_SHAPE per lane. On a CoCo this blocks and blips.',

@@ -5,7 +5,7 @@ import { createDefaultSong, emptySongRow, type AmigaEnvelope, type AmigaSample, 
 import { readPlayerTables, SamplePlayerModel } from './sample-player-model';
 import { samplePlayerPlan, samplePlayerText } from './sample-player';
 import { choiceAvailable, songExport } from '../song/song-export';
-import './sample-player-export';
+import './dedicated-players';
 
 type Cells = Record<number, Partial<SongCell>[]>;
 

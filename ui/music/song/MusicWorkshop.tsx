@@ -48,7 +48,6 @@ import {
 import { createDefaultSong, LANES, laneChannel, SONG_WAVEFORMS, SONG_WAVEFORM_LABELS, songTimeline, type Song, type SongInstrument } from './song-model';
 import { auditionRenderJob, SONG_RENDER_CANCELLED, SONG_SAMPLE_RATE, songRenderJob, type SongRenderJob } from './song-render';
 import { PlusSign } from '../../common/icons';
-import '../players/sample-player-export';
 
 const HARMONIC_SHAPES: readonly HarmonicShape[] = ['sine', 'square', 'saw', 'triangle', 'pulse'];
 const ENVELOPE_NAMES = Object.keys(ENVELOPE_PRESETS) as EnvelopePreset[];
