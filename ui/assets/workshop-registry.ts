@@ -13,6 +13,7 @@ export const WORKSHOP_LOADERS: WorkshopRegistry = {
   tiles: () => import('./tilemap/C64TileMapWorkshop'),
   atariSprites: () => import('./sprites-nes-atari8/AtariSpriteWorkshop'),
   nesSprites: () => import('./sprites-nes-atari8/NesSpriteWorkshop'),
+  atari7800Tiles: () => import('./atari7800-tilemap/Atari7800TileMapWorkshop'),
   sidMusic: () => import('../music/sid/SidMusicWorkshop'),
   sound: () => import('../music/sfx/SoundWorkshop'),
   music: () => import('../music/song/MusicWorkshop'),

@@ -1,0 +1,138 @@
+// The Atari 7800 workshops in the real window, as a new user would try them: paint two
+// palettes into a row of a tile map and watch the display-list budget and its alert,
+// change palette 1's colour 2 and find it in the manifest and in another 7800 file, then
+// export the include and see it open.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { GlimbyApp, waitFor } from './harness.mjs';
+import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+
+let app;
+before(async () => {
+  app = await GlimbyApp.start({ label: 'atari7800' });
+  await app.waitForWorkbenchReady();
+});
+after(async () => app?.stop());
+
+const workshop = '[data-testid="workshop-atari7800Tiles"]';
+const text = (selector) => app.browser.execute((s) => document.querySelector(s)?.textContent ?? '', selector);
+const readJson = (path) => {
+  try {
+    return JSON.parse(readFileSync(path, 'utf8'));
+  } catch {
+    return null;
+  }
+};
+
+async function click(scope, label) {
+  const button = await app.browser.$(scope).$(`button=${label}`);
+  await button.waitForClickable({ timeout: 10_000 });
+  await button.click();
+}
+
+async function clickCell(selector, columns, rows, x, y) {
+  const canvas = await app.browser.$(selector);
+  await canvas.scrollIntoView({ block: 'center' });
+  const size = await canvas.getSize();
+  const cw = size.width / columns;
+  const ch = size.height / rows;
+  await app.browser
+    .action('pointer')
+    .move({ origin: canvas, x: Math.round(-size.width / 2 + cw * (x + 0.5)), y: Math.round(-size.height / 2 + ch * (y + 0.5)) })
+    .down()
+    .up()
+    .perform();
+}
+
+// A second tile map of the project, which the workshop never opens.
+const otherMap = {
+  format: 'glimbystudio-atari7800-tilemap',
+  version: 1,
+  target: 'atari7800',
+  name: 'other',
+  profile: { mode: 'maria-320a', columns: 40, rows: 24, tileWidth: 8, tileHeight: 8 },
+  palettes: Array.from({ length: 8 }, () => [0, 36, 14]),
+  tiles: [{ name: 'Blank', pixels: Array.from({ length: 8 }, () => Array(8).fill(0)), palette: 0, collision: 'empty' }],
+  stamps: [],
+  screens: [{ name: 'one', width: 1, height: 1, cells: [null], markers: [] }],
+};
+
+let manifest;
+
+test('two palettes in a row cost display-list bytes, and a row over 26 raises the alert', async () => {
+  manifest = writeProject(app.dirs.root, 'Maria Game', 'atari7800', { 'tiles/other.atari7800tilemap.json': `${JSON.stringify(otherMap, null, 2)}\n` });
+  const listed = JSON.parse(readFileSync(manifest, 'utf8'));
+  listed.assets.tilemaps = ['tiles/other.atari7800tilemap.json'];
+  writeFileSync(manifest, `${JSON.stringify(listed, null, 2)}\n`);
+  await openProjectFolder(app, manifest);
+  await openToolsEntry(app, 'Tilemap Editor');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+
+  await click(workshop, 'New tile map');
+  await click('[role="dialog"]', 'Create Tile Map');
+  const file = join(dirname(manifest), 'tiles', 'level.atari7800tilemap.json');
+  await waitFor(() => existsSync(file), { message: 'the new map written', timeout: 15_000 });
+
+  // Fit brings the whole 40 × 24 area into view, so every cell can be pressed.
+  await click(workshop, 'Fit');
+  await (await app.browser.$(workshop).$('button[aria-label="Tile 3, Checker, palette 1"]')).click();
+  const busiest = async () => (await text('[data-testid="a7800-budget"]')).match(/Busiest row display-list bytes(\d+ \/ 26)/)?.[1];
+  assert.equal(await busiest(), '10 / 26');
+  await clickCell('[data-testid="a7800-map-canvas"]', 40, 24, 0, 0);
+  // Checker (palette 1) then 39 empty cells (palette 0): 5 + 10 bytes.
+  await waitFor(async () => (await busiest()) === '15 / 26', { message: 'two runs counted' });
+  assert.match(await text('[data-testid="a7800-budget-status"]'), /Within budget/);
+
+  await clickCell('[data-testid="a7800-map-canvas"]', 40, 24, 2, 0);
+  await clickCell('[data-testid="a7800-map-canvas"]', 40, 24, 4, 0);
+  await waitFor(async () => (await busiest()) === '35 / 26', { message: 'six runs counted' });
+  assert.match(await text('[data-testid="a7800-budget"]'), /Row 1 needs 35 of 26 display-list bytes for its palette runs; merge palettes or split the run\./);
+  assert.match(await text('[data-testid="a7800-budget-status"]'), /1 warning\(s\)screen-1 row 1 needs 35 display-list bytes/);
+  const gutter = await app.browser.$(`${workshop} .a7800-gutter-row.is-over`);
+  assert.equal(await gutter.getAttribute('title'), 'Row 1: 35 of 26 display-list bytes');
+  await waitFor(() => readJson(file)?.screens[0].cells.slice(0, 5).join(',') === '3,,3,,3', { message: 'the row auto-saved' });
+  await app.screenshot(join(app.dirs.root, 'atari7800-tilemap-budget.png'));
+
+  await click(workshop, '↶ Undo');
+  await waitFor(async () => (await busiest()) === '25 / 26', { message: 'the last cell undone' });
+});
+
+test("palette 1's colour 2 changes the project table and the other 7800 file", async () => {
+  await (await app.browser.$(`${workshop} button[aria-label="Palette 1 colour 2"]`)).click();
+  await (await app.browser.$(`${workshop} [role="dialog"][aria-label="MARIA colours"] button[aria-label="$44 · Pink 4"]`)).click();
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Set palette 1 colour 2 to $44'), { message: 'the colour set' });
+  await waitFor(() => readJson(manifest)?.atari7800ColourRam?.[1]?.join(',') === '0,0,68,14', { message: 'the manifest holds the new row' });
+  const other = join(dirname(manifest), 'tiles', 'other.atari7800tilemap.json');
+  await waitFor(() => readJson(other)?.palettes?.[1]?.join(',') === '0,68,14', { message: 'the other file holds the new row' });
+  const current = join(dirname(manifest), 'tiles', 'level.atari7800tilemap.json');
+  await waitFor(() => readJson(current)?.palettes?.[1]?.join(',') === '0,68,14', { message: 'the open map saved with the new row' });
+  // Palette 1 draws the run bar and the checker tiles in the new colour.
+  const bar = await app.browser.$(`${workshop} .a7800-run[title*="palette 1"]`);
+  assert.equal((await bar.getCSSProperty('background-color')).parsed.hex.toUpperCase(), '#821F3F');
+});
+
+test('the include exports and opens in the editor', async () => {
+  await click(workshop, 'Export tile map include');
+  const dialog = '[role="dialog"]';
+  await waitFor(async () => (await text(dialog)).includes('The include defines LEVEL_MAP and is installed with LEVEL_MAP_INSTALL.'), { message: 'the note names the symbol' });
+  await click(dialog, 'Export .cbi');
+  const include = join(dirname(manifest), 'src', 'level-map.cbi');
+  await waitFor(() => existsSync(include), { message: 'the include written', timeout: 15_000 });
+  const written = readFileSync(include, 'utf8');
+  assert.equal(written.split('\n')[0], "' @glimby-asset kind=tilemap name=level-map.cbi target=atari7800");
+  assert.match(written, /\n {4}\$00, \$24, \$0E, \$00, \$44, \$0E, /);
+  assert.match(written, /CONST LEVEL_MAP_SCREEN_1_SPAN_DATA\(\d+\) AS U8 =\n {4}0, 0, 1, 1, 0, 1, 1, 0, 0, 2, 1, 1, 0, 3, 37, 0, /);
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Exported level-map.cbi'), { message: 'the export reported' });
+  await click(workshop, 'Back to code');
+  await waitFor(
+    () =>
+      app.browser.execute(() => {
+        const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
+        const lines = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        return active.includes('level-map.cbi') && lines.includes("' @glimby-asset kind=tilemap");
+      }),
+    { message: 'the include open in the editor with its header' },
+  );
+});

@@ -1,0 +1,131 @@
+// The Atari 7800 map canvas: the full 40 × 24 tile area at max(4, ⌊16 × zoom⌉) pixels a
+// cell, with the row gutter and its budget tooltips, a run bar above every row of more than
+// one palette run, and marker letters. Primary-button strokes paint cell by cell; a right
+// button press clears the cell under it with any tool.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { cellAtPoint, cellsOnLine, type Cell } from '../../common/strokes';
+import type { PaletteTable } from '../frame/atari7800-palettes';
+import { ROW_BUDGET, type ScreenBudget } from './atari7800-budget';
+import { AREA_PIXELS, paintScreen, tileColour } from './atari7800-map-render';
+import { MARKER_INFO, SCREEN_COLUMNS, SCREEN_ROWS, type Atari7800Screen } from './atari7800-tilemap-format';
+
+export interface MapCanvasProps {
+  screen: Atari7800Screen;
+  budget: ScreenBudget;
+  blocks: ReadonlyMap<string, Uint32Array>;
+  palettes: PaletteTable;
+  background: string;
+  zoom: number;
+  grid: boolean;
+  describe(cell: Cell): string;
+  onStroke(cell: Cell | null, phase: 'start' | 'move' | 'end'): void;
+  onClearCell(cell: Cell): void;
+}
+
+export const mapCellSize = (zoom: number) => Math.max(4, Math.round(16 * zoom));
+
+export function Atari7800MapCanvas({ screen, budget, blocks, palettes, background, zoom, grid, describe, onStroke, onClearCell }: MapCanvasProps) {
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const last = useRef<Cell | null>(null);
+  const [hover, setHover] = useState('');
+  const cell = mapCellSize(zoom);
+  const width = SCREEN_COLUMNS * cell;
+  const height = SCREEN_ROWS * cell;
+  const image = useMemo(() => new Uint32Array(AREA_PIXELS.width * AREA_PIXELS.height), []);
+
+  useEffect(() => {
+    const context = canvasRef.current?.getContext('2d');
+    if (!context) return;
+    paintScreen(image, screen, blocks);
+    context.putImageData(new ImageData(new Uint8ClampedArray(image.buffer), AREA_PIXELS.width, AREA_PIXELS.height), 0, 0);
+  }, [image, screen, blocks]);
+
+  const cellOf = (event: React.PointerEvent<HTMLElement>) => {
+    const found = cellAtPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect(), SCREEN_COLUMNS, SCREEN_ROWS);
+    return found && found.x < screen.width && found.y < screen.height ? found : null;
+  };
+  const lines = grid
+    ? {
+        backgroundImage: 'linear-gradient(to right, rgba(128,128,128,.45) 1px, transparent 1px), linear-gradient(to bottom, rgba(128,128,128,.45) 1px, transparent 1px)',
+        backgroundSize: `${cell}px ${cell}px`,
+      }
+    : undefined;
+  return (
+    <div className="a7800-map">
+      <div className="a7800-gutter" aria-label="Rows">
+        {Array.from({ length: SCREEN_ROWS }, (_, y) => {
+          const row = budget.rows[y];
+          return (
+            <span
+              key={y}
+              className={`a7800-gutter-row${row?.over ? ' is-over' : ''}`}
+              style={{ height: cell, lineHeight: `${cell}px` }}
+              title={row ? `Row ${y + 1}: ${row.bytes} of ${ROW_BUDGET} display-list bytes` : `Row ${y + 1}: outside ${screen.name}'s ${screen.height}-row area`}
+            >
+              {y + 1}
+            </span>
+          );
+        })}
+      </div>
+      <div className="a7800-canvas" style={{ width, height, background }}>
+        <canvas
+          ref={canvasRef}
+          width={AREA_PIXELS.width}
+          height={AREA_PIXELS.height}
+          role="img"
+          aria-label="Map canvas"
+          data-testid="a7800-map-canvas"
+          title={hover}
+          style={{ width, height, imageRendering: 'pixelated', touchAction: 'none', display: 'block' }}
+          onContextMenu={(event) => event.preventDefault()}
+          onPointerDown={(event) => {
+            const at = cellOf(event);
+            if (event.button === 2) {
+              if (at) onClearCell(at);
+              return;
+            }
+            if (event.button !== 0) return;
+            try {
+              event.currentTarget.setPointerCapture?.(event.pointerId);
+            } catch {
+              // A pointer the browser no longer tracks cannot be captured; the stroke still works.
+            }
+            last.current = at;
+            if (at) onStroke(at, 'start');
+          }}
+          onPointerMove={(event) => {
+            const at = cellOf(event);
+            setHover(at ? describe(at) : '');
+            if ((event.buttons & 1) === 0 || last.current === null || !at) return;
+            if (at.x === last.current.x && at.y === last.current.y) return;
+            for (const crossed of cellsOnLine(last.current, at).slice(1)) onStroke(crossed, 'move');
+            last.current = at;
+          }}
+          onPointerUp={() => {
+            if (last.current === null) return;
+            last.current = null;
+            onStroke(null, 'end');
+          }}
+        />
+        {budget.rows
+          .filter((row) => row.runs.length > 1)
+          .flatMap((row) =>
+            row.runs.map((run) => (
+              <span
+                key={`${row.row}-${run.column}`}
+                className="a7800-run"
+                style={{ left: run.column * cell, top: row.row * cell, width: run.count * cell, background: tileColour(palettes, run.palette) }}
+                title={`${screen.name} row ${row.row + 1} · palette ${run.palette} · columns ${run.column + 1}-${run.column + run.count}`}
+              />
+            )),
+          )}
+        {screen.markers.map((marker) => (
+          <span key={`${marker.x},${marker.y}`} className="a7800-marker" style={{ left: marker.x * cell, top: marker.y * cell, width: cell, height: cell, lineHeight: `${cell}px`, fontSize: Math.max(8, Math.round(cell * 0.7)) }}>
+            {MARKER_INFO[marker.kind].letter}
+          </span>
+        ))}
+        {grid && <div style={{ ...lines, position: 'absolute', inset: 0, pointerEvents: 'none' }} />}
+      </div>
+    </div>
+  );
+}
