@@ -47,7 +47,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   const loadedStatus = loadedProject ? 'Loaded from project' : '';
   const [state, setState] = useState(() => model.loadedState(loadedProject, sharedPalettes, loadedStatus));
   const [shownLoad, setShownLoad] = useState<unknown>(loadedProject);
-  const [savedText, setSavedText] = useState(() => serialiseAtari7800TileMap(state.map));
+  const [savedText, setSavedText] = useState(() => JSON.stringify(state.map));
   const [picker, setPicker] = useState<Picker | null>(null);
   const stateRef = useRef(state);
   stateRef.current = state;
@@ -58,7 +58,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   const load = (map: Atari7800TileMap | null, status: string) => {
     const next = model.loadedState(map, sharedPalettes, status);
     commit(next);
-    setSavedText(serialiseAtari7800TileMap(map ?? next.map));
+    setSavedText(JSON.stringify(map ?? next.map));
     setPicker(null);
   };
   // Each opening reloads from the host's asset, as does a new asset while open.
@@ -118,7 +118,8 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   };
 
   const { map, palettes } = state;
-  const text = useMemo(() => serialiseAtari7800TileMap(map), [map]);
+  // Compact text is enough to tell a change, and half the work of the file's own form.
+  const text = useMemo(() => JSON.stringify(map), [map]);
   const dirty = text !== savedText && !props.onAutoSaveProject;
   useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
   // Saves while hidden too: a palette change from the other workshop reaches this file
@@ -130,7 +131,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
     text,
     delayMs: AUTO_SAVE_MS,
     active: true,
-    onSaved: (_path, saved) => setSavedText(serialiseAtari7800TileMap(saved)),
+    onSaved: (_path, saved) => setSavedText(JSON.stringify(saved)),
   });
 
   const budget = useMemo(() => projectBudget(map), [map.screens, map.tiles]);
@@ -169,7 +170,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
     }
     const path = await props.onSaveProject(saving);
     if (path) {
-      setSavedText(serialiseAtari7800TileMap(saving));
+      setSavedText(JSON.stringify(saving));
       commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
     }
   };

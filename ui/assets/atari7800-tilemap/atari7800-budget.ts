@@ -90,9 +90,21 @@ export function screenBudget(screen: Atari7800Screen, tiles: readonly Atari7800T
   };
 }
 
+// A paint step replaces one screen and keeps the others and the tile bank as they were, so
+// the figures of an unchanged screen are kept for as long as its bank is the same.
+const kept = new WeakMap<readonly Atari7800Tile[], WeakMap<Atari7800Screen, ScreenBudget>>();
+
+function keptScreenBudget(screen: Atari7800Screen, tiles: readonly Atari7800Tile[]): ScreenBudget {
+  let byScreen = kept.get(tiles);
+  if (!byScreen) kept.set(tiles, (byScreen = new WeakMap()));
+  let budget = byScreen.get(screen);
+  if (!budget) byScreen.set(screen, (budget = screenBudget(screen, tiles)));
+  return budget;
+}
+
 /** Every screen's figures, the bank's ROM and the warnings in their order. */
 export function projectBudget(map: Atari7800TileMap): ProjectBudget {
-  const screens = map.screens.map((screen) => screenBudget(screen, map.tiles));
+  const screens = map.screens.map((screen) => keptScreenBudget(screen, map.tiles));
   const tileBytes = (map.tiles.length - 1) * 8;
   const collisionBytes = map.tiles.length;
   const screenBytes = screens.reduce((sum, s) => sum + s.mapBytes + s.spanBytes + s.markerBytes, 0);

@@ -45,6 +45,15 @@ describe('palette runs and the display-list budget', () => {
     expect(budget).toMatchObject({ tileBytes: 32, collisionBytes: 5, romBytes: 32 + 24 + 5 + 51 });
   });
 
+  it('follows a painted cell and a tile palette change after the figures were first taken', () => {
+    let s = model.loadedState(fresh(), null, '');
+    expect(projectBudget(s.map).screens[0].busiestBytes).toBe(10);
+    s = model.applyMapTool(model.selectTile(s, 1), 0, 0);
+    expect(projectBudget(s.map).screens[0].busiestBytes).toBe(10);
+    s = model.setTileFields(s, { palette: 5 });
+    expect(projectBudget(s.map).screens[0].busiestBytes).toBe(15);
+  });
+
   it('gives the warnings in order: the tile limit, small screens, then over-budget rows', () => {
     const map = rowMap(Array.from({ length: 40 }, (_, x) => (x % 2 === 0 ? 1 : 3)));
     map.tiles = [...map.tiles, ...Array.from({ length: 251 }, (_, i) => ({ ...map.tiles[1], name: `T${i}` }))];
