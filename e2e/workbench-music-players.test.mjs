@@ -80,3 +80,38 @@ test('a CoCo song exports the single-voice player, which opens with its music he
   assert.ok(include.endsWith('ENDPROC\n'));
   await waitFor(() => activeDocumentShows('new-song-player.cbi', "' @glimby-asset kind=music"), { message: 'the player open with its header' });
 });
+
+// The workshop stays open across the project switch; its view must leave the CoCo choice behind.
+test('an Atari 7800 project exports the two-voice TIA player by default', async () => {
+  await openProjectFolder(app, writeProject(app.dirs.root, 'Prosystem', 'atari7800'));
+  const project = join(app.dirs.root, 'Prosystem');
+  await openToolsEntry(app, 'Music Workshop');
+  const workshop = '[data-testid="workshop-music"]';
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  for (const [label, note] of [
+    ['Note row 0 lane 0', 'C-4'],
+    ['Note row 0 lane 2', 'G-4'],
+  ]) {
+    const field = await app.browser.$(`${workshop} input[aria-label="${label}"]`);
+    await field.setValue(note);
+    await app.browser.keys('Tab');
+  }
+  await waitFor(async () => (await textOf('music-generated')).includes("' 1 note(s) were dropped where a row asked one voice for two."), {
+    message: 'the TIA player in the generated view',
+  });
+
+  await app.screenshot(join(app.dirs.root, 'music-players-7800.png'));
+  await clickButton('Export player include', workshop);
+  const player = await app.browser.$('.asset-dialog select[aria-label="Player"]');
+  await player.waitForDisplayed({ timeout: 10_000 });
+  assert.equal(await player.getValue(), 'atari7800');
+  assert.match(await textOf('music-player-note'), /^Two TIA voices, in tune/);
+  await clickButton('Export .cbi', '.asset-dialog');
+  const includePath = join(project, 'src', 'new-song-player.cbi');
+  await waitFor(() => existsSync(includePath), { message: 'the TIA player on disk' });
+  const include = readFileSync(includePath, 'utf8');
+  assert.equal(include.split('\n')[0], "' @glimby-asset kind=music name=\"New Song\" target=atari7800");
+  assert.match(include, /\nCONST MUSIC_VOICES AS U8 = 2\n/);
+  assert.match(include, /\n' 1 note\(s\) were dropped where a row asked one voice for two\.\n/);
+  await waitFor(() => activeDocumentShows('new-song-player.cbi', "' @glimby-asset kind=music"), { message: 'the TIA player open with its header' });
+});

@@ -75,7 +75,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const [banner, setBanner] = useState<Banner | null>(null);
   const [progress, setProgress] = useState<string | null>(null);
   const [volume, setVolume] = useState(0.8);
-  const [viewChoice, setViewChoice] = useState<SongExportChoice>(() => defaultExportChoice(buildTarget));
+  const [pickedViewChoice, setViewChoice] = useState<SongExportChoice>(() => defaultExportChoice(buildTarget));
   const [exportState, setExportState] = useState<{ name: string; choice: SongExportChoice; error: string | null; busy: boolean } | null>(null);
   const [newDialog, setNewDialog] = useState<{ name: string; error: string } | null>(null);
   const [importOpen, setImportOpen] = useState(false);
@@ -114,6 +114,8 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const sample = instrument.sample !== undefined ? song.amigaSamples?.find((item) => item.id === instrument.sample) : undefined;
   const envelope = instrument.envelope ?? ENVELOPE_PRESETS.organ;
   const choices = exportChoices(buildTarget);
+  // A choice picked for another build target is not offered on this one: show its default.
+  const viewChoice = choices.includes(pickedViewChoice) ? pickedViewChoice : defaultExportChoice(buildTarget);
   const generated = useMemo(() => {
     try {
       return songExport(song, viewChoice, '', buildTarget, compilerVersion).text;
