@@ -4,11 +4,13 @@
 // calls as golden logs, so what is checked is the generated text itself. Reading a table or
 // array past its end, an unknown name or a value that does not fit its variable is an error.
 // Covers the subset the players use: CONST tables, scalars, DIM arrays, PROC with parameters
-// and locals, IF/ELIF/ELSE (and one-line IF … THEN), WHILE with EXIT WHILE, RETURN, U8()/U16().
+// and locals, IF/ELIF/ELSE (and one-line IF … THEN), WHILE with EXIT WHILE, FOR … NEXT, RETURN,
+// U8()/U16(), U32 tables and ADDR variables; directive lines (@INCLUDE_FILE …) are left to the runtime.
 
 type Statement =
   | { kind: 'if'; branches: { test: string | null; body: Statement[] }[] }
   | { kind: 'while'; test: string; body: Statement[] }
+  | { kind: 'for'; name: string; from: string; to: string; body: Statement[] }
   | { kind: 'exit' }
   | { kind: 'return' }
   | { kind: 'local'; name: string; type: string }
@@ -33,7 +35,7 @@ export interface BasicRuntime {
   constant(name: string): number | undefined;
 }
 
-const LIMITS: Record<string, number> = { U8: 0xff, U16: 0xffff, U32: 0xffffffff };
+const LIMITS: Record<string, number> = { U8: 0xff, U16: 0xffff, U32: 0xffffffff, ADDR: 0xffffffff };
 
 class ExitWhile {}
 class Return {}
@@ -91,6 +93,12 @@ function parseBlock(lines: string[], at: number, ends: RegExp): { body: Statemen
         test = stop === 'ELSE' ? null : /^ELIF (.+) THEN$/.exec(stop)![1];
       }
       body.push({ kind: 'if', branches });
+    } else if (/^FOR (\w+) = (.+) TO (.+)$/.test(line)) {
+      const [, name, from, to] = /^FOR (\w+) = (.+) TO (.+)$/.exec(line)!;
+      const block = parseBlock(lines, index + 1, /^NEXT\b/);
+      if (lines[block.next] !== `NEXT ${name}` && lines[block.next] !== 'NEXT') throw new Error(`FOR ${name} without NEXT`);
+      body.push({ kind: 'for', name, from, to, body: block.body });
+      index = block.next + 1;
     } else if (line.startsWith('WHILE ')) {
       const block = parseBlock(lines, index + 1, /^ENDWHILE$/);
       body.push({ kind: 'while', test: line.slice(6), body: block.body });
@@ -120,7 +128,9 @@ export class BasicModel {
       .filter((line) => line !== '' && !line.startsWith("'"));
     for (let index = 0; index < lines.length; index += 1) {
       const line = lines[index];
-      let match = /^CONST (\w+)\((\d+)\) AS (U8|U16) =$/.exec(line);
+      // Directives such as @INCLUDE_FILE belong to the compiler; the runtime answers their names.
+      if (line.startsWith('@')) continue;
+      let match = /^CONST (\w+)\((\d+)\) AS (U8|U16|U32) =$/.exec(line);
       if (match) {
         let values = '';
         do values += ` ${lines[++index]}`;
@@ -143,7 +153,7 @@ export class BasicModel {
         this.globals.set(match[1], { type: match[3], values: new Array(Number(match[2]) + 1).fill(0) });
         continue;
       }
-      match = /^(\w+) AS (U8|U16|U32)(?: = (.+))?$/.exec(line);
+      match = /^(\w+) AS (U8|U16|U32|ADDR)(?: = (.+))?$/.exec(line);
       if (match) {
         this.globals.set(match[1], { type: match[2], values: [match[3] === undefined ? 0 : this.evaluate(match[3])] });
         continue;
@@ -224,6 +234,16 @@ export class BasicModel {
         case 'if': {
           const branch = statement.branches.find((candidate) => candidate.test === null || this.evaluate(candidate.test) !== 0);
           if (branch) this.execute(branch.body);
+          break;
+        }
+        case 'for': {
+          const variable = this.variable(statement.name);
+          if (!variable) throw new Error(`No variable ${statement.name}`);
+          const last = this.evaluate(statement.to);
+          for (let value = this.evaluate(statement.from); value <= last; value += 1) {
+            variable.values[0] = this.check(value, variable.type, statement.name);
+            this.execute(statement.body);
+          }
           break;
         }
         case 'while':

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { ENVELOPE_PRESETS } from '../song/envelope';
 import { bytesToBase64, sampleBankBytes } from '../song/paula';
 import { createDefaultSong, emptySongRow, type AmigaEnvelope, type AmigaSample, type Song, type SongCell } from '../song/song-model';
+import { BasicModel, noteConstant, noteConstantName } from './basic-model';
 import { readPlayerTables, SamplePlayerModel } from './sample-player-model';
 import { samplePlayerPlan, samplePlayerText } from './sample-player';
 import { choiceAvailable, songExport } from '../song/song-export';
@@ -43,11 +44,70 @@ function playerLines(text: string): string[] {
   return lines.filter((line, i) => !(line.startsWith('    ') && /^CONST \w+\(\d+\) AS \w+ =$|,$/.test(lines[i - 1] ?? '') && /^    [\w, ]+$/.test(line)));
 }
 
+const CHIP_BUFFER = 0x20000;
+const AUDVOL = 0xdff0a8;
+
+/** The include's own procedures run by the BASIC model, logged as the player model logs. */
+function runText(text: string, ticks: number, chipRam: boolean): string[] {
+  let now = 0;
+  let writes: string[] = [];
+  const log: string[] = [];
+  const flush = (label: string) => {
+    log.push(`${label}: ${writes.join('; ')}`);
+    writes = [];
+  };
+  let bufferBytes = 0;
+  const basic = new BasicModel(text, {
+    call(name, args) {
+      switch (name) {
+        case 'SOUND_ALL_OFF':
+          return void writes.push('all off');
+        case 'SOUND_OFF':
+          return void writes.push(`off ${args[0]}`);
+        case 'PAULA.NOTE_PERIOD':
+          return args[0];
+        case 'PAULA.SOUND':
+          return void writes.push(`square ${args[0]} ${noteConstantName(args[1])} level ${args[2]}`);
+        case 'AMIGA_SAMPLE_BUFFER':
+          writes.push(`chip ${args[0]}${chipRam ? '' : ' refused'}`);
+          bufferBytes = args[0];
+          return chipRam ? CHIP_BUFFER : 0;
+        case 'MEMMOVE':
+          if (args[1] < CHIP_BUFFER || args[1] + args[2] > CHIP_BUFFER + bufferBytes) throw new Error(`MEMMOVE past the chip buffer: ${args}`);
+          return;
+        case 'AMIGA_SAMPLE_PLAY':
+          if (args[1] + args[2] > CHIP_BUFFER + bufferBytes) throw new Error(`a sample played past the bank: ${args}`);
+          return void writes.push(`sample ${args[0]} bank+${args[1] - CHIP_BUFFER} bytes ${args[2]} period ${args[3]} level ${args[4]}`);
+        case 'DPOKE':
+          return void writes.push(`vol ${(args[0] - AUDVOL) / 16}=${args[1]}`);
+      }
+      throw new Error(`unexpected call ${name}`);
+    },
+    constant(name) {
+      if (name === 'TICKS') return now;
+      if (/^MUSIC_SAMPLE_BANK_\d+_ADDR$/.test(name)) return 0x80000;
+      return noteConstant(name);
+    },
+  });
+  basic.run('MUSIC_INIT');
+  flush('init');
+  for (let i = 0; i < ticks; i++) {
+    now += 1;
+    basic.run('MUSIC_TICK');
+    flush(`t${now}`);
+  }
+  return log;
+}
+
+/** The register log of a song's include, tick by tick; the model and the text itself must agree. */
 function run(text: string, ticks: number, chipRam = true): string[] {
   const model = new SamplePlayerModel(text, chipRam);
   model.init();
   for (let i = 0; i < ticks; i++) model.tick();
-  return model.log;
+  const log = runText(text, ticks, chipRam);
+  // The model stops logging once the song has stopped; the text's calls do nothing then.
+  expect(log.slice(0, model.log.length)).toEqual(model.log);
+  return log;
 }
 
 /** The volume a voice's register holds after each tick (null once silenced). */
