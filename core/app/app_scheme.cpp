@@ -58,12 +58,17 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto index = shell.assets->find(path ? path : "/");
   if (!index) return refuse(request, "Not found.");
   const char* asset_path = shell.assets->asset(*index).path;
-  if (auto bytes = shell.assets->ready(*index)) return respond(request, asset_path, bytes);
+  if (auto bytes = shell.assets->ready(*index)) {
+    respond(request, asset_path, bytes);
+    shell.assets->release(*index);
+    return;
+  }
 
   // Not decompressed yet: do it on a worker and answer from the main thread.
   g_object_ref(request);
   std::thread([&shell, request, index = *index, asset_path] {
     AssetBytes bytes = shell.assets->load(index);
+    if (bytes) shell.assets->release(index);
     run_on_main_thread([request, asset_path, bytes] {
       if (bytes) {
         respond(request, asset_path, bytes);

@@ -55,7 +55,21 @@ std::shared_ptr<const std::string> AssetStore::load(std::size_t index) {
 }
 
 void AssetStore::load_all() {
-  for (std::size_t i = 0; i < assets_.size(); ++i) load(i);
+  for (std::size_t i = 0; i < assets_.size(); ++i) {
+    {
+      Slot& slot = *slots_[i];
+      std::lock_guard lock(slot.mutex);
+      if (slot.served) continue;
+    }
+    load(i);
+  }
+}
+
+void AssetStore::release(std::size_t index) {
+  Slot& slot = *slots_[index];
+  std::lock_guard lock(slot.mutex);
+  slot.served = true;
+  slot.data.reset();
 }
 
 }  // namespace glimby::app

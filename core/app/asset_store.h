@@ -1,7 +1,8 @@
 #pragma once
 // Serves the embedded UI files by path. Decompression costs tens of milliseconds for the
-// editor's large workers, so it happens on worker threads and each file is decompressed
-// once and kept.
+// editor's large files, so it happens on worker threads, ahead of the first request. Once a
+// file has been answered WebKit holds its own copy, so the store lets go of its bytes
+// (megabytes for the editor): a later request (a reload) decompresses again.
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -28,14 +29,18 @@ class AssetStore {
   // The decompressed bytes, decompressing now if needed: call off the main thread.
   // Null when the embedded data is damaged.
   std::shared_ptr<const std::string> load(std::size_t index);
-  // Decompresses every file; meant for a background thread at start.
+  // Decompresses every file not served yet; meant for a background thread at start.
   void load_all();
+  // Drops the kept bytes after a file has been answered; holders of them keep theirs, and
+  // load_all no longer decompresses it.
+  void release(std::size_t index);
 
  private:
   struct Slot {
     std::mutex mutex;
     std::shared_ptr<const std::string> data;
     bool failed = false;
+    bool served = false;
   };
 
   std::span<const EmbeddedAsset> assets_;

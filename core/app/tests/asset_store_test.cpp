@@ -63,6 +63,27 @@ TEST(AssetStore, DecompressesOnceAndSharesTheBytes) {
   EXPECT_EQ(store.ready(1).get(), seen[0].get());
 }
 
+TEST(AssetStore, ReleasedBytesStayWithTheirHolderAndLoadAgain) {
+  Bundle bundle;
+  const std::string big(2'000'000, 'e');
+  bundle.add("/index.html", "<p>hi</p>");
+  bundle.add("/assets/editor.js", big);
+  AssetStore store(bundle.table, bundle.data());
+  const auto served = store.load(1);
+  store.release(1);
+  EXPECT_FALSE(store.ready(1));
+  EXPECT_EQ(*served, big);  // the answer being read keeps its bytes
+
+  // The start-up pass skips what was served already, and a reload decompresses again.
+  store.load_all();
+  EXPECT_FALSE(store.ready(1));
+  EXPECT_TRUE(store.ready(0));
+  const auto again = store.load(1);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, big);
+  EXPECT_NE(again.get(), served.get());
+}
+
 TEST(AssetStore, DamagedDataGivesNothing) {
   Bundle bundle;
   bundle.add("/index.html", std::string(1000, 'x'));
