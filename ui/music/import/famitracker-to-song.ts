@@ -1,0 +1,197 @@
+// A FamiTracker song (from the text export or the binary module) turned into a Music Workshop
+// song: the 2A03 pulse, pulse, triangle and noise channels on lanes 1..4, one workshop
+// instrument per FamiTracker instrument, waveform and cell volume, 32-row phrases.
+import { defaultSongInstruments, createDefaultSong, emptySongCell, emptySongRow, LANES, type Song, type SongCell, type SongInstrument, type SongPattern, type SongRow, type SongWaveform } from '../song/song-model';
+import { readSongNote } from '../song/song-format';
+import { FAMI_SEQUENCE_ARPEGGIO, FAMI_SEQUENCE_DUTY, FAMI_SEQUENCE_PITCH, FAMI_SEQUENCE_VOLUME, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
+import { parseFamiTrackerModule } from './famitracker-module';
+import { parseFamiTrackerText } from './famitracker-text';
+
+export interface SongImport {
+  song: Song;
+  warnings: string[];
+}
+
+const PATTERN_ROWS = 32;
+const MAX_SPEED = 16;
+const MIN_BPM = 30;
+const MAX_BPM = 300;
+const CHANNEL_WAVEFORMS: SongWaveform[] = ['pulse', 'pulse', 'triangle', 'noise'];
+/** The waveforms every FamiTracker instrument gets an instrument for, in this order. */
+const WAVEFORM_ORDER: SongWaveform[] = ['pulse', 'triangle', 'noise'];
+const DUTIES = [0.125, 0.25, 0.5, 0.75];
+const DEFAULT_LEVEL = 12;
+
+const WARNINGS = {
+  expansion: 'Expansion-chip channels were ignored; only the native 2A03 pulse, triangle, and noise lanes were imported.',
+  dpcm: 'The FamiTracker DPCM channel was ignored because Music Workshop currently has four portable lanes.',
+  speed: (speed: number) => `FamiTracker speed ${speed} was clamped to Music Workshop's maximum of 16.`,
+  tempo: (tempo: number) => `FamiTracker tempo ${tempo} was clamped to Music Workshop's 30–300 BPM range.`,
+  volumeEnvelopes: "FamiTracker volume envelopes were reduced to each instrument's starting level.",
+  pitchEnvelopes: 'FamiTracker pitch envelopes were approximated as vibrato.',
+  portamento: 'FamiTracker portamento was approximated as a pitch slide.',
+  effect: (effect: string) => `FamiTracker effect ${effect} was not reproduced in the portable tracker.`,
+};
+
+/** FamiTracker effect letters and the workshop effects they become. */
+const EFFECTS: Record<string, string> = { '0': 'A', '1': 'U', '2': 'D', '3': 'U', '4': 'V', V: 'W' };
+
+function clamp(value: number, low: number, high: number): number {
+  return Math.min(high, Math.max(low, value));
+}
+
+/** The file name without folders and ".txt"/".ftm", else the fallback. */
+function famiFileTitle(fileName: string): string {
+  const base = fileName.split(/[\\/]/).pop() ?? '';
+  return base.replace(/\.(txt|ftm)$/i, '').trim() || 'FamiTracker import';
+}
+
+class InstrumentTable {
+  readonly instruments: SongInstrument[] = [];
+  private readonly ids = new Map<string, number>();
+  private readonly base = defaultSongInstruments()[0];
+
+  constructor(
+    private readonly fami: FamiSong,
+    private readonly warn: (warning: string) => void,
+  ) {}
+
+  private sequence(instrument: FamiInstrument, type: number): number[] | undefined {
+    const index = instrument.sequences[type];
+    return index >= 0 ? this.fami.sequences.get(sequenceKey(type, index)) : undefined;
+  }
+
+  /** The workshop instrument id for a FamiTracker instrument on a waveform at a cell volume. */
+  idFor(instrument: FamiInstrument, waveform: SongWaveform, volume: number | null): number {
+    const key = `${instrument.index}:${waveform}:${volume ?? ''}`;
+    const known = this.ids.get(key);
+    if (known !== undefined) return known;
+    const volumes = this.sequence(instrument, FAMI_SEQUENCE_VOLUME);
+    const arpeggio = this.sequence(instrument, FAMI_SEQUENCE_ARPEGGIO);
+    const pitch = this.sequence(instrument, FAMI_SEQUENCE_PITCH);
+    const duty = this.sequence(instrument, FAMI_SEQUENCE_DUTY)?.[0];
+    if (volumes !== undefined && volumes.length > 1) this.warn(WARNINGS.volumeEnvelopes);
+    const vibrato = pitch !== undefined && pitch.length > 1;
+    if (vibrato) this.warn(WARNINGS.pitchEnvelopes);
+    const level = volume ?? volumes?.[0] ?? DEFAULT_LEVEL;
+    const id = this.instruments.length + 1;
+    this.instruments.push({
+      ...this.base,
+      id,
+      name: `${instrument.name} · ${waveform}`,
+      waveform,
+      duty: duty !== undefined && duty >= 0 && duty <= 3 ? DUTIES[duty] : 0.5,
+      noiseMode: 'white',
+      sustain: level === 0 ? 0.05 : clamp(level / 15, 0, 1),
+      arpeggio: arpeggio !== undefined && arpeggio.length > 0 ? arpeggio.slice(0, 8).map((step) => clamp(step, -24, 24)) : [0],
+      vibratoDepth: vibrato ? Math.min(0.12, Math.max(...pitch.map(Math.abs)) / 96) : 0,
+      vibratoSpeed: 6,
+    });
+    this.ids.set(key, id);
+    return id;
+  }
+}
+
+/** The order's rows: each frame's patterns, or without frames every pattern number in turn. */
+function playedFrames(fami: FamiSong): number[][] {
+  if (fami.frames.length > 0) return fami.frames;
+  const numbers = [...new Set([...fami.patterns.keys()].map((key) => Number(key.split(':')[1])))].sort((a, b) => a - b);
+  return numbers.map((number) => Array.from({ length: LANES }, () => number));
+}
+
+/** Converts a FamiTracker song description; the reader's warnings come first. */
+export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
+  const warnings: string[] = [];
+  const warn = (warning: string) => {
+    if (!warnings.includes(warning)) warnings.push(warning);
+  };
+  fami.warnings.forEach(warn);
+  if (fami.expansion !== 0) warn(WARNINGS.expansion);
+  if (fami.channelCount > LANES) warn(WARNINGS.dpcm);
+  const speed = Math.round(fami.speed || 6);
+  if (speed > MAX_SPEED) warn(WARNINGS.speed(speed));
+  const tempo = Math.round(fami.tempo || 125);
+  if (tempo < MIN_BPM || tempo > MAX_BPM) warn(WARNINGS.tempo(tempo));
+
+  const table = new InstrumentTable(fami, warn);
+  const famiInstruments = fami.instruments.length > 0 ? fami.instruments : [{ index: 0, name: 'Imported instrument', sequences: [-1, -1, -1, -1, -1] } as FamiInstrument];
+  for (const instrument of famiInstruments) for (const waveform of WAVEFORM_ORDER) table.idFor(instrument, waveform, null);
+  const byIndex = new Map(famiInstruments.map((instrument) => [instrument.index, instrument]));
+  const instrumentOf = (index: number) => byIndex.get(index) ?? famiInstruments[0];
+
+  const rowsPerPattern = clamp(Math.round(fami.rowsPerPattern) || 1, 1, 256);
+  const lanes = Math.min(LANES, fami.channelCount);
+  const lastInstrument = [0, 0, 0, 0];
+  const rows: SongRow[] = [];
+  for (const frame of playedFrames(fami)) {
+    const channelRows = Array.from({ length: lanes }, (_, channel) => fami.patterns.get(patternKey(channel, frame[channel] ?? 0)));
+    for (let row = 0; row < rowsPerPattern; row++) {
+      const songRow = emptySongRow();
+      for (let channel = 0; channel < lanes; channel++) {
+        const source = channelRows[channel]?.get(row);
+        if (source) songRow[channel] = convertCell(source, channel);
+      }
+      rows.push(songRow);
+    }
+  }
+
+  function convertCell(source: FamiCell, channel: number): SongCell {
+    if (source.instrument !== null) lastInstrument[channel] = source.instrument;
+    const instrument = instrumentOf(lastInstrument[channel]);
+    const playsNote = readSongNote(source.note) !== null && source.note !== 'OFF';
+    const cell = emptySongCell();
+    // A flat on octave 0 lies below the lowest note a cell holds.
+    cell.note = readSongNote(source.note);
+    cell.instrument = table.idFor(instrument, CHANNEL_WAVEFORMS[channel], playsNote ? source.volume : null);
+    cell.effect = convertEffect(source.effects[0]);
+    return cell;
+  }
+
+  function convertEffect(effect: string | undefined): string {
+    if (effect === undefined || effect === '') return '';
+    const letter = effect[0].toUpperCase();
+    if (letter === 'B') return '';
+    const mapped = EFFECTS[letter];
+    if (mapped === undefined) {
+      warn(WARNINGS.effect(letter));
+      return '';
+    }
+    if (letter === '3') warn(WARNINGS.portamento);
+    return mapped + effect.slice(1, 3).toUpperCase();
+  }
+
+  const patterns: SongPattern[] = [];
+  for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {
+    const patternRows = rows.slice(start, start + PATTERN_ROWS);
+    while (patternRows.length < PATTERN_ROWS) patternRows.push(emptySongRow());
+    patterns.push({ id, name: `FamiTracker phrase ${id.toString(16).toUpperCase().padStart(2, '0')}`, rows: patternRows });
+  }
+  const song: Song = {
+    ...createDefaultSong(),
+    name: fami.trackName || fami.title || famiFileTitle(fileName),
+    author: fami.author || 'Imported from FamiTracker',
+    bpm: clamp(tempo, MIN_BPM, MAX_BPM),
+    speed: clamp(speed, 1, MAX_SPEED),
+    loop: true,
+    instruments: table.instruments,
+    patterns,
+    order: patterns.map((pattern) => pattern.id),
+  };
+  return { song, warnings };
+}
+
+/** Converts FamiTracker's text export; throws one sentence when it cannot be read. */
+export function convertFamiTrackerText(text: string, fileName: string): SongImport {
+  return famiSongToSong(parseFamiTrackerText(text), fileName);
+}
+
+/** Converts a FamiTracker .ftm module; throws one sentence when it cannot be read. */
+export function convertFamiTrackerModule(bytes: Uint8Array, fileName: string): SongImport {
+  return famiSongToSong(parseFamiTrackerModule(bytes), fileName);
+}
+
+/** The Music Workshop's status line after a FamiTracker import. */
+export function famiTrackerImportStatus(fileName: string, result: SongImport): string {
+  const line = `Converted ${fileName} into a new ${result.song.patterns.length}-pattern song`;
+  return result.warnings.length > 0 ? `${line} · ${result.warnings.join(' ')}` : line;
+}
