@@ -14,6 +14,9 @@ import { yieldToWindow } from '../audio/render-slices';
 import { useWavPreview } from '../audio/use-wav-preview';
 import { wavFrames } from '../audio/wav';
 import { convertMidiToSong } from '../import/midi-to-song';
+import { FAMITRACKER_FAILURE, famiTrackerKindOf, type FamiTrackerKind } from '../import/famitracker-import';
+import { convertFamiTrackerInWorker } from '../import/famitracker-import-runner';
+import { famiTrackerImportStatus } from '../import/famitracker-to-song';
 import { ENVELOPE_PRESETS, type EnvelopePreset } from './envelope';
 import { shapeHarmonics, type HarmonicShape } from './paula';
 import {
@@ -84,6 +87,8 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const cache = useRef<{ text: string; wav: Uint8Array } | null>(null);
   const openInput = useRef<HTMLInputElement>(null);
   const midiInput = useRef<HTMLInputElement>(null);
+  const famiTextInput = useRef<HTMLInputElement>(null);
+  const famiModuleInput = useRef<HTMLInputElement>(null);
   const firstLoad = useRef(true);
 
   const replaceSong = (next: Song, file: string | null) => {
@@ -210,6 +215,24 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     }
   };
 
+  /** Converts first, so a file that cannot be read neither asks to discard nor changes the song. */
+  const importFamiTracker = async (file: File, kind: FamiTrackerKind) => {
+    let result;
+    try {
+      result = await convertFamiTrackerInWorker(kind, new Uint8Array(await file.arrayBuffer()), file.name);
+    } catch (error) {
+      setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
+      setStatus(`${FAMITRACKER_FAILURE[kind]}: ${errorMessage(error)}`);
+      return;
+    }
+    if (!(await mayDiscard())) return;
+    stop();
+    replaceSong(result.song, null);
+    setSavedJson('');
+    setBanner(null);
+    setStatus(famiTrackerImportStatus(file.name, result));
+  };
+
   const dropFile = (file: File) => {
     if (/\.(wav|8svx|svx)$/i.test(file.name)) {
       const refusal = sampleDropRefusal(buildTarget);
@@ -217,6 +240,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
       return;
     }
     if (/\.midi?$/i.test(file.name)) void importMidi(file);
+    else if (/\.(ftm|txt)$/i.test(file.name)) void importFamiTracker(file, famiTrackerKindOf(file.name));
     else if (/\.json$/i.test(file.name)) void openFile(file);
     else setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
   };
@@ -363,10 +387,10 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                 <button type="button" role="menuitem" className="button" disabled={!amiga} title={amiga ? 'Not part of this build yet' : 'Amiga project'} onClick={() => setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT })}>
                   Sample as instrument <small>.wav/.8svx · Amiga project</small>
                 </button>
-                <button type="button" role="menuitem" className="button" disabled title="Not part of this build yet">
+                <button type="button" role="menuitem" className="button" onClick={() => (setImportOpen(false), famiTextInput.current?.click())}>
                   FamiTracker text <small>.txt · Export Text</small>
                 </button>
-                <button type="button" role="menuitem" className="button" disabled title="Not part of this build yet">
+                <button type="button" role="menuitem" className="button" onClick={() => (setImportOpen(false), famiModuleInput.current?.click())}>
                   FamiTracker module <small>.ftm · binary</small>
                 </button>
               </div>
@@ -376,6 +400,16 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
             const file = event.target.files?.[0];
             event.target.value = '';
             if (file) void importMidi(file);
+          }} />
+          <input ref={famiTextInput} type="file" accept=".txt" hidden data-testid="music-famitracker-text-input" onChange={(event) => {
+            const file = event.target.files?.[0];
+            event.target.value = '';
+            if (file) void importFamiTracker(file, 'text');
+          }} />
+          <input ref={famiModuleInput} type="file" accept=".ftm" hidden data-testid="music-famitracker-module-input" onChange={(event) => {
+            const file = event.target.files?.[0];
+            event.target.value = '';
+            if (file) void importFamiTracker(file, 'module');
           }} />
           <button type="button" className="button" onClick={() => void save()}>
             Save song
