@@ -28,6 +28,8 @@ const SEQUENCE_TYPES = 5;
 /** Effect letters for effect numbers 1..32; an empty entry has no text equivalent. */
 const EFFECT_LETTERS = ['F', 'B', 'D', 'C', 'E', '3', '', 'H', 'I', '0', '4', '7', 'P', 'G', 'Z', '1', '2', 'V', 'Y', 'Q', 'R', 'A', 'S', 'X', '', 'H', 'I', 'J', 'W', 'H', 'I', 'J'];
 
+const HEX_BYTES = Array.from({ length: 256 }, (_, value) => value.toString(16).toUpperCase().padStart(2, '0'));
+
 export const FTM_ERRORS = {
   notFamiTracker: "This is not a FamiTracker module: it does not begin with FamiTracker's signature. In FamiTracker, use File → Export Text and import that instead.",
   tooOld: 'This FamiTracker module is older than version 0.2.0, which this importer does not read.',
@@ -140,21 +142,16 @@ interface ModuleState {
   otherInstruments: boolean;
 }
 
-function cell(note: number, octave: number, instrument: number, volume: number, effects: [number, number][], channel: number): FamiCell {
-  let name: string | null = null;
-  if (note === NOTE_HALT) name = 'OFF';
-  else if (note >= 1 && note <= 12) name = channel === NOISE_CHANNEL ? 'C-5' : noteNameOf((octave + 1) * 12 + note - 1);
-  const texts: string[] = [];
-  for (const [number, parameter] of effects) {
-    const letter = EFFECT_LETTERS[number - 1];
-    if (letter) texts.push(letter + parameter.toString(16).toUpperCase().padStart(2, '0'));
-  }
-  return {
-    note: name,
-    instrument: instrument < NO_INSTRUMENT ? instrument : null,
-    volume: volume < NO_VOLUME ? volume : null,
-    effects: texts,
-  };
+function noteName(note: number, octave: number, channel: number): string | null {
+  if (note === NOTE_HALT) return 'OFF';
+  if (note < 1 || note > 12) return null;
+  return channel === NOISE_CHANNEL ? 'C-5' : noteNameOf((octave + 1) * 12 + note - 1);
+}
+
+/** An effect as text, such as "F06"; null for none. */
+function effectText(number: number, parameter: number): string | null {
+  const letter = EFFECT_LETTERS[number - 1];
+  return letter ? letter + HEX_BYTES[parameter] : null;
 }
 
 /** Old FRAMES layouts keep one number: a speed below 20, else a tempo. */
@@ -356,11 +353,19 @@ function readPatterns(reader: ByteReader, version: number, state: ModuleState): 
       const octave = reader.u8();
       const instrument = reader.u8();
       const volume = reader.u8();
-      const effects: [number, number][] = [];
-      for (let i = 0; i < effectCount; i++) effects.push([reader.u8(), reader.u8()]);
+      const effects: string[] = [];
+      for (let i = 0; i < effectCount; i++) {
+        const text = effectText(reader.u8(), reader.u8());
+        if (text !== null) effects.push(text);
+      }
       if (track !== 0) continue;
       const rows = state.song.patterns.get(key) ?? new Map<number, FamiCell>();
-      rows.set(row, cell(note, octave, instrument, volume, effects, channel));
+      rows.set(row, {
+        note: noteName(note, octave, channel),
+        instrument: instrument < NO_INSTRUMENT ? instrument : null,
+        volume: volume < NO_VOLUME ? volume : null,
+        effects,
+      });
       state.song.patterns.set(key, rows);
       state.cells++;
     }

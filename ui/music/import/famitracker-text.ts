@@ -9,12 +9,18 @@ const EXPANSION_DATA = 'DPCM or expansion-chip data was not imported into the po
 const LATER_TRACK = 'Only the first FamiTracker track was imported.';
 const OTHER_INSTRUMENT_KINDS = ['INSTVRC6', 'INSTVRC7', 'INSTFDS', 'INSTN163', 'INSTS5B'];
 
+/** White space as /\s/ sees it, without a regular expression per character of a long file. */
+function isSpace(character: string): boolean {
+  const code = character.charCodeAt(0);
+  return code === 32 || (code >= 9 && code <= 13) || (code > 127 && /\s/.test(character));
+}
+
 /** Splits a line into words; a double-quoted word stays whole, "" inside it standing for ". */
 export function famiWords(line: string): string[] {
   const words: string[] = [];
   let at = 0;
   while (at < line.length) {
-    while (at < line.length && /\s/.test(line[at])) at++;
+    while (at < line.length && isSpace(line[at])) at++;
     if (at >= line.length) break;
     if (line[at] === '"') {
       let word = '';
@@ -34,7 +40,7 @@ export function famiWords(line: string): string[] {
       words.push(word);
     } else {
       let word = '';
-      while (at < line.length && !/\s/.test(line[at])) word += line[at++];
+      while (at < line.length && !isSpace(line[at])) word += line[at++];
       words.push(word);
     }
   }

@@ -19,6 +19,7 @@ const MAX_BPM = 300;
 const CHANNEL_WAVEFORMS: SongWaveform[] = ['pulse', 'pulse', 'triangle', 'noise'];
 /** The waveforms every FamiTracker instrument gets an instrument for, in this order. */
 const WAVEFORM_ORDER: SongWaveform[] = ['pulse', 'triangle', 'noise'];
+const WAVEFORM_KEYS: SongWaveform[] = ['pulse', 'triangle', 'noise', 'sawtooth'];
 const DUTIES = [0.125, 0.25, 0.5, 0.75];
 const DEFAULT_LEVEL = 12;
 
@@ -48,7 +49,7 @@ function famiFileTitle(fileName: string): string {
 
 class InstrumentTable {
   readonly instruments: SongInstrument[] = [];
-  private readonly ids = new Map<string, number>();
+  private readonly ids = new Map<number, number>();
   private readonly base = defaultSongInstruments()[0];
 
   constructor(
@@ -63,7 +64,8 @@ class InstrumentTable {
 
   /** The workshop instrument id for a FamiTracker instrument on a waveform at a cell volume. */
   idFor(instrument: FamiInstrument, waveform: SongWaveform, volume: number | null): number {
-    const key = `${instrument.index}:${waveform}:${volume ?? ''}`;
+    // One number per (instrument, waveform, volume): this runs for every cell of the song.
+    const key = (instrument.index * WAVEFORM_KEYS.length + WAVEFORM_KEYS.indexOf(waveform)) * 17 + (volume === null ? 16 : clamp(volume, 0, 15));
     const known = this.ids.get(key);
     if (known !== undefined) return known;
     const volumes = this.sequence(instrument, FAMI_SEQUENCE_VOLUME);
@@ -122,29 +124,58 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
   const rowsPerPattern = clamp(Math.round(fami.rowsPerPattern) || 1, 1, 256);
   const lanes = Math.min(LANES, fami.channelCount);
   const lastInstrument = [0, 0, 0, 0];
+  // Notes as a cell holds them, by their text: a song has few distinct ones.
+  const notes = new Map<string, string | null>();
+  const songNote = (note: string | null) => {
+    if (note === null) return null;
+    let known = notes.get(note);
+    if (known === undefined) {
+      known = readSongNote(note);
+      notes.set(note, known);
+    }
+    return known;
+  };
+  // A pattern played again on a channel entered with the same instrument converts to the same
+  // cells: they are converted once and shared (songs are edited by copying, never in place).
+  const converted = new Map<string, { cells: SongCell[]; lastInstrument: number }>();
   const rows: SongRow[] = [];
   for (const frame of playedFrames(fami)) {
-    const channelRows = Array.from({ length: lanes }, (_, channel) => fami.patterns.get(patternKey(channel, frame[channel] ?? 0)));
-    for (let row = 0; row < rowsPerPattern; row++) {
-      const songRow = emptySongRow();
-      for (let channel = 0; channel < lanes; channel++) {
-        const source = channelRows[channel]?.get(row);
-        if (source) songRow[channel] = convertCell(source, channel);
+    const laneCells: SongCell[][] = [];
+    const fresh: { lane: number; key: string; source: Map<number, FamiCell> | undefined }[] = [];
+    for (let lane = 0; lane < lanes; lane++) {
+      const pattern = frame[lane] ?? 0;
+      const key = `${lane}:${pattern}:${lastInstrument[lane]}`;
+      const known = converted.get(key);
+      if (known) {
+        laneCells[lane] = known.cells;
+        lastInstrument[lane] = known.lastInstrument;
+      } else {
+        laneCells[lane] = [];
+        fresh.push({ lane, key, source: fami.patterns.get(patternKey(lane, pattern)) });
       }
-      rows.push(songRow);
+    }
+    // Row by row across the lanes, so instruments are numbered in the order the song meets them.
+    for (let row = 0; row < rowsPerPattern; row++) {
+      for (const { lane, source } of fresh) {
+        const cell = source?.get(row);
+        laneCells[lane].push(cell ? convertCell(cell, lane) : emptySongCell());
+      }
+    }
+    for (const { lane, key } of fresh) converted.set(key, { cells: laneCells[lane], lastInstrument: lastInstrument[lane] });
+    for (let row = 0; row < rowsPerPattern; row++) {
+      const cells: SongCell[] = [];
+      for (let lane = 0; lane < LANES; lane++) cells.push(lane < lanes ? laneCells[lane][row] : emptySongCell());
+      rows.push(cells as SongRow);
     }
   }
 
   function convertCell(source: FamiCell, channel: number): SongCell {
     if (source.instrument !== null) lastInstrument[channel] = source.instrument;
     const instrument = instrumentOf(lastInstrument[channel]);
-    const playsNote = readSongNote(source.note) !== null && source.note !== 'OFF';
-    const cell = emptySongCell();
-    // A flat on octave 0 lies below the lowest note a cell holds.
-    cell.note = readSongNote(source.note);
-    cell.instrument = table.idFor(instrument, CHANNEL_WAVEFORMS[channel], playsNote ? source.volume : null);
-    cell.effect = convertEffect(source.effects[0]);
-    return cell;
+    // A flat on octave 0 lies below the lowest note a cell holds, and is dropped.
+    const note = songNote(source.note);
+    const playsNote = note !== null && note !== 'OFF';
+    return { note, instrument: table.idFor(instrument, CHANNEL_WAVEFORMS[channel], playsNote ? source.volume : null), effect: convertEffect(source.effects[0]) };
   }
 
   function convertEffect(effect: string | undefined): string {
