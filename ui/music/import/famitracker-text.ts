@@ -102,10 +102,16 @@ export function parseFamiTrackerText(text: string): FamiSong {
   let tracks = 0;
   let pattern: number | null = null;
   let sawPattern = false;
+  // The current pattern's rows per channel, and cells read before by their column text (most
+  // columns of a song repeat, the empty one above all).
+  let patternRows: Map<number, FamiCell>[] = [];
+  const knownCells = new Map<string, FamiCell>();
   for (const rawLine of text.split(/\r?\n/)) {
     const line = rawLine.trim();
     if (line === '' || line.startsWith('#')) continue;
-    const words = famiWords(line);
+    // ROW lines are most of a file and need no quoted words.
+    const isRow = line.startsWith('ROW') && isSpace(line[3] ?? 'x');
+    const words = isRow ? ['ROW'] : famiWords(line);
     const keyword = words[0];
     const rest = line.slice(keyword.length).trim();
     // Past the first track, only the warning matters.
@@ -160,17 +166,28 @@ export function parseFamiTrackerText(text: string): FamiSong {
         if (inFirstTrack) {
           pattern = hex(words[1]);
           sawPattern = true;
+          patternRows = [];
         }
         break;
       case 'ROW':
         if (inFirstTrack && pattern !== null) {
-          const columns = line.split(':').slice(1);
-          const row = hex(words[1]);
+          const [head, ...columns] = line.split(':');
+          const row = hex(head.slice(3).trim());
           columns.forEach((column, channel) => {
-            const key = patternKey(channel, pattern!);
-            const rows = song.patterns.get(key) ?? new Map<number, FamiCell>();
-            rows.set(row, readCell(column, channel));
-            song.patterns.set(key, rows);
+            let rows = patternRows[channel];
+            if (rows === undefined) {
+              const key = patternKey(channel, pattern!);
+              rows = song.patterns.get(key) ?? new Map<number, FamiCell>();
+              song.patterns.set(key, rows);
+              patternRows[channel] = rows;
+            }
+            const cellKey = `${channel === NOISE_CHANNEL ? 'n' : 't'}${column}`;
+            let cell = knownCells.get(cellKey);
+            if (cell === undefined) {
+              cell = readCell(column, channel);
+              knownCells.set(cellKey, cell);
+            }
+            rows.set(row, cell);
           });
         }
         break;
