@@ -53,7 +53,7 @@ const otherMap = {
   target: 'atari7800',
   name: 'other',
   profile: { mode: 'maria-320a', columns: 40, rows: 24, tileWidth: 8, tileHeight: 8 },
-  palettes: Array.from({ length: 8 }, () => [0, 36, 14]),
+  palettes: [[0, 36, 14], [0, 142, 14], [0, 30, 14], [0, 206, 14], [0, 78, 14], [0, 14, 14], [0, 52, 14], [0, 10, 14]],
   tiles: [{ name: 'Blank', pixels: Array.from({ length: 8 }, () => Array(8).fill(0)), palette: 0, collision: 'empty' }],
   stamps: [],
   screens: [{ name: 'one', width: 1, height: 1, cells: [null], markers: [] }],

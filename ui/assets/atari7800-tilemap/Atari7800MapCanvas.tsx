@@ -59,7 +59,7 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
             <span
               key={y}
               className={`a7800-gutter-row${row?.over ? ' is-over' : ''}`}
-              style={{ height: cell, lineHeight: `${cell}px` }}
+              style={{ height: cell, lineHeight: `${cell}px`, fontSize: Math.min(11, Math.max(6, cell - 2)) }}
               title={row ? `Row ${y + 1}: ${row.bytes} of ${ROW_BUDGET} display-list bytes` : `Row ${y + 1}: outside ${screen.name}'s ${screen.height}-row area`}
             >
               {y + 1}

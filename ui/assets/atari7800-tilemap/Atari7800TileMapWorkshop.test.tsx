@@ -1,0 +1,37 @@
+// @vitest-environment jsdom
+// The tile map follows the project's palette table while hidden, and writes its copy: the
+// host leaves the workshops' current files alone when it spreads a palette change.
+import { act, cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { defaultPaletteTable } from '../frame/atari7800-palettes';
+import { newAtari7800TileMap, type Atari7800TileMap } from './atari7800-tilemap-format';
+import Atari7800TileMapWorkshop from './Atari7800TileMapWorkshop';
+
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+describe('Atari 7800 Tilemap Editor and the shared table', () => {
+  it('follows a table changed elsewhere while hidden and auto-saves the new rows', async () => {
+    // jsdom draws nothing; the canvases only need a context that is absent.
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+    vi.useFakeTimers();
+    try {
+      const loaded = newAtari7800TileMap('level.atari7800tilemap.json');
+      const saved: Atari7800TileMap[] = [];
+      const save = async (map: Atari7800TileMap) => (saved.push(map), '/p/tiles/level.atari7800tilemap.json');
+      const props = { isOpen: false, onClose: () => undefined, loadedProject: loaded, onAutoSaveProject: save, onSharedPalettesChange: () => undefined };
+      const view = render(<Atari7800TileMapWorkshop {...props} sharedPalettes={defaultPaletteTable()} />);
+      const changed = defaultPaletteTable().map((row, p) => (p === 1 ? [0, 1, 0x44, 3] : row));
+      view.rerender(<Atari7800TileMapWorkshop {...props} sharedPalettes={changed} />);
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(1000);
+      });
+      expect(saved.at(-1)?.palettes[1]).toEqual([1, 0x44, 3]);
+      expect(saved.at(-1)?.tiles).toEqual(loaded.tiles);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
