@@ -14,6 +14,7 @@ export const WORKSHOP_LOADERS: WorkshopRegistry = {
   atariSprites: () => import('./sprites-nes-atari8/AtariSpriteWorkshop'),
   nesSprites: () => import('./sprites-nes-atari8/NesSpriteWorkshop'),
   atari7800Tiles: () => import('./atari7800-tilemap/Atari7800TileMapWorkshop'),
+  atari7800Sprites: () => import('./atari7800-sprite/Atari7800SpriteWorkshop'),
   sidMusic: () => import('../music/sid/SidMusicWorkshop'),
   sound: () => import('../music/sfx/SoundWorkshop'),
   music: () => import('../music/song/MusicWorkshop'),

@@ -168,7 +168,9 @@ export async function createAsset(key: FileWorkshopKey, typed: string, options?:
     }
     const relative = `${variantFiles.folder}/${fileName}`;
     const path = projectFile(project, relative);
-    const asset = format.fresh(fileName, { firstCharset: project.assets.charsets[0], options });
+    // A new Atari 7800 asset takes the project's palette table.
+    const sharedPalettes = readPaletteTable(project.atari7800ColourRam, project.atari7800Palettes) ?? undefined;
+    const asset = format.fresh(fileName, { firstCharset: project.assets.charsets[0], options, sharedPalettes });
     await writeText(path, serialiseAsset(asset));
     await listInManifest(project, ARRAY_OF[key], relative);
     showAsset(key, asset, path);

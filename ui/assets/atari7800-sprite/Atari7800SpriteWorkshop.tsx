@@ -1,0 +1,439 @@
+// The Atari 7800 Sprite Workshop: base-API shapes and kernel objects in the six MARIA modes,
+// with frames, the shared palette table and a preview of what MARIA shows. Every change of
+// the art passes edit(), which records an undo step first. Palette edits change the whole
+// project's colour RAM, so they stay out of the history: an undo keeps the current table.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { FileOpenInput } from '../../common/FileOpenInput';
+import { FramesStrip } from '../../common/FramesStrip';
+import { MariaColourRam } from '../../common/MariaColourRam';
+import { PixelGrid } from '../../common/PixelGrid';
+import { PlaybackButtons } from '../../common/PlaybackButtons';
+import { downloadText } from '../../common/download';
+import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
+import { hexByteList } from '../../common/hex-bytes';
+import { mariaColour } from '../../common/maria-colours';
+import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
+import { useAutoSave } from '../../common/use-auto-save';
+import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { tableFromThreeColourRows, threeColourRows, type PaletteTable } from '../frame/atari7800-palettes';
+import type { WorkshopProps } from '../frame/workshop-contract';
+import '../frame/workshops.css';
+import '../tilemap/tilemap-workshop.css';
+import { SpriteSetExportDialog } from '../sprites-nes-atari8/SpriteSetExportDialog';
+import { blankSpriteFrame, newApiSprite, readAtari7800Sprite, serialiseAtari7800Sprite, type Atari7800Sprite } from './atari7800-sprite-format';
+import { buildAtari7800SpriteInclude, describeExportSource, NO_ATARI7800_SPRITE_TICKED } from './atari7800-sprite-include';
+import {
+  canvasCells,
+  canvasShape,
+  clearSpriteFrame,
+  coverageText,
+  paintSprite,
+  penActivity,
+  penLabel,
+  penTooltip,
+  penValues,
+  previewCells,
+  swatchColours,
+  toolbarTexts,
+  type SpriteTool,
+} from './atari7800-sprite-editor-model';
+import { mariaMode, spriteGeometry } from './maria-modes';
+import { entryOf, frameBytes, kernelRowBytes } from './maria-packing';
+import { NewSpriteDialog } from './NewSpriteDialog';
+
+const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
+const TRANSPARENT = '#101218';
+const BACKGROUND_HELP =
+  'The background is one register at $20 that MARIA copies into all eight palettes. It cannot differ per palette, so it is edited once here rather than as a slot in every row.';
+
+interface SpriteState {
+  asset: Atari7800Sprite;
+  /** The palette table shown and edited: the project's when shared, else the sprite's rows behind background 0. */
+  table: PaletteTable;
+  frame: number;
+  tool: SpriteTool;
+  pen: number;
+  activity: string;
+  status: string;
+}
+
+function loaded(asset: Atari7800Sprite | null, shared: PaletteTable | null | undefined, status: string): SpriteState {
+  const sprite = asset ?? newApiSprite();
+  const table = shared ? shared.map((row) => row.slice()) : tableFromThreeColourRows(sprite.palettes);
+  return {
+    asset: { ...sprite, palettes: threeColourRows(table) },
+    table,
+    frame: 0,
+    tool: 'draw',
+    pen: 1,
+    activity: asset ? 'Loaded Atari 7800 sprite' : 'Blank Atari 7800 sprite',
+    status,
+  };
+}
+
+export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sprite>) {
+  const { isOpen, loadedProject, onStatusChange, sharedPalettes } = props;
+  const [state, setState] = useState(() => loaded(loadedProject, sharedPalettes, loadedProject ? 'Loaded from project' : ''));
+  const [shownLoad, setShownLoad] = useState(loadedProject);
+  const [shownShared, setShownShared] = useState(sharedPalettes);
+  const [savedText, setSavedText] = useState(() => serialiseAtari7800Sprite(state.asset));
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  const commit = (next: SpriteState) => {
+    stateRef.current = next;
+    setState(next);
+  };
+  const load = (asset: Atari7800Sprite | null, status: string) => {
+    const next = loaded(asset, sharedPalettes, status);
+    commit(next);
+    setSavedText(serialiseAtari7800Sprite(next.asset));
+  };
+  if (shownLoad !== loadedProject) {
+    setShownLoad(loadedProject);
+    setShownShared(sharedPalettes);
+    load(loadedProject, loadedProject ? 'Loaded from project' : '');
+  } else if (shownShared !== sharedPalettes) {
+    // The other 7800 workshop changed the project's table: show it, and keep this sprite's copy in step.
+    setShownShared(sharedPalettes);
+    if (sharedPalettes) {
+      const table = sharedPalettes.map((row) => row.slice());
+      commit({ ...stateRef.current, table, asset: { ...stateRef.current.asset, palettes: threeColourRows(table) } });
+    }
+  }
+
+  const { history, canUndo, canRedo } = useWorkshopEditHistory(
+    props.editHistory,
+    isOpen,
+    () => stateRef.current.asset,
+    (asset) => {
+      const now = stateRef.current;
+      commit({ ...now, asset: { ...asset, palettes: threeColourRows(now.table) }, frame: Math.min(now.frame, asset.frames.length - 1) });
+    },
+  );
+  const edit = (asset: Atari7800Sprite, extra: Partial<SpriteState> = {}) => {
+    const before = stateRef.current;
+    if (asset !== before.asset) history.record(before.asset);
+    commit({ ...before, ...extra, asset });
+  };
+  const strokeStart = useRef<Atari7800Sprite | null>(null);
+
+  const [previewFrame, setPreviewFrame] = useState(0);
+  const [playing, setPlaying] = useState(false);
+  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), 280));
+  const stop = () => {
+    player.stop();
+    setPlaying(false);
+  };
+  useEffect(() => () => player.stop(), [player]);
+  useEffect(() => {
+    history.clear();
+    stop();
+    setPreviewFrame(0);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [loadedProject]);
+
+  const { asset, table } = state;
+  const text = useMemo(() => serialiseAtari7800Sprite(asset), [asset]);
+  const dirty = text !== savedText && !props.onAutoSaveProject;
+  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
+  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_path, saved) => setSavedText(serialiseAtari7800Sprite(saved)) });
+
+  const [newDialog, setNewDialog] = useState(false);
+  const [exportOpen, setExportOpen] = useState(false);
+  const openInput = useRef<HTMLInputElement>(null);
+
+  const kernel = asset.output === 'kernel';
+  const mode = mariaMode(asset.mode);
+  const g = spriteGeometry(asset.cellCols, asset.cellRows, asset.mode);
+  const frame = asset.frames[state.frame];
+  const colours = useMemo(() => swatchColours(table, TRANSPARENT, mariaColour), [table]);
+  const canvas = canvasShape(asset);
+  const cells = useMemo(() => canvasCells(asset, frame), [asset, frame]);
+  const shown = asset.frames[clampPreviewFrame(previewFrame, asset.frames.length)];
+  const preview = useMemo(() => previewCells(asset, shown), [asset, shown]);
+  const [toolbarSize, toolbarMode] = toolbarTexts(asset);
+  const pens = penValues(asset);
+  const bytes = frameBytes(frame, asset);
+  const firstRow = kernel ? kernelRowBytes(frame[0], asset) : bytes.slice(0, 1);
+  const cellSize = Math.max(4, Math.min(28, Math.floor(448 / (canvas.columns * canvas.cellAspect)), Math.floor(448 / canvas.rows)));
+  // A kernel preview is as wide as MARIA draws it: screen width by scanlines. A base-API
+  // shape keeps the 2:1 of the 160A pixels the runtime draws it with.
+  const previewColumns = kernel ? g.screenWidth : g.artWidth;
+  const previewHeight = Math.max(8, Math.round(kernel ? (128 * g.screenHeight) / g.screenWidth : (128 * g.artHeight) / (g.artWidth * g.aspect)));
+  const previewCellHeight = previewHeight / g.artHeight;
+  const animations = asset.animations ?? [];
+
+  const openFile = async (file: File) => {
+    let read;
+    try {
+      read = readAtari7800Sprite(await file.text());
+    } catch (error) {
+      return commit({ ...stateRef.current, status: `Could not load Atari 7800 sprite: ${error instanceof Error ? error.message : String(error)}` });
+    }
+    if (!read.ok) return commit({ ...stateRef.current, status: `Could not load Atari 7800 sprite: ${read.error}` });
+    history.clear();
+    stop();
+    load(read.asset, `Loaded ${file.name}`);
+  };
+  const save = async () => {
+    const saving = stateRef.current.asset;
+    if (!props.onSaveProject) {
+      downloadText('sprite.atari7800sprite.json', serialiseAtari7800Sprite(saving));
+      return commit({ ...stateRef.current, status: 'Sprite project downloaded' });
+    }
+    const path = await props.onSaveProject(saving);
+    if (path) {
+      setSavedText(serialiseAtari7800Sprite(saving));
+      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
+    }
+  };
+  const changeTable = (next: number[][], activity: string) => {
+    const now = stateRef.current;
+    commit({ ...now, table: next, asset: { ...now.asset, palettes: threeColourRows(next) }, activity });
+    props.onSharedPalettesChange?.(next);
+  };
+
+  return (
+    <section className="workshop atari7800-sprite-workshop" aria-label="Atari 7800 Sprite Workshop" data-testid="workshop-atari7800Sprites">
+      <header className="workshop-header">
+        <div>
+          <span className="eyebrow">Asset editor · Atari 7800</span>
+          <h2>Atari 7800 Sprite Workshop</h2>
+          <p className="muted">
+            {kernel
+              ? `Design ${g.screenWidth} × ${g.screenHeight} screen pixels as a ${g.artWidth} × ${g.artHeight} art grid (${g.bytesPerRow} MARIA byte(s) × ${g.screenHeight} scanline(s)) in mode ${asset.mode}, exported as raw rows for a hand-written display list.`
+              : 'Design 8 × 8, one-bit MARIA shapes installed with SPRITE_DATA_8X8, each selecting one of eight shared palettes.'}
+          </p>
+        </div>
+        <div className="workshop-actions">
+          <button type="button" className="button" disabled={!props.onCreateSprite} onClick={() => setNewDialog(true)}>
+            New Sprite
+          </button>
+          <button type="button" className="button" onClick={() => openInput.current?.click()}>
+            Open sprite
+          </button>
+          <button type="button" className="button" onClick={() => void save()}>
+            Save sprite
+          </button>
+          <button type="button" className="button" onClick={() => setExportOpen(true)}>
+            Export sprite include
+          </button>
+          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
+            ↶ Undo
+          </button>
+          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
+            ↷ Redo
+          </button>
+          <button type="button" className="button primary" onClick={props.onClose}>
+            Back to code
+          </button>
+        </div>
+        <FileOpenInput inputRef={openInput} accept=".json,.atari7800sprite.json,application/json" onFile={(file) => void openFile(file)} />
+      </header>
+      <div className="workshop-body">
+        <aside className="workshop-side">
+          <h3>
+            Frames <span className="muted">{`${state.frame + 1} / ${asset.frames.length}`}</span>
+          </h3>
+          <FramesStrip
+            frames={asset.frames.map((f, index) => ({
+              key: String(index),
+              label: `Frame ${index + 1}`,
+              width: canvas.columns,
+              height: canvas.rows,
+              cells: canvasCells(asset, f),
+              colours,
+              cellAspect: canvas.cellAspect,
+            }))}
+            selected={state.frame}
+            onSelect={(index) => commit({ ...stateRef.current, frame: index })}
+            onAdd={() => edit({ ...asset, frames: [...asset.frames, blankSpriteFrame(g.artWidth, g.artHeight)] }, { frame: asset.frames.length })}
+            onRemove={() => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) }, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) })}
+            minimum={1}
+          />
+          <h3>Tools</h3>
+          <div className="workshop-tools">
+            {(
+              [
+                ['draw', '✎ Draw'],
+                ['erase', '⌫ Erase'],
+                ['fill', '▧ Fill'],
+              ] as const
+            ).map(([tool, label]) => (
+              <button key={tool} type="button" aria-pressed={state.tool === tool} className={`button${state.tool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, tool })}>
+                {label}
+              </button>
+            ))}
+            <button type="button" className="button" onClick={() => edit(clearSpriteFrame(asset, state.frame))}>
+              Clear frame
+            </button>
+          </div>
+          <h3>Pixel entry</h3>
+          <div className="workshop-tools" role="radiogroup" aria-label="Pixel entry">
+            {pens.map((value) => (
+              <button
+                key={value}
+                type="button"
+                role="radio"
+                aria-checked={state.pen === value}
+                title={penTooltip(value, asset.depth)}
+                className={`button${state.pen === value ? ' is-active' : ''}`}
+                onClick={() => commit({ ...stateRef.current, pen: value, activity: penActivity(value, asset.depth) })}
+              >
+                <span className="nes-swatch" style={{ background: value === 0 ? TRANSPARENT : mariaColour(table[asset.palette][entryOf(value, asset.depth)]) }} /> {penLabel(value, asset, table)}
+              </button>
+            ))}
+          </div>
+          <p className="field-help">
+            A pixel stores the palette entry it selects: 0 is transparent and the rest are entries of the palette this object uses. Pick 0 to clear a pixel in one click, or use Erase. Fill floods with the picked entry.
+          </p>
+        </aside>
+        <div className="workshop-centre">
+          <div className="workshop-toolbar">
+            <strong>{toolbarSize}</strong>
+            <span className="muted">{toolbarMode}</span>
+          </div>
+          <div className="maria-canvas">
+            <PixelGrid
+              width={canvas.columns}
+              height={canvas.rows}
+              cells={cells}
+              colours={colours}
+              cellSize={cellSize}
+              cellAspect={canvas.cellAspect}
+              gridLines
+              label="MARIA pixels"
+              onStroke={(cell, phase) => {
+                if (!cell) return;
+                if (phase === 'start') strokeStart.current = stateRef.current.asset;
+                const before = stateRef.current;
+                const next = paintSprite(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y);
+                if (next !== before.asset && strokeStart.current !== null) {
+                  history.record(strokeStart.current);
+                  strokeStart.current = null;
+                }
+                commit({ ...before, asset: next });
+              }}
+            />
+            {(asset.cellCols > 1 || asset.cellRows > 1) && (
+              <div
+                className="maria-cell-guides"
+                style={{ backgroundSize: `${(8 / (canvas.columns === g.artWidth ? 1 : 2)) * cellSize * canvas.cellAspect}px ${8 * cellSize}px` }}
+              />
+            )}
+          </div>
+          <p className="workshop-statusline" data-testid="atari7800-status-line">
+            <span>{state.activity}</span>
+            <span className="muted">{`Frame ${state.frame + 1}`}</span>
+            <span className="muted">{coverageText(asset, frame)}</span>
+            <span className="muted">{`${frame.flat().filter(Boolean).length} filled`}</span>
+          </p>
+          <h3>
+            Sprite palette <span className="muted">{`Palette ${asset.palette}`}</span>
+          </h3>
+          <div className="workshop-tools" role="radiogroup" aria-label="Sprite palette">
+            {table.map((row, t) => (
+              <button
+                key={t}
+                type="button"
+                role="radio"
+                aria-checked={asset.palette === t}
+                title={`Use shared palette ${t}`}
+                className={`button${asset.palette === t ? ' is-active' : ''}`}
+                onClick={() => {
+                  if (stateRef.current.asset.palette !== t) edit({ ...stateRef.current.asset, palette: t }, { activity: `Sprite selects shared palette ${t}` });
+                }}
+              >
+                {`Palette ${t}`}
+                {row.slice(1).map((byte, i) => (
+                  <span key={i} className="nes-swatch" style={{ background: mariaColour(byte) }} />
+                ))}
+              </button>
+            ))}
+          </div>
+          <p className="field-help">The shape stores only this slot number. SPRITE_PALETTE writes it when the object is moved; the colours themselves live in the shared table below.</p>
+          <h3>
+            Project colour RAM <span className="muted">Background + 8 × 3 colours</span>
+          </h3>
+          <MariaColourRam table={table} backgroundHelp={BACKGROUND_HELP} onChange={changeTable} />
+          <p className="field-help">
+            {sharedPalettes
+              ? "This table belongs to the project, not to this sprite: it is the same colour RAM the tile map editor uses, so a colour changed here also changes the tile map's colours and the bytes the game's generator reads. The background is one register shared by all eight palettes, so it is edited once above the rows."
+              : 'These eight palettes are stored in this sprite file. Open a project to share one table with the tile map editor.'}
+          </p>
+          <p className="field-help">
+            {kernel
+              ? `${asset.mode} makes a fetched cell one of the palette's entries, and 0 is transparent (or, in 160B, the background at entry 0). A pixel's value is the entry it reads: 1 is the first colour, 2 the second, 3 the third. ${
+                  pens.length === 2
+                    ? '320A/320C read one bit per pixel, so only entry 2 is reachable: the panel offers two values.'
+                    : `That is why a kernel asset stores an entry per pixel instead of a toggle, and why the canvas draws ${g.aspect === 1 ? 'square pixels' : `${g.aspect}:1 pixels`}.`
+                }`
+              : 'SPRITE_COLORS_PER_SPRITE is 1 on the Atari 7800, so an 8 × 8 one-bit shape shows one entry of whichever palette it selects: in 160A a lit pixel reads entry 2. All four entries are still saved and exported, because they are real palette state.'}
+          </p>
+        </div>
+        <aside className="workshop-inspector">
+          <h3>
+            MARIA preview <span className="muted">{`${g.screenWidth} × ${g.screenHeight} screen px`}</span>
+          </h3>
+          <div className="maria-preview" style={{ width: 128, height: previewHeight }}>
+            <PixelGrid width={previewColumns} height={g.artHeight} cells={preview} colours={colours} cellSize={previewCellHeight} cellAspect={128 / previewColumns / previewCellHeight} label="MARIA preview" />
+          </div>
+          <PlaybackButtons playing={playing} onPlay={() => { player.play(); setPlaying(true); }} onStop={stop} />
+          <h3>
+            {kernel ? 'Kernel row data' : 'MARIA sprite data'} <span className="muted">{kernel ? `${g.frameBytes} bytes` : '8 bytes'}</span>
+          </h3>
+          <textarea className="text-input byte-field" readOnly rows={4} aria-label={kernel ? 'Kernel row data' : 'MARIA sprite data'} value={hexByteList(bytes)} />
+          <p className="field-help">{`First row: ${hexByteList(firstRow)}`}</p>
+          {animations.length > 0 && (
+            <p className="field-help">
+              {`${animations.length} animation(s) stored: ${animations.map((a) => `${a.name} (${a.frames.length} frames at ${a.fps} fps)`).join(', ')}. This editor loads and saves them unchanged; it does not edit them yet.`}
+            </p>
+          )}
+          <p className="workshop-status" role="status">
+            {state.status}
+          </p>
+          <p className="field-help">
+            {kernel
+              ? `Each frame exports ${g.frameBytes} bytes: ${g.bytesPerRow} byte(s) per scanline, ${g.artHeight} scanline(s). The object header's width field is ${g.bytesPerRow} and the zone header's low nibble is ${g.screenHeight - 1}. The include also writes _MODE, _BYTES_PER_ROW, _SCANLINES, _SCREEN_W, _SCREEN_H, _W, _H, _ROW_BYTES, _FRAME_BYTES and _DEPTH so a display list never hardcodes them.`
+              : 'Each frame exports 8 bytes, one per row, bit 7 leftmost. The shape carries no colour: the include saves the selected palette and one shared palette loader, because two loaders in one program would fight over the same chip registers.'}
+          </p>
+          {kernel && <p className="field-help">{`${mode.name}: ${mode.note}`}</p>}
+        </aside>
+      </div>
+      {newDialog && (
+        <NewSpriteDialog
+          onCancel={() => setNewDialog(false)}
+          onCreate={async (name, options) => {
+            if (await props.onCreateSprite?.(name, options)) setNewDialog(false);
+          }}
+        />
+      )}
+      {exportOpen && (
+        <SpriteSetExportDialog<Atari7800Sprite>
+          texts={{
+            eyebrow: 'Atari 7800 Sprite Workshop',
+            text: 'Select the Atari 7800 sprites to place together in one .cbi include.',
+            defaultName: 'atari7800-sprites.cbi',
+            group: 'Atari 7800 sprites to include',
+            none: 'No Atari 7800 sprite projects are available.',
+            loadError: 'Could not load Atari 7800 sprite export options: ',
+            noneTicked: NO_ATARI7800_SPRITE_TICKED,
+            exportLabel: 'Export Include',
+            needsTick: false,
+          }}
+          current={asset}
+          describe={(source) => describeExportSource(source.project)}
+          build={buildAtari7800SpriteInclude}
+          onLoadExportSources={props.onLoadExportSources}
+          onLoadExportNames={props.onLoadExportNames}
+          onExportInclude={props.onExportInclude}
+          onCancel={() => setExportOpen(false)}
+          onExported={(file) => {
+            setExportOpen(false);
+            commit({ ...stateRef.current, status: `Exported ${file}` });
+          }}
+        />
+      )}
+    </section>
+  );
+}
