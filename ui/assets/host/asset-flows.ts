@@ -581,7 +581,8 @@ export async function loadExportSources(key: WorkshopKey, current: unknown): Pro
   const all = sources.some((source) => source.project === current) ? sources : [ownSource, ...sources];
   if (key !== 'atari7800Sprites') return all;
   const table = readPaletteTable(project.atari7800ColourRam, project.atari7800Palettes) ?? defaultPaletteTable();
-  return all.map((source) => ({ ...source, project: withSharedPalettes(source.project as object, table) }));
+  // The open sprite keeps its identity: the export dialog ticks it by that.
+  return all.map((source) => (source.project === current ? source : { ...source, project: withSharedPalettes(source.project as object, table) }));
 }
 
 /** Every sound of the project, the in-memory one standing for the current file; the workshop keeps those of its machine. */
