@@ -1,7 +1,8 @@
 // The Atari 7800 workshops in the real window, as a new user would try them: paint two
 // palettes into a row of a tile map and watch the display-list budget and its alert,
 // change palette 1's colour 2 and find it in the manifest and in another 7800 file, then
-// export the include and see it open.
+// export the include and see it open; then find that colour in the sprite workshop, draw a
+// kernel object there, change a colour from that side, and export the sprite include.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -134,5 +135,65 @@ test('the include exports and opens in the editor', async () => {
         return active.includes('level-map.cbi') && lines.includes("' @glimby-asset kind=tilemap");
       }),
     { message: 'the include open in the editor with its header' },
+  );
+});
+
+test('the sprite workshop shows the new colour, draws a 160A object, shares its own colour edit, and exports', async () => {
+  const sprites = '[data-testid="workshop-atari7800Sprites"]';
+  await openToolsEntry(app, 'Sprite Editor');
+  await app.browser.$(sprites).waitForDisplayed({ timeout: 15_000 });
+  // The tile map's edit of palette 1 is already in the sprite workshop's table.
+  await app.browser.$(`${sprites} button[aria-label="Palette 1 colour 2 $44 · Pink 4"]`).waitForExist({ timeout: 10_000 });
+
+  // A new kernel object, 16 × 16 in 160A, using palette 1.
+  await click(sprites, 'New Sprite');
+  const dialog = '[role="dialog"]';
+  await (await app.browser.$(dialog).$('input')).setValue('ship');
+  await (await app.browser.$$(`${dialog} select`)[1]).selectByVisibleText('160A - 2:1 pixels, 2 bits a pixel');
+  await click(dialog, 'Create Sprite');
+  await app.browser.$(dialog).waitForExist({ reverse: true, timeout: 15_000 });
+  await waitFor(async () => (await text(`${sprites} .workshop-toolbar`)).includes('160A · 2 MARIA byte(s) across (8 cells)'), { message: 'the 160A object shown' });
+  const spriteFile = join(dirname(manifest), 'sprites', 'ship.atari7800sprite.json');
+  await (await app.browser.$(sprites).$('button[title="Use shared palette 1"]')).click();
+  // The pens read palette 1: value 2 is the tile map's new $44.
+  await click(sprites, '3 · $0E');
+  // The canvas is 8 MARIA pixels across: pixel 0 in value 3 and pixel 3 in value 2 pack to $C2.
+  const grid = '[data-testid="pixel-grid-MARIA pixels"]';
+  await clickCell(grid, 8, 16, 0, 0);
+  await click(sprites, '2 · $44');
+  await clickCell(grid, 8, 16, 3, 0);
+  const data = () => app.browser.$(`${sprites} textarea[aria-label="Kernel row data"]`).getValue();
+  await waitFor(async () => (await data()).startsWith('$C2, $00, $00'), { message: 'the first row packed' });
+  assert.match(await text('[data-testid="atari7800-status-line"]'), /Art fills 4 of 8 cells · 8 of 16 screen px · 1 of 16 lines/);
+  await waitFor(() => readJson(spriteFile)?.frames[0][0].slice(0, 8).join() === '3,3,0,0,0,0,2,2', { message: 'the art auto-saved' });
+
+  // An edit here reaches the manifest and the tile map file the workshops do not show.
+  await (await app.browser.$(`${sprites} button[aria-label^="Palette 0 colour 2 "]`)).click();
+  await (await app.browser.$(`${sprites} [role="dialog"][aria-label="MARIA colours"] button[aria-label="$46 · Pink 6"]`)).click();
+  await waitFor(async () => (await text('[data-testid="atari7800-status-line"]')).includes('Set shared palette 0 colour 2 to $46'), { message: 'the colour set' });
+  await waitFor(() => readJson(manifest)?.atari7800ColourRam?.[0]?.[2] === 0x46, { message: 'the manifest holds the new colour' });
+  const other = join(dirname(manifest), 'tiles', 'other.atari7800tilemap.json');
+  await waitFor(() => readJson(other)?.palettes?.[0]?.join(',') === '0,70,14', { message: 'the other tile map holds the new colour' });
+  await waitFor(() => readJson(spriteFile)?.palettes?.[0]?.[1] === 0x46, { message: 'the sprite file holds the new colour' });
+  await app.screenshot(join(app.dirs.root, 'atari7800-sprite.png'));
+
+  await click(sprites, 'Export sprite include');
+  await click(dialog, 'Export Include');
+  const include = join(dirname(manifest), 'src', 'atari7800-sprites.cbi');
+  await waitFor(() => existsSync(include), { message: 'the sprite include written', timeout: 15_000 });
+  const written = readFileSync(include, 'utf8');
+  assert.equal(written.split('\n')[0], "' @glimby-asset kind=sprites name=atari7800-sprites.cbi target=atari7800");
+  assert.match(written, /\tSPRITE_PALETTE_SET 0, \$00, \$46, \$0E\n\tSPRITE_PALETTE_SET 1, \$00, \$44, \$0E\n/);
+  assert.match(written, /CONST ATARI7800_SPRITE_SHIP_PALETTE = 1\n/);
+  assert.match(written, /CONST ATARI7800_SPRITE_SHIP_DATA\(63\) AS U8 =\n {4}\$C2, \$00,\n/);
+  await click(sprites, 'Back to code');
+  await waitFor(
+    () =>
+      app.browser.execute(() => {
+        const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
+        const lines = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        return active.includes('atari7800-sprites.cbi') && lines.includes("' @glimby-asset kind=sprites");
+      }),
+    { message: 'the sprite include open in the editor with its header' },
   );
 });
