@@ -1,7 +1,8 @@
 // The Atari 7800 map canvas: the full 40 × 24 tile area at max(4, ⌊16 × zoom⌉) pixels a
 // cell, with the row gutter and its budget tooltips, a run bar above every row of more than
 // one palette run, and marker letters. Primary-button strokes paint cell by cell; a right
-// button press clears the cell under it with any tool.
+// button press clears the cell under it with any tool. From the keyboard, the arrows move a
+// cell cursor and Enter or Space clicks that cell.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { cellAtPoint, cellsOnLine, type Cell } from '../../common/strokes';
 import type { PaletteTable } from '../frame/atari7800-palettes';
@@ -28,6 +29,7 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const last = useRef<Cell | null>(null);
   const [hover, setHover] = useState('');
+  const [cursor, setCursor] = useState<Cell | null>(null);
   const cell = mapCellSize(zoom);
   const width = SCREEN_COLUMNS * cell;
   const height = SCREEN_ROWS * cell;
@@ -76,7 +78,24 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
           aria-label="Map canvas"
           data-testid="a7800-map-canvas"
           title={hover}
+          tabIndex={0}
           style={{ width, height, imageRendering: 'pixelated', touchAction: 'none', display: 'block' }}
+          onFocus={() => setCursor((current) => current ?? { x: 0, y: 0 })}
+          onBlur={() => setCursor(null)}
+          onKeyDown={(event) => {
+            const at = cursor ?? { x: 0, y: 0 };
+            const moves: Record<string, [number, number]> = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+            const move = moves[event.key];
+            if (move) {
+              event.preventDefault();
+              setCursor({ x: Math.min(screen.width - 1, Math.max(0, at.x + move[0])), y: Math.min(screen.height - 1, Math.max(0, at.y + move[1])) });
+            } else if (event.key === 'Enter' || event.key === ' ') {
+              event.preventDefault();
+              if (at.x >= screen.width || at.y >= screen.height) return;
+              onStroke(at, 'start');
+              onStroke(null, 'end');
+            }
+          }}
           onContextMenu={(event) => event.preventDefault()}
           onPointerDown={(event) => {
             const at = cellOf(event);
@@ -125,6 +144,7 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
           </span>
         ))}
         {grid && <div style={{ ...lines, position: 'absolute', inset: 0, pointerEvents: 'none' }} />}
+        {cursor && <span className="a7800-cursor" aria-hidden="true" style={{ left: cursor.x * cell, top: cursor.y * cell, width: cell, height: cell }} />}
       </div>
     </div>
   );

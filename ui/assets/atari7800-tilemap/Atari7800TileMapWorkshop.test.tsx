@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The tile map follows the project's palette table while hidden, and writes its copy: the
 // host leaves the workshops' current files alone when it spreads a palette change.
-import { act, cleanup, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultPaletteTable } from '../frame/atari7800-palettes';
 import { newAtari7800TileMap, type Atari7800TileMap } from './atari7800-tilemap-format';
@@ -33,5 +33,18 @@ describe('Atari 7800 Tilemap Editor and the shared table', () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it('paints from the keyboard: arrows move the cell cursor, Enter clicks the cell', () => {
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+    render(<Atari7800TileMapWorkshop isOpen onClose={() => undefined} loadedProject={null} />);
+    const canvas = screen.getByTestId('a7800-map-canvas');
+    fireEvent.focus(canvas);
+    fireEvent.keyDown(canvas, { key: 'ArrowRight' });
+    fireEvent.keyDown(canvas, { key: 'ArrowDown' });
+    fireEvent.keyDown(canvas, { key: 'Enter' });
+    // A new map starts with its first stamp, the one-tile "Solid", under the paint tool.
+    expect(screen.getByText('Stamped Solid at column 2, row 2')).toBeTruthy();
+    expect(screen.getByText('1 tiles · 0 markers · 100% view')).toBeTruthy();
   });
 });
