@@ -139,6 +139,8 @@ interface ModuleState {
   /** The song speed of a PARAMS block of version 1, where the first FRAMES layout keeps none. */
   paramsSpeed: number | null;
   cells: number;
+  /** Pattern cells already decoded, by their bytes. */
+  knownCells: Map<string, FamiCell>;
   otherInstruments: boolean;
 }
 
@@ -152,6 +154,22 @@ function noteName(note: number, octave: number, channel: number): string | null 
 function effectText(number: number, parameter: number): string | null {
   const letter = EFFECT_LETTERS[number - 1];
   return letter ? letter + HEX_BYTES[parameter] : null;
+}
+
+/** A pattern cell from its bytes after the row (note, octave, instrument, volume, effect pairs), behind a one-character prefix. */
+function decodeCell(key: string, channel: number): FamiCell {
+  const byte = (at: number) => key.charCodeAt(1 + at);
+  const effects: string[] = [];
+  for (let at = 4; at + 1 < key.length - 1; at += 2) {
+    const text = effectText(byte(at), byte(at + 1));
+    if (text !== null) effects.push(text);
+  }
+  return {
+    note: noteName(byte(0), byte(1), channel),
+    instrument: byte(2) < NO_INSTRUMENT ? byte(2) : null,
+    volume: byte(3) < NO_VOLUME ? byte(3) : null,
+    effects,
+  };
 }
 
 /** Old FRAMES layouts keep one number: a speed below 20, else a tempo. */
@@ -346,27 +364,21 @@ function readPatterns(reader: ByteReader, version: number, state: ModuleState): 
     }
     const effectCount = firstLayout ? 1 : (state.effectColumns[channel] ?? 0) + 1;
     const key = patternKey(channel, pattern);
+    const rows = state.song.patterns.get(key) ?? new Map<number, FamiCell>();
+    if (track === 0 && items > 0) state.song.patterns.set(key, rows);
     for (let item = 0; item < items; item++) {
       const row = firstLayout ? reader.u8() : reader.i32();
       if (row < 0 || row > MAX_ROW) throw new Error(FTM_ERRORS.patterns);
-      const note = reader.u8();
-      const octave = reader.u8();
-      const instrument = reader.u8();
-      const volume = reader.u8();
-      const effects: string[] = [];
-      for (let i = 0; i < effectCount; i++) {
-        const text = effectText(reader.u8(), reader.u8());
-        if (text !== null) effects.push(text);
-      }
+      // The cell's bytes name it: a song's cells repeat, so each distinct one is decoded once.
+      let cellKey = channel === NOISE_CHANNEL ? 'n' : 't';
+      for (let i = 0; i < 4 + 2 * effectCount; i++) cellKey += String.fromCharCode(reader.u8());
       if (track !== 0) continue;
-      const rows = state.song.patterns.get(key) ?? new Map<number, FamiCell>();
-      rows.set(row, {
-        note: noteName(note, octave, channel),
-        instrument: instrument < NO_INSTRUMENT ? instrument : null,
-        volume: volume < NO_VOLUME ? volume : null,
-        effects,
-      });
-      state.song.patterns.set(key, rows);
+      let cell = state.knownCells.get(cellKey);
+      if (cell === undefined) {
+        cell = decodeCell(cellKey, channel);
+        state.knownCells.set(cellKey, cell);
+      }
+      rows.set(row, cell);
       state.cells++;
     }
   }
@@ -419,6 +431,7 @@ export function parseFamiTrackerModule(bytes: Uint8Array): FamiSong {
     effectColumns: [],
     paramsSpeed: null,
     cells: 0,
+    knownCells: new Map(),
     otherInstruments: false,
   };
   while (!file.startsWith('END')) {
