@@ -1,0 +1,180 @@
+import { describe, expect, it } from 'vitest';
+import { base64ToBytes } from '../song/paula';
+import { readSong, writeSong } from '../song/song-format';
+import { buildModule, type FixtureCell } from './module-fixture';
+import { convertModuleToSong, periodNote } from './module-to-song';
+
+const NO_SPEED = 'No speed or tempo command was found, so the default 6 / 125 BPM was used.';
+const CARRIED =
+  "The module's own periods and channel volumes are carried on the notes, so a tune tuned off the standard table and a sliced recording's dynamics both survive.";
+const OFF_TABLE =
+  "Some notes sit outside the standard period table; the note column names the nearest note, but each one plays at the module's own period.";
+
+const convert = (cells: FixtureCell[][], extra: Parameters<typeof buildModule>[0] = {}) =>
+  convertModuleToSong(buildModule({ samples: [{ name: 'lead', data: [1, 2, 3, 4], volume: 40 }], patterns: cells, ...extra }), 'songs/tune.mod');
+
+describe('module to song', () => {
+  it('converts samples, cells and channel volumes, and reports in order', () => {
+    const { song, report } = convertModuleToSong(
+      buildModule({
+        title: '',
+        signature: '8CHN',
+        channels: 8,
+        restart: 0,
+        samples: [
+          { name: 'unused', data: [9, 9] },
+          { name: 'bass', data: [1, -2, 3, -4, 5, -6, 7, -8], volume: 48, finetune: -3, loopStart: 6, loopLength: 6 },
+          { name: 'empty', data: [] },
+          { name: 'snare', data: [10, 20], volume: 32 },
+        ],
+        order: [0],
+        patterns: [
+          [
+            { row: 0, channel: 0, period: 428, sample: 2 },
+            { row: 1, channel: 0, period: 404 },
+            { row: 2, channel: 0, period: 381, effect: 0x0c, parameter: 80 },
+            { row: 3, channel: 0, period: 360, sample: 2, effect: 0x0c, parameter: 10 },
+            { row: 4, channel: 0, effect: 0x0e, parameter: 0xc0 },
+            { row: 0, channel: 1, period: 214, sample: 4, effect: 0x01, parameter: 0x1f },
+            { row: 1, channel: 1, effect: 0x00, parameter: 0x00 },
+            { row: 2, channel: 1, effect: 0x00, parameter: 0x37 },
+            { row: 3, channel: 1, effect: 0x04, parameter: 0x44 },
+            { row: 4, channel: 1, effect: 0x03, parameter: 0x10 },
+            { row: 5, channel: 1, effect: 0x03, parameter: 0x10 },
+            { row: 6, channel: 1, effect: 0x0e, parameter: 0xc3 },
+            { row: 7, channel: 1, effect: 0x0a, parameter: 0x01 },
+            { row: 8, channel: 2, period: 428, sample: 3 },
+            // Channel 5 is beyond what the workshop converts.
+            { row: 0, channel: 5, period: 428, sample: 1 },
+          ],
+        ],
+      }),
+      'music/Funk.MOD',
+    );
+    expect(song).toMatchObject({ name: 'Funk', author: '', bpm: 125, speed: 6, rowsPerBeat: 4, loop: true, order: [0, 1] });
+    expect(song.instruments.map((instrument) => [instrument.id, instrument.name, instrument.sustain, instrument.sample])).toEqual([
+      [1, '02 bass', 0.75, 1],
+      [2, '03 empty', 1, undefined],
+      [3, '04 snare', 0.5, 3],
+    ]);
+    expect(song.instruments[2].waveform).toBe('pulse');
+    expect(song.amigaSamples?.map(({ data, ...rest }) => ({ ...rest, bytes: [...base64ToBytes(data)] }))).toEqual([
+      { id: 1, name: 'bass', lengthBytes: 8, loopStartBytes: 6, loopLengthBytes: 2, volume: 48, finetune: -3, bytes: [1, -2, 3, -4, 5, -6, 7, -8] },
+      { id: 3, name: 'snare', lengthBytes: 2, loopStartBytes: 0, loopLengthBytes: 2, volume: 32, finetune: 0, bytes: [10, 20] },
+    ]);
+    const rows = song.patterns[0].rows;
+    expect(rows.slice(0, 5).map((row) => row[0])).toEqual([
+      { note: 'C-4', instrument: 1, effect: '', period: 428, volume: 48 },
+      { note: 'C#4', instrument: 1, effect: '', period: 404, volume: 48 },
+      { note: 'D-4', instrument: 1, effect: '', period: 381, volume: 64 },
+      { note: 'D#4', instrument: 1, effect: '', period: 360, volume: 10 },
+      { note: 'OFF', instrument: 1, effect: '' },
+    ]);
+    expect(rows.slice(0, 8).map((row) => row[1].effect)).toEqual(['U1F', '', 'A37', 'V44', '', '', '', '']);
+    expect(rows[0][1]).toMatchObject({ note: 'C-5', instrument: 3, volume: 32 });
+    expect(rows[8][2]).toMatchObject({ note: 'C-4', instrument: 2, volume: 64 });
+    expect(report).toEqual([
+      'Converted 1 order(s) into 2 pattern(s), 3 instrument(s) and 2 sample(s).',
+      "The module's samples are imported (10 bytes), and the exported Amiga player replays them through Paula's DMA.",
+      'Only the samples the song actually plays were imported; unused slots were left behind.',
+      'The module declares 8 channels; only the first four were converted, because Paula has four voices.',
+      "The module's restart position (order 0) is not used; the whole song loops instead.",
+      NO_SPEED,
+      CARRIED,
+      'Effects with no equivalent here were dropped: tone portamento (2), volume slide (1), extended command (1)',
+    ]);
+  });
+
+  it.each([
+    ['first half', 10, [11]],
+    ['last row of the first half', 31, [32]],
+    ['second half', 40, [32, 9]],
+  ])('cuts a module pattern at a break in the %s', (_where, row, lengths) => {
+    const { song, report } = convert([[{ row, channel: 2, effect: 0x0d }, { row: row + 1, channel: 0, period: 428, sample: 1 }]]);
+    expect(song.patterns.map((pattern) => pattern.rows.length)).toEqual(lengths);
+    expect(song.patterns.map((pattern) => pattern.name)).toEqual(['Pattern 00a', 'Pattern 00b'].slice(0, lengths.length));
+    expect(report).toContain('1 pattern break(s) are honoured: the pattern ends there and the song moves to the next order, as the module asks.');
+  });
+
+  it('names the nearest note for an off-table period and keeps the period', () => {
+    expect(periodNote(428)).toEqual({ note: 'C-4', exact: true });
+    expect(periodNote(430)).toEqual({ note: 'C-4', exact: false });
+    expect(periodNote(1000)).toEqual({ note: 'C-3', exact: false });
+    expect(periodNote(100)).toEqual({ note: 'B-5', exact: false });
+    const exact = convert([[{ row: 0, channel: 0, period: 428, sample: 1 }]]);
+    expect(exact.report).not.toContain(OFF_TABLE);
+    const off = convert([[{ row: 0, channel: 0, period: 430, sample: 1 }]]);
+    expect(off.song.patterns[0].rows[0][0]).toMatchObject({ note: 'C-4', period: 430, volume: 40 });
+    expect(off.report.slice(-2)).toEqual([CARRIED, OFF_TABLE]);
+  });
+
+  it('stores identical patterns once and follows the order table', () => {
+    const same = [{ row: 0, channel: 0, period: 428, sample: 1 }];
+    const { song, report } = convert([same, same, [{ row: 5, channel: 1, period: 214, sample: 1 }]], { order: [0, 1, 2, 0] });
+    expect(song.patterns.map((pattern) => pattern.name)).toEqual(['Pattern 00a', 'Pattern 00b', 'Pattern 02a']);
+    expect(song.order).toEqual([0, 1, 0, 1, 2, 1, 0, 1]);
+    expect(report[0]).toBe('Converted 4 order(s) into 3 pattern(s), 1 instrument(s) and 1 sample(s).');
+  });
+
+  it.each([
+    ['a speed', [{ row: 0, channel: 0, effect: 0x0f, parameter: 3 }], { speed: 3, bpm: 125 }, null],
+    ['a tempo', [{ row: 0, channel: 0, effect: 0x0f, parameter: 140 }], { speed: 6, bpm: 140 }, null],
+    ['a speed above 16', [{ row: 0, channel: 0, effect: 0x0f, parameter: 20 }], { speed: 16, bpm: 125 }, "Module speed 20 was clamped to Music Workshop's maximum of 16."],
+    ['F00, then a speed', [{ row: 0, channel: 0, effect: 0x0f, parameter: 0 }, { row: 1, channel: 3, effect: 0x0f, parameter: 4 }], { speed: 4 }, null],
+    ['a speed after a break only', [{ row: 0, channel: 0, effect: 0x0d }, { row: 1, channel: 0, effect: 0x0f, parameter: 4 }], { speed: 6, bpm: 125 }, NO_SPEED],
+  ])('takes %s from the first F', (_name, cells, expected, line) => {
+    const { song, report } = convert([cells]);
+    expect(song).toMatchObject(expected);
+    if (line) expect(report).toContain(line);
+    else expect(report.join(' ')).not.toMatch(/No speed|clamped/);
+    // The song file keeps the speed as imported.
+    expect(readSong(writeSong(song)).speed).toBe(song.speed);
+  });
+
+  it('searches for the first F in song order, not pattern order', () => {
+    const { song } = convert([[{ row: 0, channel: 0, effect: 0x0f, parameter: 5 }], [{ row: 0, channel: 0, effect: 0x0f, parameter: 2 }]], { order: [1, 0] });
+    expect(song.speed).toBe(2);
+  });
+
+  it('falls back to one instrument when no sample is played, and names the song from the title', () => {
+    const { song, report } = convertModuleToSong(buildModule({ title: 'Title\u0001', patterns: [[{ row: 0, channel: 0, period: 428 }]] }), 'x.mod');
+    expect(song.name).toBe('Title');
+    expect(song.instruments.map((instrument) => instrument.name)).toEqual(['01 Module']);
+    expect(song.amigaSamples).toBeUndefined();
+    expect(report.at(-1)).toBe("The module names no samples, so its notes play the editor's default patch.");
+    expect(convertModuleToSong(buildModule({ title: '' }), '.mod').song.name).toBe('MOD import');
+  });
+
+  it('warns about sample data beyond half of the chip RAM', () => {
+    const big = Array.from({ length: 100_000 }, (_, i) => i % 100);
+    const { report } = convert([[1, 2, 3].map((sample) => ({ row: 0, channel: sample, period: 428, sample }))], { samples: [{ data: big }, { data: big }, { data: big }] });
+    expect(report).toContain(
+      'That is 293 KB of sample data; an Amiga 500 has 512 KB of chip RAM and DMA can only read from chip RAM, so trim the song or the samples if it will not load.',
+    );
+  });
+
+  it('keeps loops inside the sample and on even bytes', () => {
+    const bytes = buildModule({ samples: [{ data: [1, 2, 3, 4, 5, 6], loopStart: 4, loopLength: 10 }], patterns: [[{ row: 0, channel: 0, period: 428, sample: 1 }]] });
+    // A loop start past the data (claimed by the header, cut by the file) is clamped too.
+    const { song } = convertModuleToSong(bytes, 'a.mod');
+    expect(song.amigaSamples?.[0]).toMatchObject({ lengthBytes: 6, loopStartBytes: 4, loopLengthBytes: 2 });
+    const cut = convertModuleToSong(bytes.subarray(0, bytes.length - 3), 'a.mod').song;
+    expect(cut.amigaSamples?.[0]).toMatchObject({ lengthBytes: 3, loopStartBytes: 3, loopLengthBytes: 0 });
+  });
+
+  it('either converts or refuses with one sentence when the file is cut anywhere', () => {
+    const whole = buildModule({ samples: [{ data: [1, 2, 3, 4] }], order: [0, 1], patterns: [[{ row: 0, channel: 0, period: 428, sample: 1 }], []] });
+    const messages = new Set<string>();
+    for (let length = 0; length <= whole.length; length += 7) {
+      try {
+        convertModuleToSong(whole.subarray(0, length), 'cut.mod');
+      } catch (error) {
+        messages.add((error as Error).message);
+      }
+    }
+    expect([...messages].sort()).toEqual([
+      'This file is too short to be a ProTracker module.',
+      'This module names more patterns than the file contains; it is truncated.',
+    ].sort());
+  });
+});
