@@ -31,6 +31,8 @@ export interface DropRequest {
   id: number;
   name: string;
   bytes: Uint8Array;
+  /** Set when the file never arrived (the project import could not copy it): the reason. */
+  failure?: string;
 }
 
 /** Files that travel with an include: the Amiga sample bank of a song. */
@@ -92,7 +94,7 @@ export interface WorkshopProps<Asset = unknown> {
   onImportAsNew?(asset: Asset): void;
   /** Asks the discard question when the workshop holds unsaved edits; true to go ahead. */
   onConfirmDiscard?(): Promise<boolean>;
-  /** The SID Music Workshop: a tune file dropped on it. */
+  /** The SID Music Workshop: a tune file dropped on it; the Music Workshop: a MIDI file, module or sample. */
   dropRequest?: DropRequest | null;
   onLoadExportIncludeText?(name: string): Promise<string | null>;
   onLoadCharsetSources?(): Promise<CharsetSource[]>;

@@ -16,6 +16,7 @@ import { setFlowDeps } from './flow-deps';
 import { convertCharsetDump, loadImportedAssets, openAssetFilesFromOutside } from './import-flows';
 import { loadSharedPalettes } from './palette-flows';
 import { dropTuneOnSidWorkshop } from './sid-music-flows';
+import { handToMusicWorkshop } from './music-flows';
 import { projectPort, setProjectPort } from './project-port';
 import { workbenchProjectPort } from './project-adapter';
 
@@ -60,6 +61,7 @@ export function startAssetHost(): () => void {
     openAssetFiles: openAssetFilesFromOutside,
     loadImportedAssets,
     dropTune: dropTuneOnSidWorkshop,
+    handToMusicWorkshop: (path, failure) => void handToMusicWorkshop(path, failure),
     convertCharsetDump,
     musicWorkshopRefusal: () => amigaGateRefusal('music', hostServices().buildTarget(), hostServices().amigaEditors()),
   });
@@ -85,6 +87,7 @@ export function startAssetHost(): () => void {
       openAssetFiles: undefined,
       loadImportedAssets: undefined,
       dropTune: undefined,
+      handToMusicWorkshop: undefined,
       convertCharsetDump: undefined,
       musicWorkshopRefusal: undefined,
     });

@@ -25,6 +25,7 @@ import { flowDeps } from './flow-deps';
 import { projectPort } from './project-port';
 import { changeSharedPalettes, sharedPalettes } from './palette-flows';
 import { confirmSidTuneReplace, importSidTuneAsNew, sidDropRequest } from './sid-music-flows';
+import { musicDropRequest } from './music-flows';
 
 const GRAPHICS: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites', 'appleII', 'charset', 'shapes', 'tiles', 'nesTiles', 'atari7800Tiles'];
 const SPRITES: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites'];
@@ -74,6 +75,7 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
   const palettes = sharedPalettes.use();
   const atari7800 = key === 'atari7800Sprites' || key === 'atari7800Tiles';
   const dropRequest = sidDropRequest.use();
+  const musicDrop = musicDropRequest.use();
   return useMemo(() => {
     const graphics = GRAPHICS.includes(key) ? (key as GraphicsWorkshopKey) : null;
     const props: WorkshopProps = {
@@ -129,6 +131,7 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       // No auto-save here: unsaved edits are kept until saved, and the host asks before losing them.
       if (desktop) props.onSaveProject = (value) => saveAsset(key, value);
       props.onConfirmDiscard = () => askToDiscard([WORKSHOP_HEADINGS[key]], hostServices().ask);
+      if (key === 'music') props.dropRequest = musicDrop;
       if (desktop && projectOpen) {
         props.onExportInclude = (name, text, extra) => exportInclude(key, name, text, extra);
         props.onLoadExportNames = () => loadExportNames(key);
@@ -136,5 +139,5 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       }
     }
     return props;
-  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, compilerVersion, workshopTarget, desktop, atari7800 ? palettes : null, key === 'sidMusic' ? dropRequest : null]);
+  }, [key, isOpen, asset, currentFile, projectOpen, targetLabel, buildTarget, compilerVersion, workshopTarget, desktop, atari7800 ? palettes : null, key === 'sidMusic' ? dropRequest : null, key === 'music' ? musicDrop : null]);
 }

@@ -13,7 +13,6 @@ import '../sfx/sound-workshop.css';
 import { yieldToWindow } from '../audio/render-slices';
 import { useWavPreview } from '../audio/use-wav-preview';
 import { wavFrames } from '../audio/wav';
-import { convertMidiToSong } from '../import/midi-to-song';
 import { FAMITRACKER_FAILURE, famiTrackerKindOf, type FamiTrackerKind } from '../import/famitracker-import';
 import { convertFamiTrackerInWorker } from '../import/famitracker-import-runner';
 import { famiTrackerImportStatus } from '../import/famitracker-to-song';
@@ -31,6 +30,7 @@ import {
 } from './song-export';
 import { exportChoiceNote } from '../players/dedicated-players';
 import { readSong, writeSong } from './song-format';
+import { failedMusicImport, musicImportKind, runMusicImport, type MusicImportOutcome } from './music-import';
 import {
   addInstrument,
   addPattern,
@@ -40,7 +40,6 @@ import {
   IMPORT_FAILED_TEXT,
   IMPORT_FAILED_TITLE,
   reshapeWaveform,
-  sampleDropRefusal,
   setCell,
   editEnvelope,
   setEnvelopePreset,
@@ -65,7 +64,7 @@ interface Banner {
 }
 
 export default function MusicWorkshop(props: WorkshopProps<Song>) {
-  const { loadedProject, loadedFileName, onStatusChange } = props;
+  const { loadedProject, loadedFileName, onStatusChange, dropRequest } = props;
   const buildTarget = props.buildTarget || props.workshopTarget || 'c64';
   const compilerVersion = props.compilerVersion ?? '';
   const amiga = targetFamily(buildTarget) === 'amiga';
@@ -89,6 +88,9 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const midiInput = useRef<HTMLInputElement>(null);
   const famiTextInput = useRef<HTMLInputElement>(null);
   const famiModuleInput = useRef<HTMLInputElement>(null);
+  const moduleInput = useRef<HTMLInputElement>(null);
+  const sampleInput = useRef<HTMLInputElement>(null);
+  const handledDrops = useRef(new Set<number>());
   const firstLoad = useRef(true);
 
   const replaceSong = (next: Song, file: string | null) => {
@@ -202,17 +204,19 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     }
   };
 
-  const importMidi = async (file: File) => {
-    if (!(await mayDiscard())) return;
-    try {
-      const imported = convertMidiToSong(new Uint8Array(await file.arrayBuffer()), file.name);
-      replaceSong(imported, null);
+  /** Applies a converted MIDI file, module or recording: a new unsaved song, or one more instrument. */
+  const applyImport = async (outcome: MusicImportOutcome) => {
+    if (outcome.kind === 'song') {
+      if (!(await mayDiscard())) return;
+      preview.stop();
+      replaceSong(outcome.song, null);
       setSavedJson('');
-      setBanner(null);
-      setStatus(`Imported ${file.name}`);
-    } catch {
-      setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
+    } else if (outcome.kind === 'instrument') {
+      setSong(outcome.song);
+      setInstrumentId(outcome.instrumentId);
     }
+    setBanner(outcome.kind === 'failed' ? outcome.banner : null);
+    setStatus(outcome.status);
   };
 
   /** Converts first, so a file that cannot be read neither asks to discard nor changes the song. */
@@ -227,23 +231,32 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     }
     if (!(await mayDiscard())) return;
     stop();
+    props.onImportAsNew?.(result.song);
     replaceSong(result.song, null);
     setSavedJson('');
     setBanner(null);
     setStatus(famiTrackerImportStatus(file.name, result));
   };
 
+  const importBytes = (name: string, bytes: Uint8Array) => applyImport(runMusicImport(name, bytes, song, buildTarget));
+
+  const importChosenFile = async (file: File) => importBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+
   const dropFile = (file: File) => {
-    if (/\.(wav|8svx|svx)$/i.test(file.name)) {
-      const refusal = sampleDropRefusal(buildTarget);
-      setBanner(refusal ? { title: 'Sample not imported', text: refusal } : { title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
-      return;
-    }
-    if (/\.midi?$/i.test(file.name)) void importMidi(file);
+    if (musicImportKind(file.name) !== null) void importChosenFile(file);
     else if (/\.(ftm|txt)$/i.test(file.name)) void importFamiTracker(file, famiTrackerKindOf(file.name));
     else if (/\.json$/i.test(file.name)) void openFile(file);
     else setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
   };
+
+  // A file dropped on the window or imported into the project, handed over by the host once per id.
+  useEffect(() => {
+    if (!dropRequest || handledDrops.current.has(dropRequest.id)) return;
+    handledDrops.current.add(dropRequest.id);
+    if (dropRequest.failure !== undefined) void applyImport(failedMusicImport(dropRequest.name, dropRequest.failure));
+    else void importBytes(dropRequest.name, dropRequest.bytes);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [dropRequest]);
 
   const save = async () => {
     if (!props.onSaveProject) {
@@ -345,6 +358,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
       className="workshop music-workshop"
       aria-label="Music Workshop"
       data-testid="workshop-music"
+      data-drop-zone="music-workshop"
       onDragOver={(event) => event.preventDefault()}
       onDrop={(event) => {
         event.preventDefault();
@@ -381,10 +395,10 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                 <button type="button" role="menuitem" className="button" onClick={() => (setImportOpen(false), midiInput.current?.click())}>
                   MIDI <small>.mid/.midi</small>
                 </button>
-                <button type="button" role="menuitem" className="button" disabled title="Not part of this build yet">
+                <button type="button" role="menuitem" className="button" onClick={() => (setImportOpen(false), moduleInput.current?.click())}>
                   ProTracker module <small>.mod · four channels</small>
                 </button>
-                <button type="button" role="menuitem" className="button" disabled={!amiga} title={amiga ? 'Not part of this build yet' : 'Amiga project'} onClick={() => setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT })}>
+                <button type="button" role="menuitem" className="button" disabled={!amiga} title={amiga ? undefined : 'Amiga project'} onClick={() => (setImportOpen(false), sampleInput.current?.click())}>
                   Sample as instrument <small>.wav/.8svx · Amiga project</small>
                 </button>
                 <button type="button" role="menuitem" className="button" onClick={() => (setImportOpen(false), famiTextInput.current?.click())}>
@@ -399,7 +413,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <input ref={midiInput} type="file" accept=".mid,.midi" hidden onChange={(event) => {
             const file = event.target.files?.[0];
             event.target.value = '';
-            if (file) void importMidi(file);
+            if (file) void importChosenFile(file);
           }} />
           <input ref={famiTextInput} type="file" accept=".txt" hidden data-testid="music-famitracker-text-input" onChange={(event) => {
             const file = event.target.files?.[0];
@@ -411,6 +425,16 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
             event.target.value = '';
             if (file) void importFamiTracker(file, 'module');
           }} />
+          {([
+            [moduleInput, '.mod', 'music-module-input'],
+            [sampleInput, '.wav,.8svx,.svx', 'music-sample-input'],
+          ] as const).map(([ref, accept, testId]) => (
+            <input key={testId} ref={ref} type="file" accept={accept} hidden data-testid={testId} onChange={(event) => {
+              const file = event.target.files?.[0];
+              event.target.value = '';
+              if (file) void importChosenFile(file);
+            }} />
+          ))}
           <button type="button" className="button" onClick={() => void save()}>
             Save song
           </button>

@@ -28,6 +28,7 @@ function pointerPlace(payload: DragPayload): PointerPlace {
   return {
     overSidWorkshop: Boolean(element?.closest('[data-drop-zone="sid-workshop"]')),
     overEditor: Boolean(element?.closest('[data-drop-zone="editor"]')),
+    overMusicWorkshop: Boolean(element?.closest('[data-drop-zone="music-workshop"]')),
   };
 }
 
@@ -53,7 +54,8 @@ export async function routeDrop(paths: string[], place: PointerPlace): Promise<v
       else log('info', `${fileName(plan.path)} is a tune; the SID Music Workshop is not available in this build yet.`);
       return;
     case 'music':
-      log('info', `${fileName(plan.path)} is a music file; the Music Workshop is not available in this build yet.`);
+      if (workspaceHooks.handToMusicWorkshop) workspaceHooks.handToMusicWorkshop(plan.path);
+      else log('info', `${fileName(plan.path)} is a music file; the Music Workshop is not available in this build yet.`);
       return;
     case 'import':
       await workspaceHooks.importIntoProject?.(plan.paths);

@@ -48,4 +48,17 @@ describe('drop routing', () => {
     expect(dropPlan(['/a.mod', '/b.cbs'], overEditor, true)).toEqual({ kind: 'import', paths: ['/a.mod', '/b.cbs'] });
     expect(dropPlan([], overEditor, true)).toEqual({ kind: 'nothing' });
   });
+
+  it('hands a module, sample or MIDI file dropped on the open Music Workshop to it instead of the project', () => {
+    const overMusic = { overSidWorkshop: false, overEditor: true, overMusicWorkshop: true };
+    expect(dropPlan(['/b.cbs', '/a.MOD'], overMusic, true)).toEqual({ kind: 'music', path: '/a.MOD' });
+    expect(dropPlan(['/a.midi'], overMusic, true)).toEqual({ kind: 'music', path: '/a.midi' });
+    expect(dropPlan(['/a.sng', '/b.cbs'], overMusic, true)).toEqual({ kind: 'import', paths: ['/a.sng', '/b.cbs'] });
+    expect(dropPlan(['/p/x.glimby', '/a.wav'], overMusic, true)).toMatchObject({ kind: 'project' });
+    expect(dragView(['/a.wav'], overMusic)).toEqual({
+      overlay: { title: 'Drop to import music', detail: 'a.wav opens in the Music Workshop · MIDI, ProTracker .mod, or a WAV or 8SVX sample' },
+      editorMarked: false,
+      editorHint: false,
+    });
+  });
 });

@@ -18,6 +18,12 @@ export interface DragView {
 export interface PointerPlace {
   overSidWorkshop: boolean;
   overEditor: boolean;
+  overMusicWorkshop?: boolean;
+}
+
+/** A file the open Music Workshop takes when it is dropped on it: a module, a sample or MIDI. */
+function forMusicWorkshop(paths: readonly string[], place: PointerPlace): string | undefined {
+  return place.overMusicWorkshop ? paths.find((path) => isMusicFile(path) || /\.midi?$/i.test(path)) : undefined;
 }
 
 export function dragView(paths: readonly string[], place: PointerPlace): DragView {
@@ -36,6 +42,14 @@ export function dragView(paths: readonly string[], place: PointerPlace): DragVie
         title: 'Drop to import a tune',
         detail: `${fileName(tune)} opens in the SID Music Workshop · MIDI, GoatTracker .sng or .sid`,
       },
+      editorMarked: false,
+      editorHint: false,
+    };
+  }
+  const music = forMusicWorkshop(paths, place);
+  if (music) {
+    return {
+      overlay: { title: 'Drop to import music', detail: `${fileName(music)} opens in the Music Workshop · MIDI, ProTracker .mod, or a WAV or 8SVX sample` },
       editorMarked: false,
       editorHint: false,
     };
@@ -64,6 +78,8 @@ export function dropPlan(paths: readonly string[], place: PointerPlace, projectO
   const tune = paths.find(isTuneFile);
   if (!project && tune && place.overSidWorkshop) return { kind: 'tune', path: tune };
   if (project) return { kind: 'project', path: project, others: paths.length - 1 };
+  const overMusic = forMusicWorkshop(paths, place);
+  if (overMusic) return { kind: 'music', path: overMusic };
   const music = paths.find(isMusicFile);
   if (music && !projectOpen) return { kind: 'music', path: music };
   return { kind: 'import', paths: [...paths] };
