@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { assetHost, resetAssetHost, setHostServices } from './asset-host';
 import { setFlowDeps } from './flow-deps';
-import { handToMusicWorkshop, musicDropRequest } from './music-flows';
+import { handToMusicWorkshop, importMusicAsNew, musicDropRequest } from './music-flows';
 
 let logs: string[];
 let target: string;
@@ -46,5 +46,13 @@ describe('handing files to the Music Workshop', () => {
     expect(musicDropRequest.get()).toBeNull();
     expect(assetHost.get().open).toBeNull();
     expect(logs).toEqual([expect.stringMatching(/^info: The Music Workshop is switched off for the Amiga/)]);
+  });
+});
+
+describe('an imported song', () => {
+  it('forgets the file of the song it replaces, so Save asks for a new one', () => {
+    assetHost.update((state) => ({ ...state, slots: { music: { asset: null, currentFile: '/p/music/theme.glimbymusic.json' } } }));
+    importMusicAsNew();
+    expect(assetHost.get().slots.music?.currentFile).toBeNull();
   });
 });

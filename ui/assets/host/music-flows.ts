@@ -6,8 +6,9 @@ import { errorText } from '../../bridge/bridge';
 import { createStore } from '../../common/create-store';
 import { fileNameOf } from '../../workbench/documents/document-model';
 import type { DropRequest } from '../frame/workshop-contract';
-import { showWorkshop } from './asset-host';
+import { assetHost, showWorkshop } from './asset-host';
 import { flowDeps as deps } from './flow-deps';
+import { setCurrentFile } from './host-state-model';
 
 export const musicDropRequest = createStore<DropRequest | null>(null);
 
@@ -28,4 +29,9 @@ export async function handToMusicWorkshop(path: string, failure?: string): Promi
   if (!showWorkshop('music')) return;
   const id = nextDropId++;
   musicDropRequest.update(() => (reason === undefined ? { id, name, bytes } : { id, name, bytes, failure: reason }));
+}
+
+/** An imported song is a new asset: it has no file yet, so Save asks for one instead of overwriting the last song. */
+export function importMusicAsNew(): void {
+  assetHost.update((state) => setCurrentFile(state, 'music', null));
 }

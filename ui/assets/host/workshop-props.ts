@@ -25,7 +25,7 @@ import { flowDeps } from './flow-deps';
 import { projectPort } from './project-port';
 import { changeSharedPalettes, sharedPalettes } from './palette-flows';
 import { confirmSidTuneReplace, importSidTuneAsNew, sidDropRequest } from './sid-music-flows';
-import { musicDropRequest } from './music-flows';
+import { importMusicAsNew, musicDropRequest } from './music-flows';
 
 const GRAPHICS: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites', 'appleII', 'charset', 'shapes', 'tiles', 'nesTiles', 'atari7800Tiles'];
 const SPRITES: readonly WorkshopKey[] = ['sprites', 'nesSprites', 'atariSprites', 'atari7800Sprites'];
@@ -131,7 +131,10 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       // No auto-save here: unsaved edits are kept until saved, and the host asks before losing them.
       if (desktop) props.onSaveProject = (value) => saveAsset(key, value);
       props.onConfirmDiscard = () => askToDiscard([WORKSHOP_HEADINGS[key]], hostServices().ask);
-      if (key === 'music') props.dropRequest = musicDrop;
+      if (key === 'music') {
+        props.dropRequest = musicDrop;
+        props.onImportAsNew = importMusicAsNew;
+      }
       if (desktop && projectOpen) {
         props.onExportInclude = (name, text, extra) => exportInclude(key, name, text, extra);
         props.onLoadExportNames = () => loadExportNames(key);

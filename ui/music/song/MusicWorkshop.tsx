@@ -209,6 +209,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     if (outcome.kind === 'song') {
       if (!(await mayDiscard())) return;
       preview.stop();
+      props.onImportAsNew?.(outcome.song);
       replaceSong(outcome.song, null);
       setSavedJson('');
     } else if (outcome.kind === 'instrument') {
