@@ -15,8 +15,13 @@ export interface MidiGridRow {
 /** Rows of a sixteenth each, counted from the earliest note, within 32..2048. */
 export function midiGrid(midi: MidiFile): MidiGridRow[] {
   const ticksPerRow = Math.max(1, Math.round(midi.division / 4));
-  const first = Math.min(...midi.notes.map((note) => note.start));
-  const lastEnd = Math.max(...midi.notes.map((note) => note.start + note.duration));
+  // A loop, not Math.min(...notes): a long file has more notes than a call can take arguments.
+  let first = Infinity;
+  let lastEnd = -Infinity;
+  for (const note of midi.notes) {
+    first = Math.min(first, note.start);
+    lastEnd = Math.max(lastEnd, note.start + note.duration);
+  }
   const count = Math.min(MAX_MIDI_ROWS, Math.max(MIN_MIDI_ROWS, Math.ceil((lastEnd - first) / ticksPerRow) + 1));
   const rows: MidiGridRow[] = Array.from({ length: count }, () => ({ melodic: [], percussion: false }));
   for (const note of midi.notes) {

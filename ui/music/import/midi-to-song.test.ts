@@ -32,6 +32,14 @@ describe('MIDI to Music Workshop song', () => {
     expect(readSong(writeSong(song))).toEqual(song);
   });
 
+  it('converts a file with more notes than a function call takes arguments, cut to 2048 rows', () => {
+    const events: number[] = [];
+    for (let note = 0; note < 150_000; note++) events.push(0, ...(note === 0 ? [0x90] : []), 60 + (note % 12), 90, 24, 60 + (note % 12), 0);
+    const song = convertMidiToSong(midiFile(1, 96, [midiTrack(tempoEvent(0, 500_000)), midiTrack(events)]), 'long.mid');
+    expect(song.patterns).toHaveLength(64);
+    expect(song.patterns[63].rows[31][0].note).toBe('G-4'); // note 2047: key 60 + 2047 mod 12
+  });
+
   it('clamps the tempo to 300 bpm', () => {
     expect(convertMidiToSong(chord([[0, 60]], 100_000), 'a.mid').bpm).toBe(300);
   });
