@@ -79,11 +79,23 @@ export function designWaveform(harmonics: readonly number[], length = 32): Int8A
   return Int8Array.from(cycle, (value) => (peak > 0 ? Math.round((value / peak) * 127) : 0));
 }
 
+const BASE64_CODES = Uint8Array.from('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/', (c) => c.charCodeAt(0));
+const PAD = 61; // "="
+
+/** Base64 by table into a byte buffer: a module's megabyte of samples costs milliseconds, where btoa over a built string cost a few hundred. */
 export function bytesToBase64(bytes: Int8Array | Uint8Array): string {
   const unsigned = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let text = '';
-  for (let i = 0; i < unsigned.length; i += 0x8000) text += String.fromCharCode(...unsigned.subarray(i, i + 0x8000));
-  return btoa(text);
+  const length = unsigned.length;
+  const out = new Uint8Array(Math.ceil(length / 3) * 4);
+  let at = 0;
+  for (let i = 0; i < length; i += 3) {
+    const triple = (unsigned[i] << 16) | ((i + 1 < length ? unsigned[i + 1] : 0) << 8) | (i + 2 < length ? unsigned[i + 2] : 0);
+    out[at++] = BASE64_CODES[triple >> 18];
+    out[at++] = BASE64_CODES[(triple >> 12) & 63];
+    out[at++] = i + 1 < length ? BASE64_CODES[(triple >> 6) & 63] : PAD;
+    out[at++] = i + 2 < length ? BASE64_CODES[triple & 63] : PAD;
+  }
+  return new TextDecoder().decode(out);
 }
 
 export function base64ToBytes(data: string): Int8Array {

@@ -121,6 +121,9 @@ describe('Paula periods and samples', () => {
     const bank = sampleBankBytes({ amigaSamples: [sample(2, [5, 6]), sample(1, [1, -1, 3])] });
     expect([...bank]).toEqual([1, 255, 3, 0, 5, 6]);
     expect([...base64ToBytes(bytesToBase64(Int8Array.from([-128, 127])))]).toEqual([-128, 127]);
+    // Every padding case, against the platform's own encoder.
+    const bytes = Uint8Array.from({ length: 300 }, (_, i) => (i * 37 + 11) & 0xff);
+    for (const length of [0, 1, 2, 3, 4, 5, 299, 300]) expect(bytesToBase64(bytes.subarray(0, length))).toBe(btoa(String.fromCharCode(...bytes.subarray(0, length))));
     expect(sampleBankName({ name: ' My Song! ' })).toBe('my-song-samples.bin');
     expect(sampleBankName({ name: '***' })).toBe('music-samples.bin');
   });
