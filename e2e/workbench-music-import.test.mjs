@@ -91,7 +91,7 @@ async function dropOn(selector, path, overlayTitle) {
     return { x: Math.round(rect.left + rect.width / 2), y: Math.round(rect.top + Math.min(40, rect.height / 2)) };
   }, selector);
   await app.injectDrag('enter', [path], place.x, place.y);
-  await waitFor(async () => (await textOf('drop-overlay')).includes(overlayTitle), { message: `the overlay "${overlayTitle}"` });
+  if (overlayTitle) await waitFor(async () => (await textOf('drop-overlay')).includes(overlayTitle), { message: `the overlay "${overlayTitle}"` });
   await app.injectDrag('drop', [path], place.x, place.y);
 }
 
@@ -208,4 +208,14 @@ test('a lane routed to another channel and an edited envelope level survive save
   assert.equal(await app.browser.$(`${MUSIC} select[aria-label="Channel of lane 1"]`).getValue(), '3');
   await app.browser.$(`${MUSIC} select[aria-label="Instrument"]`).selectByAttribute('value', '2');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Envelope level 1"]`).getValue(), '40');
+});
+
+test('a module dropped on the project tree is imported into the project and handed to the Music Workshop', async () => {
+  await dropOn('[data-testid="project-tree"]', join(app.dirs.root, 'drop-test.mod'), null);
+  const copy = join(folder, 'music', 'drop-test.mod');
+  await waitFor(() => existsSync(copy), { message: 'the module copied into music/' });
+  assert.deepEqual(readFileSync(copy), readFileSync(join(app.dirs.root, 'drop-test.mod')));
+  await waitForStatus('music-status', 'Imported drop-test.mod: Converted 1 order(s) into 2 pattern(s)');
+  await app.browser.$(MUSIC).waitForDisplayed({ timeout: 10_000 });
+  await waitFor(() => JSON.parse(readFileSync(join(folder, 'Tracker.glimby'), 'utf8')).assets.music.includes('music/drop-test.mod'), { message: 'the module in the manifest' });
 });
