@@ -164,6 +164,11 @@ test('the sprite workshop shows the new colour, draws a 160A object, shares its 
   await clickCell(grid, 8, 16, 3, 0);
   const data = () => app.browser.$(`${sprites} textarea[aria-label="Kernel row data"]`).getValue();
   await waitFor(async () => (await data()).startsWith('$C2, $00, $00'), { message: 'the first row packed' });
+  // The window's shared history takes the last pixel back and gives it again.
+  await click(sprites, '↶ Undo');
+  await waitFor(async () => (await data()).startsWith('$C0, $00, $00'), { message: 'the last pixel undone' });
+  await click(sprites, '↷ Redo');
+  await waitFor(async () => (await data()).startsWith('$C2, $00, $00'), { message: 'the pixel redone' });
   assert.match(await text('[data-testid="atari7800-status-line"]'), /Art fills 4 of 8 cells · 8 of 16 screen px · 1 of 16 lines/);
   await waitFor(() => readJson(spriteFile)?.frames[0][0].slice(0, 8).join() === '3,3,0,0,0,0,2,2', { message: 'the art auto-saved' });
 

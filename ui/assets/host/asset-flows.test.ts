@@ -4,7 +4,9 @@ import { emptyAssetLists, type AssetLists } from '../frame/workshops';
 import { shapesFormat } from '../shapes/shapes-format';
 import { newShapeSet, serialiseShapeSet } from '../shapes/shapes-model';
 import { assetHost, reportWorkshopStatus, resetAssetHost, setHostServices } from './asset-host';
-import { autoSaveAsset, bankReplaceQuestion, createAsset, deleteAsset, exportInclude, loadCharsetSources, loadExportIncludeText, loadExportNames, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
+import { autoSaveAsset, bankReplaceQuestion, createAsset, deleteAsset, exportInclude, loadCharsetSources, loadExportIncludeText, loadExportNames, loadExportSources, openProjectAsset, renameAsset, saveAsset } from './asset-flows';
+import { atari7800SpriteHostFormat } from '../atari7800-sprite/atari7800-sprite-host-format';
+import { newApiSprite, serialiseAtari7800Sprite } from '../atari7800-sprite/atari7800-sprite-format';
 import { charsetHostFormat } from '../charset/charset-host-format';
 import { spriteHostFormat } from '../c64-sprite/sprite-host-format';
 import { newC64Sprite, serialiseC64Sprite } from '../c64-sprite/sprite-format';
@@ -110,7 +112,9 @@ beforeEach(() => {
               ? soundHostFormat
               : key === 'music'
                 ? songHostFormat
-                : null,
+                : key === 'atari7800Sprites'
+                  ? atari7800SpriteHostFormat
+                  : null,
   });
 });
 
@@ -350,6 +354,26 @@ describe('charset and sprite flows', () => {
     expect(JSON.parse(files.get(first)!).spriteColor).toBe(1);
     expect(JSON.parse(files.get(second)!).spriteColor).toBe(7);
     expect(slotOf(assetHost.get(), 'sprites').currentFile).toBe(second);
+  });
+});
+
+describe('Atari 7800 sprite flows', () => {
+  const table = Array.from({ length: 8 }, (_, p) => [0, p, 0x44, 0x0e]);
+
+  it("creates a kernel sprite with the project's palette table", async () => {
+    project = { ...makeProject(), buildTarget: 'atari7800', atari7800ColourRam: table };
+    expect(await createAsset('atari7800Sprites', 'ship', { output: 'kernel', mode: '320B', cellCols: 2, cellRows: 2 })).toBe(true);
+    expect(JSON.parse(files.get(at('sprites/ship.atari7800sprite.json'))!)).toMatchObject({ output: 'kernel', mode: '320B', depth: 2, palettes: table.map((row) => row.slice(1)) });
+  });
+
+  it('offers the open sprite itself for export, and the others with the project table', async () => {
+    files.set(at('sprites/rock.atari7800sprite.json'), serialiseAtari7800Sprite(newApiSprite()));
+    project = { ...makeProject({ sprites: ['sprites/rock.atari7800sprite.json'] }), buildTarget: 'atari7800', atari7800ColourRam: table };
+    const current = newApiSprite();
+    const sources = await loadExportSources('atari7800Sprites', current);
+    expect(sources.map((source) => source.name)).toEqual(['sprite', 'rock.atari7800sprite.json']);
+    expect(sources[0].project).toBe(current);
+    expect((sources[1].project as { palettes: number[][] }).palettes[3]).toEqual([3, 0x44, 0x0e]);
   });
 });
 
