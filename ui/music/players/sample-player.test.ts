@@ -225,6 +225,26 @@ describe('sample player text', () => {
   });
 });
 
+describe('sample player on bad input', () => {
+  // Each song runs through the include's own procedures, which refuse a value its variable
+  // cannot hold, a table read past its end and a sample played past the bank.
+  const withSample = (changes: Partial<AmigaSample>, note = 'C-4') => song({ 0: [{ note }], 2: [{ note: 'OFF' }] }, { samples: [{ ...sample(1, 100), ...changes }], sampleOf: { 1: 1 } });
+  it.each<[string, Song, (plan: ReturnType<typeof samplePlayerPlan>) => void]>([
+    ['a song without instruments plays nothing', { ...song({ 0: [{ note: 'C-4' }] }), instruments: [] }, (plan) => expect(plan.events).toEqual([])],
+    ['a cell naming a missing instrument plays the first', song({ 0: [{ note: 'C-4', instrument: 9 }] }, { envelopes: { 1: ENVELOPE_PRESETS.perc } }), (plan) => expect(plan.events[0].envelope).toBe(1)],
+    ['an instrument naming a missing sample plays the square wave', song({ 0: [{ note: 'C-4' }] }, { samples: [sample(1, 10)], sampleOf: { 1: 7 } }), (plan) => expect(plan.events[0].sample).toBe(0)],
+    ['an unreadable note plays NOTE_C4 at period 0', withSample({}, 'H-4'), (plan) => expect(plan.events[0]).toMatchObject({ note: 'NOTE_C4', period: 0, frames: 1 })],
+    ['a sample without data plays the square wave', withSample({ data: '' }), (plan) => expect([plan.events[0].sample, plan.bankBytes]).toEqual([0, 0])],
+    ['a sample shorter than its length replays only its data', withSample({ data: bytesToBase64(new Uint8Array(10)), lengthBytes: 1000 }), (plan) => expect(plan.samples[0].bytes).toBe(10)],
+    ['a loop past the data is held inside it', withSample({ loopStartBytes: 90, loopLengthBytes: 50 }), (plan) => expect([plan.samples[0].start, plan.samples[0].bytes]).toEqual([90, 10])],
+    ['a 70,000-byte loop replays 65,534 bytes', withSample({ data: bytesToBase64(new Uint8Array(70000)), lengthBytes: 70000, loopLengthBytes: 70000 }), (plan) => expect(plan.samples[0].bytes).toBe(65534)],
+    ['a volume and period beyond their types are clamped', song({ 0: [{ note: 'C-4', volume: 99, period: 70000 }] }, { samples: [sample(1, 100)], sampleOf: { 1: 1 } }), (plan) => expect(plan.events[0]).toMatchObject({ level: 64, period: 65535 })],
+  ])('%s', (_, tune, check) => {
+    check(samplePlayerPlan(tune));
+    expect(run(samplePlayerText(tune), 40).length).toBe(41);
+  });
+});
+
 describe('sample player export', () => {
   it('is what an Amiga song with samples or a shaped envelope exports, with its bank beside it', () => {
     const sampled = song({ 0: [{ note: 'C-4' }] }, { samples: [sample(1, 10, 0)], sampleOf: { 1: 1 } });
