@@ -79,6 +79,18 @@ function clampInt(value: number, low: number, high: number): number {
   return Math.min(high, Math.max(low, roundHalfUp(value)));
 }
 
+/** Sample data lengths by sample: an edit that leaves a sample alone keeps its object. */
+const dataLengths = new WeakMap<AmigaSample, number>();
+
+function sampleDataBytes(sample: AmigaSample): number {
+  let bytes = dataLengths.get(sample);
+  if (bytes === undefined) {
+    bytes = base64ByteLength(sample.data);
+    dataLengths.set(sample, bytes);
+  }
+  return bytes;
+}
+
 /** Bytes a Base64 text decodes to, counted without decoding it (the bank decodes it once). */
 export function base64ByteLength(data: string): number {
   const clean = data.replace(/[\t\n\f\r ]/g, '');
@@ -104,7 +116,7 @@ export function sampleTables(song: Pick<Song, 'amigaSamples'>): { samples: Sampl
   let offset = 0;
   let long = 0;
   for (const sample of sorted) {
-    const dataBytes = base64ByteLength(sample.data);
+    const dataBytes = sampleDataBytes(sample);
     const length = Math.max(0, Math.floor(sample.lengthBytes));
     if (length > MAX_SAMPLE_BYTES) long++;
     const playLength = Math.min(length, MAX_SAMPLE_BYTES, dataBytes);
@@ -142,9 +154,18 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
   samples.slice(0, MAX_SAMPLES).forEach((entry, i) => positionOf.set(entry.id, i + 1));
   const byId = new Map<number, AmigaSample>((song.amigaSamples ?? []).map((sample) => [sample.id, sample]));
   const envelopes: EnvelopeEntry[] = [ORGAN];
+  // Each envelope object is looked up once, however many notes play it.
+  const known = new Map<AmigaEnvelope, number>();
   const envelopeIndex = (envelope: AmigaEnvelope | undefined): number => {
     if (isFlatEnvelope(envelope)) return 0;
-    const entry = envelopeEntry(envelope!);
+    const seen = known.get(envelope!);
+    if (seen !== undefined) return seen;
+    const index = listEnvelope(envelope!);
+    known.set(envelope!, index);
+    return index;
+  };
+  const listEnvelope = (envelope: AmigaEnvelope): number => {
+    const entry = envelopeEntry(envelope);
     const found = envelopes.findIndex((known, i) => i > 0 && sameEnvelope(known, entry));
     if (found > 0) return found;
     // A song with more shapes than the player can index plays the rest unshaped.
@@ -157,20 +178,27 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
   const shapes = new Map<SampleEvent, AmigaEnvelope | undefined>();
   let dropped = 0;
   const lanes = enabledLanes(song);
+  // Note numbers and periods repeat all through a song: each is worked out once.
+  const midiOf = new Map<string, number | null>();
+  const periodOf = new Map<string, number>();
   playerTimeline(song, U16_MAX).rows.forEach((row, rowIndex) => {
-    const taken = new Set<number>();
+    let taken = 0;
     for (const lane of lanes) {
       const cell = row[lane];
       if (!isPlayedNote(cell.note)) continue;
       const instrument = cellInstrument(song, cell.instrument);
       if (!instrument) continue;
       const voice = lane % 4;
-      if (taken.has(voice)) {
+      if (taken & (1 << voice)) {
         dropped++;
         continue;
       }
-      taken.add(voice);
-      const midi = noteNumber(cell.note);
+      taken |= 1 << voice;
+      let midi = midiOf.get(cell.note);
+      if (midi === undefined) {
+        midi = noteNumber(cell.note);
+        midiOf.set(cell.note, midi);
+      }
       const sample = instrument.sample === undefined ? undefined : byId.get(instrument.sample);
       const position = sample ? (positionOf.get(sample.id) ?? 0) : 0;
       const entry = position > 0 ? samples[position - 1] : undefined;
@@ -179,7 +207,11 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
       let period = 0;
       if (played) {
         if (cell.period !== undefined && Number.isFinite(cell.period)) period = clampInt(cell.period, 0, 65535);
-        else if (midi !== null) period = notePeriod(midi, sample);
+        else if (midi !== null) {
+          const key = `${played.id}:${midi}`;
+          period = periodOf.get(key) ?? notePeriod(midi, sample);
+          periodOf.set(key, period);
+        }
       }
       const level = clampInt(cell.volume !== undefined && Number.isFinite(cell.volume) ? cell.volume : instrument.sustain * 64, 0, 64);
       const frames = played && !played.loops ? Math.max(1, roundHalfUp((played.playLength * period * 50) / PAULA_CLOCK)) : 0;
@@ -201,8 +233,8 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
       const cell = row[lane];
       if (cell.note !== 'OFF' || !cellInstrument(song, cell.instrument)) continue;
       const voice = lane % 4;
-      if (taken.has(voice)) continue;
-      taken.add(voice);
+      if (taken & (1 << voice)) continue;
+      taken |= 1 << voice;
       events.push({ row: rowIndex, voice, kind: 1, sample: 0, period: 0, note: 'NOTE_C4', level: 0, frames: 0, envelope: 0 });
     }
   });
