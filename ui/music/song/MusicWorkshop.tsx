@@ -221,10 +221,10 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   };
 
   /** Converts first, so a file that cannot be read neither asks to discard nor changes the song. */
-  const importFamiTracker = async (file: File, kind: FamiTrackerKind) => {
+  const importFamiTracker = async (name: string, bytes: Uint8Array, kind: FamiTrackerKind) => {
     let result;
     try {
-      result = await convertFamiTrackerInWorker(kind, new Uint8Array(await file.arrayBuffer()), file.name);
+      result = await convertFamiTrackerInWorker(kind, bytes, name);
     } catch (error) {
       setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
       setStatus(`${FAMITRACKER_FAILURE[kind]}: ${errorMessage(error)}`);
@@ -236,8 +236,10 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     replaceSong(result.song, null);
     setSavedJson('');
     setBanner(null);
-    setStatus(famiTrackerImportStatus(file.name, result));
+    setStatus(famiTrackerImportStatus(name, result));
   };
+
+  const importFamiTrackerFile = async (file: File, kind: FamiTrackerKind) => importFamiTracker(file.name, new Uint8Array(await file.arrayBuffer()), kind);
 
   const importBytes = (name: string, bytes: Uint8Array) => applyImport(runMusicImport(name, bytes, song, buildTarget));
 
@@ -245,7 +247,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
 
   const dropFile = (file: File) => {
     if (musicImportKind(file.name) !== null) void importChosenFile(file);
-    else if (/\.(ftm|txt)$/i.test(file.name)) void importFamiTracker(file, famiTrackerKindOf(file.name));
+    else if (/\.(ftm|txt)$/i.test(file.name)) void importFamiTrackerFile(file, famiTrackerKindOf(file.name));
     else if (/\.json$/i.test(file.name)) void openFile(file);
     else setBanner({ title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT });
   };
@@ -255,6 +257,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     if (!dropRequest || handledDrops.current.has(dropRequest.id)) return;
     handledDrops.current.add(dropRequest.id);
     if (dropRequest.failure !== undefined) void applyImport(failedMusicImport(dropRequest.name, dropRequest.failure));
+    else if (/\.(ftm|txt)$/i.test(dropRequest.name)) void importFamiTracker(dropRequest.name, dropRequest.bytes, famiTrackerKindOf(dropRequest.name));
     else void importBytes(dropRequest.name, dropRequest.bytes);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [dropRequest]);
@@ -419,12 +422,12 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <input ref={famiTextInput} type="file" accept=".txt" hidden data-testid="music-famitracker-text-input" onChange={(event) => {
             const file = event.target.files?.[0];
             event.target.value = '';
-            if (file) void importFamiTracker(file, 'text');
+            if (file) void importFamiTrackerFile(file, 'text');
           }} />
           <input ref={famiModuleInput} type="file" accept=".ftm" hidden data-testid="music-famitracker-module-input" onChange={(event) => {
             const file = event.target.files?.[0];
             event.target.value = '';
-            if (file) void importFamiTracker(file, 'module');
+            if (file) void importFamiTrackerFile(file, 'module');
           }} />
           {([
             [moduleInput, '.mod', 'music-module-input'],

@@ -53,10 +53,13 @@ describe('drop routing', () => {
     const overMusic = { overSidWorkshop: false, overEditor: true, overMusicWorkshop: true };
     expect(dropPlan(['/b.cbs', '/a.MOD'], overMusic, true)).toEqual({ kind: 'music', path: '/a.MOD' });
     expect(dropPlan(['/a.midi'], overMusic, true)).toEqual({ kind: 'music', path: '/a.midi' });
+    expect(dropPlan(['/song.FTM'], overMusic, true)).toEqual({ kind: 'music', path: '/song.FTM' });
+    expect(dropPlan(['/song.txt'], overMusic, true)).toEqual({ kind: 'music', path: '/song.txt' });
+    expect(dropPlan(['/song.txt'], { ...overMusic, overMusicWorkshop: false }, true)).toEqual({ kind: 'import', paths: ['/song.txt'] });
     expect(dropPlan(['/a.sng', '/b.cbs'], overMusic, true)).toEqual({ kind: 'import', paths: ['/a.sng', '/b.cbs'] });
     expect(dropPlan(['/p/x.glimby', '/a.wav'], overMusic, true)).toMatchObject({ kind: 'project' });
     expect(dragView(['/a.wav'], overMusic)).toEqual({
-      overlay: { title: 'Drop to import music', detail: 'a.wav opens in the Music Workshop · MIDI, ProTracker .mod, or a WAV or 8SVX sample' },
+      overlay: { title: 'Drop to import music', detail: 'a.wav opens in the Music Workshop · MIDI, ProTracker .mod, FamiTracker, or a WAV or 8SVX sample' },
       editorMarked: false,
       editorHint: false,
     });

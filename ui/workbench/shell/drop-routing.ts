@@ -21,9 +21,9 @@ export interface PointerPlace {
   overMusicWorkshop?: boolean;
 }
 
-/** A file the open Music Workshop takes when it is dropped on it: a module, a sample or MIDI. */
+/** A file the open Music Workshop takes when it is dropped on it: a module, a sample, MIDI or FamiTracker (.ftm or its text export). */
 function forMusicWorkshop(paths: readonly string[], place: PointerPlace): string | undefined {
-  return place.overMusicWorkshop ? paths.find((path) => isMusicFile(path) || /\.midi?$/i.test(path)) : undefined;
+  return place.overMusicWorkshop ? paths.find((path) => isMusicFile(path) || /\.(midi?|ftm|txt)$/i.test(path)) : undefined;
 }
 
 export function dragView(paths: readonly string[], place: PointerPlace): DragView {
@@ -49,7 +49,7 @@ export function dragView(paths: readonly string[], place: PointerPlace): DragVie
   const music = forMusicWorkshop(paths, place);
   if (music) {
     return {
-      overlay: { title: 'Drop to import music', detail: `${fileName(music)} opens in the Music Workshop · MIDI, ProTracker .mod, or a WAV or 8SVX sample` },
+      overlay: { title: 'Drop to import music', detail: `${fileName(music)} opens in the Music Workshop · MIDI, ProTracker .mod, FamiTracker, or a WAV or 8SVX sample` },
       editorMarked: false,
       editorHint: false,
     };
