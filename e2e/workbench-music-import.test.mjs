@@ -1,7 +1,8 @@
 // Music imports in the real window, on an Amiga project with "Amiga editors" on, as a new user
 // would go: a format-1 MIDI file dropped on each music workshop, a ProTracker module and a
 // recording dropped on the Music Workshop, with nothing on disk changing until Save; then a
-// lane's channel and an envelope level are changed, saved, and found again after reopening.
+// lane's channel and an envelope level are changed, saved, and found again after reopening;
+// last a FamiTracker module dropped on the workshop, and one cut short that changes nothing.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -62,6 +63,26 @@ function wav() {
   return Uint8Array.from([...ascii('RIFF'), ...le(4 + chunks.length, 4), ...ascii('WAVE'), ...chunks]);
 }
 
+/** A FamiTracker module (file version $0440): five channels, one instrument, one 32-row frame. */
+function famiTrackerModule() {
+  const le = (value) => [value & 0xff, (value >>> 8) & 0xff, (value >>> 16) & 0xff, (value >>> 24) & 0xff];
+  const text = (value, length) => Array.from({ length }, (_, i) => (i < value.length ? value.charCodeAt(i) : 0));
+  const block = (name, version, body) => [...text(name, 16), ...le(version), ...le(body.length), ...body];
+  // Per cell: track, channel, pattern, one item: row, note (1 C .. 12 B, 14 halt), octave, instrument, volume (16 none), one effect.
+  const cell = (channel, row, note, octave) => [...le(0), ...le(channel), ...le(0), ...le(1), ...le(row), note, octave, 0, 16, 0, 0];
+  return Uint8Array.from([
+    ...ascii('FamiTracker Module'), ...le(0x0440),
+    ...block('PARAMS', 6, [0, ...le(5), ...le(0), ...le(0), ...le(0), ...le(4), ...le(16), ...le(21)]),
+    ...block('INFO', 1, [...text('Castle', 32), ...text('Someone', 32), ...text('', 32)]),
+    ...block('HEADER', 3, [0, 0, ...[0, 1, 2, 3, 4].flatMap((channel) => [channel, 0])]),
+    ...block('INSTRUMENTS', 6, [...le(1), ...le(0), 1, ...le(5), ...new Array(10).fill(0), ...new Array(8 * 12 * 3).fill(0), ...le(4), ...ascii('Lead')]),
+    ...block('SEQUENCES', 6, le(0)),
+    ...block('FRAMES', 3, [...le(1), ...le(6), ...le(150), ...le(32), 0, 0, 0, 0, 0]),
+    ...block('PATTERNS', 4, [...cell(0, 0, 1, 4), ...cell(1, 0, 1, 2), ...cell(0, 4, 14, 0)]),
+    ...ascii('END'),
+  ]);
+}
+
 // ---- Steps -----------------------------------------------------------------------------------
 
 /** Every file under the project with its size and modification time. */
@@ -111,7 +132,9 @@ before(async () => {
   const text = JSON.parse(readFileSync(manifest, 'utf8'));
   writeFileSync(manifest, `${JSON.stringify({ ...text, targets: ['amiga', 'c64'] }, null, 2)}\n`);
   folder = join(app.dirs.root, 'Tracker');
-  for (const [name, bytes] of [['tune.mid', formatOneMidi()], ['drop-test.mod', module()], ['hit.wav', wav()]]) writeFileSync(join(app.dirs.root, name), bytes);
+  const ftm = famiTrackerModule();
+  const files = [['tune.mid', formatOneMidi()], ['drop-test.mod', module()], ['hit.wav', wav()], ['castle.ftm', ftm], ['cut.ftm', ftm.subarray(0, ftm.length - 10)]];
+  for (const [name, bytes] of files) writeFileSync(join(app.dirs.root, name), bytes);
   await app.waitForWorkbenchReady();
   await app.browser.execute(() => localStorage.setItem('glimbystudio.tools', JSON.stringify({ amigaEditors: true })));
   await app.browser.refresh();
@@ -218,4 +241,27 @@ test('a module dropped on the project tree is imported into the project and hand
   await waitForStatus('music-status', 'Imported drop-test.mod: Converted 1 order(s) into 2 pattern(s)');
   await app.browser.$(MUSIC).waitForDisplayed({ timeout: 10_000 });
   await waitFor(() => JSON.parse(readFileSync(join(folder, 'Tracker.glimby'), 'utf8')).assets.music.includes('music/drop-test.mod'), { message: 'the module in the manifest' });
+});
+
+test('a FamiTracker module dropped on the Music Workshop becomes a new song; a cut one changes nothing', async () => {
+  const before = diskState();
+  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'castle.ftm'), 'Drop to import music');
+  assert.equal(
+    await waitForStatus('music-status', 'Converted castle.ftm'),
+    'Converted castle.ftm into a new 1-pattern song · The FamiTracker DPCM channel was ignored because Music Workshop currently has four portable lanes.',
+  );
+  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
+  const cells = [];
+  for (const [row, lane] of [[0, 0], [0, 1], [4, 0]]) cells.push(await app.browser.$(`${MUSIC} input[aria-label="Note row ${row} lane ${lane}"]`).getValue());
+  assert.deepEqual(cells, ['C-4', 'C-2', 'OFF']);
+
+  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'cut.ftm'), 'Drop to import music');
+  assert.equal(
+    await waitForStatus('music-status', 'Could not convert FamiTracker module: '),
+    "Could not convert FamiTracker module: The FamiTracker module's PATTERNS block claims to be larger than the file.",
+  );
+  assert.match(await app.browser.execute((selector) => document.querySelector(selector).textContent, MUSIC), /Import failed/);
+  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
+  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 0 lane 0"]`).getValue(), 'C-4');
+  assert.deepEqual(diskState(), before);
 });
