@@ -33,6 +33,7 @@ import {
 import { sfxPlayerText } from './sfx-player';
 import { CHIP_LABELS, previewSeconds, renderSfxWav } from './sfx-preview';
 import { generatedSequence } from './sfx-sequence';
+import { StepDrawings } from './StepDrawings';
 import './sound-workshop.css';
 import { PlusSign } from '../../common/icons';
 
@@ -405,6 +406,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
               </label>
             )}
           </div>
+          <StepDrawings sound={sound} step={step} />
           {target === 'amiga' && (
             <div className="sound-fields">
               <label className="field-title">

@@ -44,6 +44,16 @@ function noiseSource(seed = 0x2545f491): () => number {
   };
 }
 
+/**
+ * The APU and TIA preview's gain t seconds into a step: from 0.001 up to max(0.01, volume) over
+ * min(25 ms, 20 % of the step), then down exponentially to 0.001 at its end.
+ */
+export function apuGain(t: number, duration: number, volume: number): number {
+  const peak = Math.max(0.01, volume);
+  const ramp = Math.min(0.025, duration * 0.2);
+  return t < ramp ? 0.001 + ((peak - 0.001) * t) / ramp : peak * (0.001 / peak) ** ((t - ramp) / Math.max(1e-6, duration - ramp));
+}
+
 function renderApu(sound: SoundProject, out: Float32Array, rate: number): void {
   const starts = stepStarts(sound.steps);
   const noise = noiseSource();
@@ -52,14 +62,12 @@ function renderApu(sound: SoundProject, out: Float32Array, rate: number): void {
     const first = Math.round(starts[i] * rate);
     const count = Math.min(out.length - first, Math.round(duration * rate));
     if (count <= 0) return;
-    const peak = Math.max(0.01, step.volume);
-    const ramp = Math.min(0.025, duration * 0.2);
     const from = Math.max(20, step.startHz);
     const to = Math.max(20, step.endHz);
     let phase = 0;
     for (let n = 0; n < count; n++) {
       const t = n / rate;
-      const gain = t < ramp ? 0.001 + ((peak - 0.001) * t) / ramp : peak * (0.001 / peak) ** ((t - ramp) / Math.max(1e-6, duration - ramp));
+      const gain = apuGain(t, duration, step.volume);
       let sample: number;
       if (step.channel === 'noise') sample = noise();
       else {

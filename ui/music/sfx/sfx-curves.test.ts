@@ -1,0 +1,46 @@
+import { describe, expect, it } from 'vitest';
+import { CURVE_AXIS_MS, stepCurves } from './sfx-curves';
+import { amigaStepPeriods, paulaPeriodHz, PAULA_CLOCK_PAL } from './sfx-derived';
+import { newSound, type SfxStep } from './sfx-model';
+
+const step = (change: Partial<SfxStep>): SfxStep => ({ durationMs: 100, channel: 'pulse1', startHz: 200, endHz: 800, volume: 1, duty: 0.5, noiseMode: 'white', ...change });
+
+describe('step drawings', () => {
+  it('draws the APU gain shape and the exponential sweep, silent after the step', () => {
+    const { amplitude, pitchHz } = stepCurves(newSound('nes'), step({}));
+    expect(amplitude).toHaveLength(CURVE_AXIS_MS + 1);
+    expect(amplitude[0]).toBeCloseTo(0.001, 3);
+    // The ramp lasts min(25 ms, 20 % of 100 ms) = 20 ms, then the level falls to 0.001 at the end.
+    expect(amplitude[20]).toBeCloseTo(1, 3);
+    expect(amplitude[99]).toBeLessThan(0.002);
+    expect(amplitude[100]).toBe(0);
+    expect(pitchHz[0]).toBeCloseTo(200);
+    expect(pitchHz[50]).toBeCloseTo(400);
+    expect(pitchHz[100]).toBeCloseTo(800);
+    expect(pitchHz[101]).toBeNull();
+  });
+
+  it('draws Paula at its flat level and the pitches its quantised periods play', () => {
+    const sound = { ...newSound('amiga'), amiga: { ...newSound('amiga').amiga, masterVolume: 32, clock: 'pal' as const } };
+    const sweep = step({ durationMs: 60, volume: 0.5 });
+    const { amplitude, pitchHz } = stepCurves(sound, sweep);
+    expect(amplitude[0]).toBeCloseTo(0.25);
+    expect(amplitude[59]).toBeCloseTo(0.25);
+    expect(amplitude[60]).toBe(0);
+    const periods = amigaStepPeriods(sound, sweep);
+    expect(periods).toHaveLength(3);
+    expect(pitchHz.slice(0, 60)).toEqual([0, 1, 2].flatMap((frame) => Array(20).fill(paulaPeriodHz(periods[frame], PAULA_CLOCK_PAL))));
+  });
+
+  it('draws the SID envelope: attack, decay to sustain, release once the gate time is over', () => {
+    const base = newSound('c64');
+    // Attack 2 ms, decay 6 ms to sustain 8/15, release 24 ms; the gate closes after 2 PAL frames (40 ms).
+    const instrument = { ...base.sid.instrument, attack: 0, decay: 0, sustain: 8, release: 1, gateTicks: 2 };
+    const sound = { ...base, sid: { ...base.sid, masterVolume: 15, clock: 'pal' as const, instrument } };
+    const { amplitude } = stepCurves(sound, step({ durationMs: 200 }));
+    expect(Math.max(...amplitude.slice(0, 4))).toBeCloseTo(1, 1);
+    expect(amplitude[30]).toBeCloseTo(8 / 15, 3);
+    expect(amplitude[50]).toBeLessThan(8 / 15);
+    expect(amplitude[70]).toBe(0);
+  });
+});
