@@ -166,7 +166,7 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
   };
   const listEnvelope = (envelope: AmigaEnvelope): number => {
     const entry = envelopeEntry(envelope);
-    const found = envelopes.findIndex((known, i) => i > 0 && sameEnvelope(known, entry));
+    const found = envelopes.findIndex((listed, i) => i > 0 && sameEnvelope(listed, entry));
     if (found > 0) return found;
     // A song with more shapes than the player can index plays the rest unshaped.
     if (envelopes.length >= MAX_ENVELOPES) return 0;
@@ -202,7 +202,7 @@ export function samplePlayerPlan(song: Song): SamplePlayerPlan {
       const sample = instrument.sample === undefined ? undefined : byId.get(instrument.sample);
       const position = sample ? (positionOf.get(sample.id) ?? 0) : 0;
       const entry = position > 0 ? samples[position - 1] : undefined;
-      // A sample with nothing to replay would make Paula fetch a whole bank's worth: square wave instead.
+      // Paula reads a length of 0 as its longest, so a sample with nothing to replay plays the square wave.
       const played = entry && entry.bytes >= 2 ? entry : undefined;
       let period = 0;
       if (played) {
