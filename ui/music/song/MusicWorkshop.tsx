@@ -30,7 +30,8 @@ import {
 } from './song-export';
 import { exportChoiceNote } from '../players/dedicated-players';
 import { readSong, writeSong } from './song-format';
-import { failedMusicImport, musicImportKind, runMusicImport, type MusicImportOutcome } from './music-import';
+import { failedMusicImport, musicImportKind, type MusicImportOutcome } from './music-import';
+import { runMusicImportInWorker } from './music-import-runner';
 import {
   addInstrument,
   addPattern,
@@ -241,7 +242,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
 
   const importFamiTrackerFile = async (file: File, kind: FamiTrackerKind) => importFamiTracker(file.name, new Uint8Array(await file.arrayBuffer()), kind);
 
-  const importBytes = (name: string, bytes: Uint8Array) => applyImport(runMusicImport(name, bytes, song, buildTarget));
+  const importBytes = async (name: string, bytes: Uint8Array) => applyImport(await runMusicImportInWorker(name, bytes, song, buildTarget));
 
   const importChosenFile = async (file: File) => importBytes(file.name, new Uint8Array(await file.arrayBuffer()));
 
