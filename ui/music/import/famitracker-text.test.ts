@@ -76,6 +76,20 @@ describe('FamiTracker text export', () => {
     ]);
   });
 
+  it('orders frames by number, however large, without walking the numbers between', () => {
+    const song = parseFamiTrackerText('TRACK 64 6 150 ""\nORDER 7FFFFFF0 : 02\nORDER 03 : 01\nPATTERN 00\n');
+    expect(song.frames).toEqual([[1], [2]]);
+    expect(song.warnings).toEqual([]);
+  });
+
+  it('keeps the first 256 frames of a longer order, and says so', () => {
+    const orders = Array.from({ length: 300 }, (_, frame) => `ORDER ${frame.toString(16)} : ${(frame % 7).toString(16)}`).join('\n');
+    const song = parseFamiTrackerText(`TRACK 64 6 150 ""\n${orders}\nPATTERN 00\n`);
+    expect(song.frames).toHaveLength(256);
+    expect(song.frames[255]).toEqual([255 % 7]);
+    expect(song.warnings).toEqual(['Only the first 256 FamiTracker frames were imported.']);
+  });
+
   it.each([
     ['no track', 'TITLE "x"\nPATTERN 00\n'],
     ['no pattern', 'TRACK 64 6 150 "x"\nORDER 00 : 00\n'],

@@ -7,6 +7,8 @@ const NOISE_CHANNEL = 3;
 const NOT_READABLE = "This does not contain a readable FamiTracker text export. Use FamiTracker's Export Text command.";
 const EXPANSION_DATA = 'DPCM or expansion-chip data was not imported into the portable four-lane model.';
 const LATER_TRACK = 'Only the first FamiTracker track was imported.';
+const MAX_FRAMES = 256;
+const TOO_MANY_FRAMES = `Only the first ${MAX_FRAMES} FamiTracker frames were imported.`;
 const OTHER_INSTRUMENT_KINDS = ['INSTVRC6', 'INSTVRC7', 'INSTFDS', 'INSTN163', 'INSTS5B'];
 
 /** White space as /\s/ sees it, without a regular expression per character of a long file. */
@@ -106,6 +108,7 @@ export function parseFamiTrackerText(text: string): FamiSong {
   // columns of a song repeat, the empty one above all).
   let patternRows: Map<number, FamiCell>[] = [];
   const knownCells = new Map<string, FamiCell>();
+  const frames = new Map<number, number[]>();
   for (const rawLine of text.split(/\r?\n/)) {
     const line = rawLine.trim();
     if (line === '' || line.startsWith('#')) continue;
@@ -159,7 +162,7 @@ export function parseFamiTrackerText(text: string): FamiSong {
       case 'ORDER':
         if (inFirstTrack) {
           const patterns = (line.split(':')[1] ?? '').trim().split(/\s+/).filter(Boolean).map(hex);
-          song.frames[hex(words[1])] = patterns;
+          frames.set(hex(words[1]), patterns);
         }
         break;
       case 'PATTERN':
@@ -202,6 +205,10 @@ export function parseFamiTrackerText(text: string): FamiSong {
     }
   }
   if (tracks === 0 || !sawPattern) throw new Error(NOT_READABLE);
-  song.frames = song.frames.filter((frame) => frame !== undefined);
+  // By frame number: a sparse array indexed by a number such as 7FFFFFF0 would take minutes to walk.
+  // FamiTracker keeps at most 256 frames; a longer order would make a song of millions of rows.
+  const numbers = [...frames.keys()].sort((a, b) => a - b);
+  if (numbers.length > MAX_FRAMES) warn(TOO_MANY_FRAMES);
+  song.frames = numbers.slice(0, MAX_FRAMES).map((frame) => frames.get(frame)!);
   return song;
 }
