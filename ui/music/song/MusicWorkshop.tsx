@@ -113,7 +113,8 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [loadedProject]);
 
-  const songText = writeSong(song);
+  // Songs are replaced, never changed in place, so the text is written once per edit, not per redraw.
+  const songText = useMemo(() => writeSong(song), [song]);
   const dirty = songText !== savedJson;
   useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
