@@ -26,9 +26,18 @@ export async function handToMusicWorkshop(path: string, failure?: string): Promi
       reason = errorText(error);
     }
   }
-  if (!showWorkshop('music')) return;
+  handMusicBytesToWorkshop(name, bytes, reason);
+}
+
+/**
+ * Shows the Music Workshop and hands it a music file's bytes (or the reason they could not be
+ * read). False when the workshop is switched off: its message is logged instead.
+ */
+export function handMusicBytesToWorkshop(name: string, bytes: Uint8Array, failure?: string): boolean {
+  if (!showWorkshop('music')) return false;
   const id = nextDropId++;
-  musicDropRequest.update(() => (reason === undefined ? { id, name, bytes } : { id, name, bytes, failure: reason }));
+  musicDropRequest.update(() => (failure === undefined ? { id, name, bytes } : { id, name, bytes, failure }));
+  return true;
 }
 
 /** An imported song is a new asset: it has no file yet, so Save asks for one instead of overwriting the last song. */

@@ -16,7 +16,7 @@ import { setFlowDeps } from './flow-deps';
 import { convertCharsetDump, loadImportedAssets, openAssetFilesFromOutside } from './import-flows';
 import { loadSharedPalettes } from './palette-flows';
 import { dropTuneOnSidWorkshop } from './sid-music-flows';
-import { handToMusicWorkshop } from './music-flows';
+import { handMusicBytesToWorkshop, handToMusicWorkshop } from './music-flows';
 import { projectPort, setProjectPort } from './project-port';
 import { workbenchProjectPort } from './project-adapter';
 
@@ -62,6 +62,7 @@ export function startAssetHost(): () => void {
     loadImportedAssets,
     dropTune: dropTuneOnSidWorkshop,
     handToMusicWorkshop: (path, failure) => void handToMusicWorkshop(path, failure),
+    handMusicBytesToWorkshop: (name, bytes) => handMusicBytesToWorkshop(name, bytes),
     convertCharsetDump,
     musicWorkshopRefusal: () => amigaGateRefusal('music', hostServices().buildTarget(), hostServices().amigaEditors()),
   });
@@ -88,6 +89,7 @@ export function startAssetHost(): () => void {
       loadImportedAssets: undefined,
       dropTune: undefined,
       handToMusicWorkshop: undefined,
+      handMusicBytesToWorkshop: undefined,
       convertCharsetDump: undefined,
       musicWorkshopRefusal: undefined,
     });

@@ -24,6 +24,9 @@ export interface WorkspaceHooks {
   musicWorkshopRefusal?: () => string | null;
   // Hands an imported module or sample to the Music Workshop, or the reason it failed.
   handToMusicWorkshop?: (path: string, failure?: string) => void;
+  // Hands a music file read in the page (browser preview) to the Music Workshop; false when the
+  // workshop is switched off, whose message is then logged instead.
+  handMusicBytesToWorkshop?: (name: string, bytes: Uint8Array) => boolean;
   // Hands a tune file dropped over the SID Music Workshop to it.
   dropTune?: (path: string) => Promise<void>;
   // Empties the help history.

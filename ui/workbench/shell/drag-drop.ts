@@ -77,6 +77,22 @@ export function startDesktopDragAndDrop(): () => void {
   return () => stops.forEach((stop) => stop());
 }
 
+async function handBrowserMusicFile(file: File): Promise<void> {
+  const hand = workspaceHooks.handMusicBytesToWorkshop;
+  if (!hand) {
+    log('info', `${file.name} is a music file; the Music Workshop is not available in this build yet.`);
+    return;
+  }
+  let bytes: Uint8Array;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    log('error', `Could not read ${file.name}: ${errorText(error)}`);
+    return;
+  }
+  if (hand(file.name, bytes)) log('info', `Reading ${file.name} into the Music Workshop.`);
+}
+
 // Browser preview: files dropped on the editor workspace are read in the page.
 export async function dropBrowserFiles(files: readonly File[]): Promise<void> {
   if (files.some((file) => isProjectFile(file.name))) {
@@ -84,7 +100,7 @@ export async function dropBrowserFiles(files: readonly File[]): Promise<void> {
     return;
   }
   const music = files.filter((file) => isMusicFile(file.name));
-  for (const file of music) log('info', `${file.name} is a music file; the Music Workshop is not available in this build yet.`);
+  for (const file of music) await handBrowserMusicFile(file);
   const texts = files.filter((file) => isOpenableTextFile(file.name));
   if (music.length === 0 && texts.length === 0) {
     log('info', 'Drop a text source file, a music module or a sound sample here.');
