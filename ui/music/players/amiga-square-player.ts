@@ -3,7 +3,7 @@
 // tempo. Song and target in, text out.
 import { includeHeaderLine } from '../../assets/frame/include-header';
 import type { Song } from '../song/song-model';
-import { cellInstrument, commentName, enabledLanes, eventSummary, isPlayedNote, playerTimeline, portableNote, sustainLevel, tableBlock, U16_MAX } from './player-common';
+import { commentName, enabledLanes, eventSummary, laneEvents, portableNote, sustainLevel, tableBlock, U16_MAX, type LaneEvents } from './player-common';
 
 export const PAULA_TONE = 0;
 export const PAULA_REST = 1;
@@ -21,35 +21,14 @@ export interface PaulaEvent {
 const ROW_LIMIT = Math.floor(U16_MAX / 4);
 
 /** Each lane its own voice (lane mod 4); an OFF rests the voice when the row left it free. */
-export function paulaEvents(song: Song, rowLimit = ROW_LIMIT): { events: PaulaEvent[]; dropped: number; rows: number; cut: number } {
-  const timeline = playerTimeline(song, rowLimit);
-  const lanes = enabledLanes(song);
-  const events: PaulaEvent[] = [];
-  let dropped = 0;
-  timeline.rows.forEach((cells, row) => {
-    const taken = new Set<number>();
-    for (const lane of lanes) {
-      const cell = cells[lane];
-      if (!isPlayedNote(cell.note)) continue;
-      const voice = lane % 4;
-      if (taken.has(voice)) {
-        dropped += 1;
-        continue;
-      }
-      const instrument = cellInstrument(song, cell.instrument);
-      if (!instrument) continue;
-      taken.add(voice);
-      events.push({ row, voice, kind: PAULA_TONE, note: portableNote(cell.note), volume: sustainLevel(instrument, 64) });
-    }
-    for (const lane of lanes) {
-      const voice = lane % 4;
-      if (cells[lane].note !== 'OFF' || taken.has(voice)) continue;
-      taken.add(voice);
-      events.push({ row, voice, kind: PAULA_REST, note: 'NOTE_C4', volume: 0 });
-    }
-  });
-  events.sort((a, b) => a.row - b.row || a.voice - b.voice);
-  return { events, dropped, rows: timeline.rows.length, cut: timeline.cut };
+export function paulaEvents(song: Song, rowLimit = ROW_LIMIT): LaneEvents<PaulaEvent> {
+  return laneEvents<PaulaEvent>(
+    song,
+    4,
+    rowLimit,
+    (row, voice, note, instrument) => ({ row, voice, kind: PAULA_TONE, note: portableNote(note), volume: sustainLevel(instrument, 64) }),
+    (row, voice) => ({ row, voice, kind: PAULA_REST, note: 'NOTE_C4', volume: 0 }),
+  );
 }
 
 export function amigaSquarePlayerText(song: Song, target: string): string {

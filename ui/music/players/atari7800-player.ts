@@ -3,18 +3,17 @@
 import { includeHeaderLine } from '../../assets/frame/include-header';
 import type { Song } from '../song/song-model';
 import {
-  cellInstrument,
   commentName,
   enabledLanes,
   eventSummary,
-  isPlayedNote,
+  laneEvents,
   noteNameForMidi,
   noteNumber,
-  playerTimeline,
   roundHalfUp,
   sustainLevel,
   tableBlock,
   U16_MAX,
+  type LaneEvents,
 } from './player-common';
 
 export const TIA_TONE = 0;
@@ -51,36 +50,21 @@ export function tiaNoiseDivider(note: string | null): number {
 const ROW_LIMIT = Math.floor(U16_MAX / 2);
 
 /** Lane 0/2 play voice 0 and lane 1/3 voice 1; the lower lane wins, OFF rests only a free voice. */
-export function tiaEvents(song: Song, rowLimit = ROW_LIMIT): { events: TiaEvent[]; dropped: number; rows: number; cut: number } {
-  const timeline = playerTimeline(song, rowLimit);
-  const lanes = enabledLanes(song);
-  const events: TiaEvent[] = [];
-  let dropped = 0;
-  timeline.rows.forEach((cells, row) => {
-    const taken = new Set<number>();
-    for (const lane of lanes) {
-      const cell = cells[lane];
-      if (!isPlayedNote(cell.note)) continue;
-      const voice = lane % 2;
-      if (taken.has(voice)) {
-        dropped += 1;
-        continue;
-      }
-      const instrument = cellInstrument(song, cell.instrument);
-      if (!instrument) continue;
-      taken.add(voice);
-      const noise = instrument.waveform === 'noise';
-      events.push({ row, voice, kind: noise ? TIA_NOISE : TIA_TONE, note: tiaNoteName(cell.note), period: tiaNoiseDivider(cell.note), volume: sustainLevel(instrument, 15) });
-    }
-    for (const lane of lanes) {
-      const voice = lane % 2;
-      if (cells[lane].note !== 'OFF' || taken.has(voice)) continue;
-      taken.add(voice);
-      events.push({ row, voice, kind: TIA_REST, note: 'NOTE_C4', period: 0, volume: 0 });
-    }
-  });
-  events.sort((a, b) => a.row - b.row || a.voice - b.voice);
-  return { events, dropped, rows: timeline.rows.length, cut: timeline.cut };
+export function tiaEvents(song: Song, rowLimit = ROW_LIMIT): LaneEvents<TiaEvent> {
+  return laneEvents<TiaEvent>(
+    song,
+    2,
+    rowLimit,
+    (row, voice, note, instrument) => ({
+      row,
+      voice,
+      kind: instrument.waveform === 'noise' ? TIA_NOISE : TIA_TONE,
+      note: tiaNoteName(note),
+      period: tiaNoiseDivider(note),
+      volume: sustainLevel(instrument, 15),
+    }),
+    (row, voice) => ({ row, voice, kind: TIA_REST, note: 'NOTE_C4', period: 0, volume: 0 }),
+  );
 }
 
 export function atari7800PlayerText(song: Song, target: string): string {

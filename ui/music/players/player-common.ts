@@ -80,6 +80,56 @@ export function playerTimeline(song: Song, limit: number): PlayerTimeline {
   return rows.length > limit ? { rows: rows.slice(0, limit), cut: rows.length - limit } : { rows, cut: 0 };
 }
 
+export interface LaneEvents<E> {
+  events: E[];
+  /** Notes left out because a lower lane already had the row's voice. */
+  dropped: number;
+  rows: number;
+  cut: number;
+}
+
+/**
+ * The events of the players that give each lane the voice lane mod `voices`: per row first
+ * the notes (a voice already taken by a lower lane drops the note and counts it), then the
+ * rests of OFF cells whose voice the row left free; sorted by row, then voice.
+ */
+export function laneEvents<E extends { row: number; voice: number }>(
+  song: Song,
+  voices: number,
+  rowLimit: number,
+  note: (row: number, voice: number, note: string, instrument: SongInstrument) => E,
+  rest: (row: number, voice: number) => E,
+): LaneEvents<E> {
+  const timeline = playerTimeline(song, rowLimit);
+  const lanes = enabledLanes(song);
+  const events: E[] = [];
+  let dropped = 0;
+  timeline.rows.forEach((cells, row) => {
+    const taken = new Set<number>();
+    for (const lane of lanes) {
+      const cell = cells[lane];
+      if (!isPlayedNote(cell.note)) continue;
+      const voice = lane % voices;
+      if (taken.has(voice)) {
+        dropped += 1;
+        continue;
+      }
+      const instrument = cellInstrument(song, cell.instrument);
+      if (!instrument) continue;
+      taken.add(voice);
+      events.push(note(row, voice, cell.note, instrument));
+    }
+    for (const lane of lanes) {
+      const voice = lane % voices;
+      if (cells[lane].note !== 'OFF' || taken.has(voice)) continue;
+      taken.add(voice);
+      events.push(rest(row, voice));
+    }
+  });
+  events.sort((a, b) => a.row - b.row || a.voice - b.voice);
+  return { events, dropped, rows: timeline.rows.length, cut: timeline.cut };
+}
+
 /** The song's name as a comment line may carry it: no line breaks or other control characters. */
 export function commentName(song: Song): string {
   return stripControlCharacters(song.name);
