@@ -133,8 +133,12 @@ test('a shape set is created, drawn, saved and exported, and its include opens w
 test('an export over hand-written source is refused and the file stays as it was', async () => {
   await openShapesFromTools();
   await clickButton('Export shapes include', '[data-testid="workshop-shapes"]');
+  // The dialog renders again when the list of existing includes arrives: type once it has, as a
+  // user reading the list would, and export only once the field holds the new name.
+  await waitFor(async () => (await app.browser.$('.asset-dialog').getText()).includes('generated include(s) can be replaced'), { message: 'the existing includes listed' });
   const includeField = await app.browser.$('.asset-dialog input');
   await includeField.setValue('main');
+  await waitFor(async () => (await includeField.getValue()) === 'main', { message: 'the typed include name' });
   await clickButton('Export .cbi', '.asset-dialog');
   await waitFor(
     () => outputIncludes('src/main.cbi is not generated output - it looks like hand-written source. Refusing to overwrite it. Choose a different name.'),
