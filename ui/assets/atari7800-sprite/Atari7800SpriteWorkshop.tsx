@@ -2,24 +2,22 @@
 // with frames, the shared palette table and a preview of what MARIA shows. Every change of
 // the art passes edit(), which records an undo step first. Palette edits change the whole
 // project's colour RAM, so they stay out of the history: an undo keeps the current table.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { FileOpenInput } from '../../common/FileOpenInput';
 import { FramesStrip } from '../../common/FramesStrip';
 import { MariaColourRam } from '../../common/MariaColourRam';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlaybackButtons } from '../../common/PlaybackButtons';
-import { downloadText } from '../../common/download';
-import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
 import { hexByteList } from '../../common/hex-bytes';
 import { mariaColour } from '../../common/maria-colours';
-import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
-import { useAutoSave } from '../../common/use-auto-save';
-import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import { tableFromThreeColourRows, threeColourRows, type PaletteTable } from '../frame/atari7800-palettes';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
 import '../tilemap/tilemap-workshop.css';
 import { SpriteSetExportDialog } from '../sprites-nes-atari8/SpriteSetExportDialog';
+import { SpriteToolButtons } from '../sprites-nes-atari8/SpriteToolButtons';
+import { useSpriteWorkshop } from '../sprites-nes-atari8/use-sprite-workshop';
 import { blankSpriteFrame, newApiSprite, readAtari7800Sprite, serialiseAtari7800Sprite, type Atari7800Sprite } from './atari7800-sprite-format';
 import { buildAtari7800SpriteInclude, describeExportSource, NO_ATARI7800_SPRITE_TICKED } from './atari7800-sprite-include';
 import {
@@ -41,7 +39,6 @@ import { mariaMode, spriteGeometry } from './maria-modes';
 import { entryOf, frameBytes, kernelRowBytes } from './maria-packing';
 import { NewSpriteDialog } from './NewSpriteDialog';
 
-const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const TRANSPARENT = '#101218';
 const BACKGROUND_HELP =
   'The background is one register at $20 that MARIA copies into all eight palettes. It cannot differ per palette, so it is edited once here rather than as a slot in every row.';
@@ -72,72 +69,29 @@ function loaded(asset: Atari7800Sprite | null, shared: PaletteTable | null | und
 }
 
 export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sprite>) {
-  const { isOpen, loadedProject, onStatusChange, sharedPalettes } = props;
-  const [state, setState] = useState(() => loaded(loadedProject, sharedPalettes, loadedProject ? 'Loaded from project' : ''));
-  const [shownLoad, setShownLoad] = useState(loadedProject);
+  const { sharedPalettes } = props;
+  const { state, stateRef, commit, setStatus, reloaded, history, canUndo, canRedo, edit, strokeStep, frames, preview: playback, openFile, save } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
+    props,
+    loaded: (asset, status) => loaded(asset, sharedPalettes, status),
+    serialise: serialiseAtari7800Sprite,
+    read: readAtari7800Sprite,
+    kind: 'Atari 7800 sprite',
+    downloadName: 'sprite.atari7800sprite.json',
+    // The colour table is not part of the undo history: an undone shape keeps the current table.
+    restoredAsset: (asset, now) => ({ ...asset, palettes: threeColourRows(now.table) }),
+  });
   const [shownShared, setShownShared] = useState(sharedPalettes);
-  const [savedText, setSavedText] = useState(() => serialiseAtari7800Sprite(state.asset));
-  const stateRef = useRef(state);
-  stateRef.current = state;
-  const commit = (next: SpriteState) => {
-    stateRef.current = next;
-    setState(next);
-  };
-  const load = (asset: Atari7800Sprite | null, status: string) => {
-    const next = loaded(asset, sharedPalettes, status);
-    commit(next);
-    setSavedText(serialiseAtari7800Sprite(next.asset));
-  };
-  if (shownLoad !== loadedProject) {
-    setShownLoad(loadedProject);
+  if (shownShared !== sharedPalettes) {
     setShownShared(sharedPalettes);
-    load(loadedProject, loadedProject ? 'Loaded from project' : '');
-  } else if (shownShared !== sharedPalettes) {
-    // The other 7800 workshop changed the project's table: show it, and keep this sprite's copy in step.
-    setShownShared(sharedPalettes);
-    if (sharedPalettes) {
+    // The other 7800 workshop changed the project's table: show it, and keep this sprite's copy
+    // in step (a load in this render has already taken the table).
+    if (sharedPalettes && !reloaded) {
       const table = sharedPalettes.map((row) => row.slice());
       commit({ ...stateRef.current, table, asset: { ...stateRef.current.asset, palettes: threeColourRows(table) } });
     }
   }
 
-  const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    props.editHistory,
-    isOpen,
-    () => stateRef.current.asset,
-    (asset) => {
-      const now = stateRef.current;
-      commit({ ...now, asset: { ...asset, palettes: threeColourRows(now.table) }, frame: Math.min(now.frame, asset.frames.length - 1) });
-    },
-  );
-  const edit = (asset: Atari7800Sprite, extra: Partial<SpriteState> = {}) => {
-    const before = stateRef.current;
-    if (asset !== before.asset) history.record(before.asset);
-    commit({ ...before, ...extra, asset });
-  };
-  const strokeStart = useRef<Atari7800Sprite | null>(null);
-
-  const [previewFrame, setPreviewFrame] = useState(0);
-  const [playing, setPlaying] = useState(false);
-  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), 280));
-  const stop = () => {
-    player.stop();
-    setPlaying(false);
-  };
-  useEffect(() => () => player.stop(), [player]);
-  useEffect(() => {
-    history.clear();
-    stop();
-    setPreviewFrame(0);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [loadedProject]);
-
   const { asset, table } = state;
-  const text = useMemo(() => serialiseAtari7800Sprite(asset), [asset]);
-  const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
-  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_path, saved) => setSavedText(serialiseAtari7800Sprite(saved)) });
-
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const openInput = useRef<HTMLInputElement>(null);
@@ -149,7 +103,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
   const colours = useMemo(() => swatchColours(table, TRANSPARENT, mariaColour), [table]);
   const canvas = canvasShape(asset);
   const cells = useMemo(() => canvasCells(asset, frame), [asset, frame]);
-  const shown = asset.frames[clampPreviewFrame(previewFrame, asset.frames.length)];
+  const shown = asset.frames[playback.frame];
   const preview = useMemo(() => previewCells(asset, shown), [asset, shown]);
   const [toolbarSize, toolbarMode] = toolbarTexts(asset);
   const pens = penValues(asset);
@@ -163,30 +117,6 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
   const previewCellHeight = previewHeight / g.artHeight;
   const animations = asset.animations ?? [];
 
-  const openFile = async (file: File) => {
-    let read;
-    try {
-      read = readAtari7800Sprite(await file.text());
-    } catch (error) {
-      return commit({ ...stateRef.current, status: `Could not load Atari 7800 sprite: ${error instanceof Error ? error.message : String(error)}` });
-    }
-    if (!read.ok) return commit({ ...stateRef.current, status: `Could not load Atari 7800 sprite: ${read.error}` });
-    history.clear();
-    stop();
-    load(read.asset, `Loaded ${file.name}`);
-  };
-  const save = async () => {
-    const saving = stateRef.current.asset;
-    if (!props.onSaveProject) {
-      downloadText('sprite.atari7800sprite.json', serialiseAtari7800Sprite(saving));
-      return commit({ ...stateRef.current, status: 'Sprite project downloaded' });
-    }
-    const path = await props.onSaveProject(saving);
-    if (path) {
-      setSavedText(serialiseAtari7800Sprite(saving));
-      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
-    }
-  };
   const changeTable = (next: number[][], activity: string) => {
     const now = stateRef.current;
     commit({ ...now, table: next, asset: { ...now.asset, palettes: threeColourRows(next) }, activity });
@@ -205,29 +135,18 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
               : 'Design 8 × 8, one-bit MARIA shapes installed with SPRITE_DATA_8X8, each selecting one of eight shared palettes.'}
           </p>
         </div>
-        <div className="workshop-actions">
-          <button type="button" className="button" disabled={!props.onCreateSprite} onClick={() => setNewDialog(true)}>
-            New Sprite
-          </button>
-          <button type="button" className="button" onClick={() => openInput.current?.click()}>
-            Open sprite
-          </button>
-          <button type="button" className="button" onClick={() => void save()}>
-            Save sprite
-          </button>
-          <button type="button" className="button" onClick={() => setExportOpen(true)}>
-            Export sprite include
-          </button>
-          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-            ↷ Redo
-          </button>
-          <button type="button" className="button primary" onClick={props.onClose}>
-            Back to code
-          </button>
-        </div>
+        <WorkshopActions
+          labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
+          canCreate={!!props.onCreateSprite}
+          onCreate={() => setNewDialog(true)}
+          onOpen={() => openInput.current?.click()}
+          onSave={() => void save()}
+          onExport={() => setExportOpen(true)}
+          history={history}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          onClose={props.onClose}
+        />
         <FileOpenInput inputRef={openInput} accept=".json,.atari7800sprite.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="workshop-body">
@@ -246,28 +165,13 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
               cellAspect: canvas.cellAspect,
             }))}
             selected={state.frame}
-            onSelect={(index) => commit({ ...stateRef.current, frame: index })}
-            onAdd={() => edit({ ...asset, frames: [...asset.frames, blankSpriteFrame(g.artWidth, g.artHeight)] }, { frame: asset.frames.length })}
-            onRemove={() => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) }, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) })}
+            onSelect={frames.select}
+            onAdd={() => frames.add(blankSpriteFrame(g.artWidth, g.artHeight))}
+            onRemove={frames.remove}
             minimum={1}
           />
           <h3>Tools</h3>
-          <div className="workshop-tools">
-            {(
-              [
-                ['draw', '✎ Draw'],
-                ['erase', '⌫ Erase'],
-                ['fill', '▧ Fill'],
-              ] as const
-            ).map(([tool, label]) => (
-              <button key={tool} type="button" aria-pressed={state.tool === tool} className={`button${state.tool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, tool })}>
-                {label}
-              </button>
-            ))}
-            <button type="button" className="button" onClick={() => edit(clearSpriteFrame(asset, state.frame))}>
-              Clear frame
-            </button>
-          </div>
+          <SpriteToolButtons tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} onClearFrame={() => edit(clearSpriteFrame(asset, state.frame))} />
           <h3>Pixel entry</h3>
           <div className="workshop-tools" role="radiogroup" aria-label="Pixel entry">
             {pens.map((value) => (
@@ -304,15 +208,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
               gridLines
               label="MARIA pixels"
               onStroke={(cell, phase) => {
-                if (!cell) return;
-                if (phase === 'start') strokeStart.current = stateRef.current.asset;
-                const before = stateRef.current;
-                const next = paintSprite(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y);
-                if (next !== before.asset && strokeStart.current !== null) {
-                  history.record(strokeStart.current);
-                  strokeStart.current = null;
-                }
-                commit({ ...before, asset: next });
+                if (cell) strokeStep(phase, (before) => paintSprite(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
               }}
             />
             {(asset.cellCols > 1 || asset.cellRows > 1) && (
@@ -378,7 +274,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           <div className="maria-preview" style={{ width: 128, height: previewHeight }}>
             <PixelGrid width={previewColumns} height={g.artHeight} cells={preview} colours={colours} cellSize={previewCellHeight} cellAspect={128 / previewColumns / previewCellHeight} label="MARIA preview" />
           </div>
-          <PlaybackButtons playing={playing} onPlay={() => { player.play(); setPlaying(true); }} onStop={stop} />
+          <PlaybackButtons playing={playback.playing} onPlay={playback.play} onStop={playback.stop} />
           <h3>
             {kernel ? 'Kernel row data' : 'MARIA sprite data'} <span className="muted">{kernel ? `${g.frameBytes} bytes` : '8 bytes'}</span>
           </h3>
@@ -430,7 +326,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           onCancel={() => setExportOpen(false)}
           onExported={(file) => {
             setExportOpen(false);
-            commit({ ...stateRef.current, status: `Exported ${file}` });
+            setStatus(`Exported ${file}`);
           }}
         />
       )}

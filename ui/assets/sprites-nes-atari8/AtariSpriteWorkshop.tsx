@@ -2,19 +2,17 @@
 // pixels in frames, with its colour, width and fifth-player mode. Every change of the asset
 // passes edit(), which records an undo step first, so turning a player into a missile (which
 // keeps one pixel a row) is undone in one step.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { atariColourLongForm, atariColourName, atariHue, atariLuminance } from '../../common/atari-colour-names';
+import { FileOpenInput } from '../../common/FileOpenInput';
 import { FramesStrip } from '../../common/FramesStrip';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlaybackButtons } from '../../common/PlaybackButtons';
-import { downloadText } from '../../common/download';
-import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
 import { hexByteList } from '../../common/hex-bytes';
-import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
-import { useAutoSave } from '../../common/use-auto-save';
-import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { submitNewAssetName } from '../frame/new-asset-name';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
 import '../tilemap/tilemap-workshop.css';
 import { PMG_SIZES, blankAtariFrame, isMissile, newAtariSprite, pmgColumns, pmgSymbol, previewClocks, readAtariSprite, scanlineBytes, serialiseAtariSprite, type AtariSpriteAsset } from './atari-sprite-format';
@@ -22,9 +20,9 @@ import { buildAtariSpriteInclude, NO_ATARI_SPRITE_TICKED } from './atari-sprite-
 import { chooseColour, chooseObject, chooseSize, clearAtariFrame, paintAtari, registerText, toggleFifthPlayer, type AtariTool } from './atari-sprite-editor-model';
 import { GTIA_PREVIEW } from './gtia-colours';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
-import { FileOpenInput } from '../../common/FileOpenInput';
+import { SpriteToolButtons } from './SpriteToolButtons';
+import { useSpriteWorkshop } from './use-sprite-workshop';
 
-const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const DARK = '#101218';
 const HUE_HELP =
   'Rows are hues, top to bottom: grey, gold, orange, red-orange, pink, purple, purple-blue, blue 1, blue 2, light-blue, turquoise, green-blue, green, yellow-green, orange-green, light-orange. Columns are luminance 0-15. Emulator NTSC preview; the export writes the byte.';
@@ -46,60 +44,15 @@ const loaded = (asset: AtariSpriteAsset | null, status: string): AtariState => (
 });
 
 export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsset>) {
-  const { isOpen, loadedProject, onStatusChange } = props;
-  const [state, setState] = useState(() => loaded(loadedProject, loadedProject ? 'Loaded from project' : ''));
-  const [shownLoad, setShownLoad] = useState(loadedProject);
-  const [savedText, setSavedText] = useState(() => serialiseAtariSprite(state.asset));
-  const stateRef = useRef(state);
-  stateRef.current = state;
-  const commit = (next: AtariState) => {
-    stateRef.current = next;
-    setState(next);
-  };
-  const load = (asset: AtariSpriteAsset | null, status: string) => {
-    const next = loaded(asset, status);
-    commit(next);
-    setSavedText(serialiseAtariSprite(next.asset));
-  };
-  if (shownLoad !== loadedProject) {
-    setShownLoad(loadedProject);
-    load(loadedProject, loadedProject ? 'Loaded from project' : '');
-  }
-
-  const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    props.editHistory,
-    isOpen,
-    () => stateRef.current.asset,
-    (asset) => commit({ ...stateRef.current, asset, frame: Math.min(stateRef.current.frame, asset.frames.length - 1) }),
-  );
-  const edit = (asset: AtariSpriteAsset, extra: Partial<AtariState> = {}) => {
-    const before = stateRef.current;
-    if (asset !== before.asset) history.record(before.asset);
-    commit({ ...before, ...extra, asset });
-  };
-  const strokeStart = useRef<AtariSpriteAsset | null>(null);
-
-  const [previewFrame, setPreviewFrame] = useState(0);
-  const [playing, setPlaying] = useState(false);
-  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), 280));
-  const stop = () => {
-    player.stop();
-    setPlaying(false);
-  };
-  useEffect(() => () => player.stop(), [player]);
-  useEffect(() => {
-    history.clear();
-    stop();
-    setPreviewFrame(0);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [loadedProject]);
-
+  const { state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, strokeStep, frames, preview, openFile, save } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
+    props,
+    loaded,
+    serialise: serialiseAtariSprite,
+    read: readAtariSprite,
+    kind: 'Atari sprite',
+    downloadName: 'sprite.atari8sprite.json',
+  });
   const { asset } = state;
-  const text = useMemo(() => serialiseAtariSprite(asset), [asset]);
-  const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
-  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_path, saved) => setSavedText(serialiseAtariSprite(saved)) });
-
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [colourPopup, setColourPopup] = useState(false);
@@ -109,35 +62,11 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
   const frame = asset.frames[state.frame];
   const colours = [DARK, GTIA_PREVIEW[asset.colour]];
   const clocks = previewClocks(asset);
-  const shown = asset.frames[clampPreviewFrame(previewFrame, asset.frames.length)];
+  const shown = asset.frames[preview.frame];
   const previewCells = useMemo(() => shown.flatMap((row) => row.flatMap((pixel) => Array<number>(clocks.pixelClocks).fill(pixel))), [shown, clocks.pixelClocks]);
   const previewScale = Math.max(1, Math.min(Math.floor(288 / clocks.width), 8));
   const symbol = pmgSymbol(asset.spriteId);
   const partner = asset.spriteId % 4;
-
-  const openFile = async (file: File) => {
-    const read = readAtariSprite(await file.text());
-    if (!read.ok) {
-      commit({ ...stateRef.current, status: `Could not load Atari sprite: ${read.error}` });
-      return;
-    }
-    history.clear();
-    stop();
-    load(read.asset, `Loaded ${file.name}`);
-  };
-  const save = async () => {
-    const saving = stateRef.current.asset;
-    if (!props.onSaveProject) {
-      downloadText('sprite.atari8sprite.json', serialiseAtariSprite(saving));
-      commit({ ...stateRef.current, status: 'Sprite project downloaded' });
-      return;
-    }
-    const path = await props.onSaveProject(saving);
-    if (path) {
-      setSavedText(serialiseAtariSprite(saving));
-      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
-    }
-  };
 
   return (
     <section className="workshop atari-sprite-workshop" aria-label="Atari Sprite Workshop" data-testid="workshop-atariSprites" onKeyDown={(event) => event.key === 'Escape' && setColourPopup(false)}>
@@ -147,29 +76,18 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           <h2>Atari Sprite Workshop</h2>
           <p className="muted">Design Player/Missile Graphics sprites: one colour per object, eight bits wide, sixteen scanlines.</p>
         </div>
-        <div className="workshop-actions">
-          <button type="button" className="button" disabled={!props.onCreateSprite} onClick={() => setNewDialog(true)}>
-            New Sprite
-          </button>
-          <button type="button" className="button" onClick={() => openInput.current?.click()}>
-            Open sprite
-          </button>
-          <button type="button" className="button" onClick={() => void save()}>
-            Save sprite
-          </button>
-          <button type="button" className="button" onClick={() => setExportOpen(true)}>
-            Export sprite include
-          </button>
-          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-            ↷ Redo
-          </button>
-          <button type="button" className="button primary" onClick={props.onClose}>
-            Back to code
-          </button>
-        </div>
+        <WorkshopActions
+          labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
+          canCreate={!!props.onCreateSprite}
+          onCreate={() => setNewDialog(true)}
+          onOpen={() => openInput.current?.click()}
+          onSave={() => void save()}
+          onExport={() => setExportOpen(true)}
+          history={history}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          onClose={props.onClose}
+        />
         <FileOpenInput inputRef={openInput} accept=".json,.atari8sprite.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="workshop-body">
@@ -180,28 +98,13 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           <FramesStrip
             frames={asset.frames.map((f, index) => ({ key: String(index), label: `Frame ${index + 1}`, width: columns, height: 16, cells: f.flat(), colours }))}
             selected={state.frame}
-            onSelect={(index) => commit({ ...stateRef.current, frame: index })}
-            onAdd={() => edit({ ...asset, frames: [...asset.frames, blankAtariFrame(asset.spriteId)] }, { frame: asset.frames.length })}
-            onRemove={() => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) }, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) })}
+            onSelect={frames.select}
+            onAdd={() => frames.add(blankAtariFrame(asset.spriteId))}
+            onRemove={frames.remove}
             minimum={1}
           />
           <h3>Tools</h3>
-          <div className="workshop-tools">
-            {(
-              [
-                ['draw', '✎ Draw'],
-                ['erase', '⌫ Erase'],
-                ['fill', '▧ Fill'],
-              ] as const
-            ).map(([tool, label]) => (
-              <button key={tool} type="button" aria-pressed={state.tool === tool} className={`button${state.tool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, tool })}>
-                {label}
-              </button>
-            ))}
-            <button type="button" className="button" onClick={() => edit(clearAtariFrame(asset, state.frame))}>
-              Clear frame
-            </button>
-          </div>
+          <SpriteToolButtons tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} onClearFrame={() => edit(clearAtariFrame(asset, state.frame))} />
         </aside>
         <div className="workshop-centre">
           <div className="workshop-toolbar">
@@ -217,15 +120,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             gridLines
             label="PMG pixels"
             onStroke={(cell, phase) => {
-              if (!cell) return;
-              if (phase === 'start') strokeStart.current = stateRef.current.asset;
-              const before = stateRef.current;
-              const next = paintAtari(before.asset, before.frame, before.tool, cell.x, cell.y);
-              if (next !== before.asset && strokeStart.current !== null) {
-                history.record(strokeStart.current);
-                strokeStart.current = null;
-              }
-              commit({ ...before, asset: next });
+              if (cell) strokeStep(phase, (before) => paintAtari(before.asset, before.frame, before.tool, cell.x, cell.y));
             }}
           />
           <p className="workshop-statusline" data-testid="atari-status-line">
@@ -321,7 +216,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             Atari preview <span className="muted">{`${clocks.width} × 16`}</span>
           </h3>
           <PixelGrid width={clocks.width} height={16} cells={previewCells} colours={colours} cellSize={previewScale} label="Atari preview" />
-          <PlaybackButtons playing={playing} onPlay={() => { player.play(); setPlaying(true); }} onStop={stop} />
+          <PlaybackButtons playing={preview.playing} onPlay={preview.play} onStop={preview.stop} />
           <h3>
             PMG scanline data <span className="muted">16 bytes</span>
           </h3>
@@ -343,11 +238,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           initialName="sprite.atari8sprite.json"
           submitLabel="Create Sprite"
           onCancel={() => setNewDialog(false)}
-          onSubmit={async (typed) => {
-            if (typed.trim() === '' || /[\\/]/.test(typed)) return 'Enter a sprite name without folder separators.';
-            if (await props.onCreateSprite?.(typed.trim())) setNewDialog(false);
-            return null;
-          }}
+          onSubmit={submitNewAssetName('sprite', props.onCreateSprite, () => setNewDialog(false))}
         />
       )}
       {exportOpen && (
@@ -372,7 +263,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           onCancel={() => setExportOpen(false)}
           onExported={(file) => {
             setExportOpen(false);
-            commit({ ...stateRef.current, status: `Exported ${file}` });
+            setStatus(`Exported ${file}`);
           }}
         />
       )}

@@ -1,33 +1,31 @@
 // The NES Sprite Workshop: 8 × 8 two-bit sprite tiles in frames with the four sprite
 // palettes. Every change of the asset passes edit(), which records an undo step first.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
+import { FileOpenInput } from '../../common/FileOpenInput';
 import { FramesStrip } from '../../common/FramesStrip';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlaybackButtons } from '../../common/PlaybackButtons';
-import { downloadText } from '../../common/download';
 import { floodFill4 } from '../../common/flood-fill';
-import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
 import { hexByte, hexByteList } from '../../common/hex-bytes';
 import { NES_COLOURS, nesColour, nesColourChoice } from '../../common/nes-colours';
-import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
-import { useAutoSave } from '../../common/use-auto-save';
-import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { submitNewAssetName } from '../frame/new-asset-name';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
 import '../tilemap/tilemap-workshop.css';
 import { blankNesFrame, nesTileBytes, newNesSprite, readNesSprite, serialiseNesSprite, type NesSpriteAsset } from './nes-sprite-format';
 import { buildNesSpriteInclude, NO_NES_SPRITE_TICKED } from './nes-sprite-include';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
+import { SpriteToolButtons, type SpritePenTool } from './SpriteToolButtons';
+import { useSpriteWorkshop } from './use-sprite-workshop';
 
-const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const TRANSPARENT = '#101218';
-type Tool = 'draw' | 'erase' | 'fill';
 
 interface NesSpriteState {
   asset: NesSpriteAsset;
   frame: number;
-  tool: Tool;
+  tool: SpritePenTool;
   pen: number;
   activity: string;
   status: string;
@@ -35,7 +33,7 @@ interface NesSpriteState {
 
 const loaded = (asset: NesSpriteAsset | null, status: string): NesSpriteState => ({ asset: asset ?? newNesSprite(), frame: 0, tool: 'draw', pen: 1, activity: asset ? 'Loaded NES sprite' : 'Blank NES sprite', status });
 
-function paint(asset: NesSpriteAsset, frame: number, tool: Tool, pen: number, x: number, y: number): NesSpriteAsset {
+function paint(asset: NesSpriteAsset, frame: number, tool: SpritePenTool, pen: number, x: number, y: number): NesSpriteAsset {
   const rows = asset.frames[frame];
   if (rows?.[y]?.[x] === undefined) return asset;
   const value = tool === 'erase' ? 0 : pen;
@@ -52,59 +50,15 @@ function paint(asset: NesSpriteAsset, frame: number, tool: Tool, pen: number, x:
 }
 
 export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) {
-  const { isOpen, loadedProject, onStatusChange } = props;
-  const [state, setState] = useState(() => loaded(loadedProject, loadedProject ? 'Loaded from project' : ''));
-  const [shownLoad, setShownLoad] = useState(loadedProject);
-  const [savedText, setSavedText] = useState(() => serialiseNesSprite(state.asset));
-  const stateRef = useRef(state);
-  stateRef.current = state;
-  const commit = (next: NesSpriteState) => {
-    stateRef.current = next;
-    setState(next);
-  };
-  const load = (asset: NesSpriteAsset | null, status: string) => {
-    const next = loaded(asset, status);
-    commit(next);
-    setSavedText(serialiseNesSprite(next.asset));
-  };
-  if (shownLoad !== loadedProject) {
-    setShownLoad(loadedProject);
-    load(loadedProject, loadedProject ? 'Loaded from project' : '');
-  }
-  const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    props.editHistory,
-    isOpen,
-    () => stateRef.current.asset,
-    (asset) => commit({ ...stateRef.current, asset, frame: Math.min(stateRef.current.frame, asset.frames.length - 1) }),
-  );
-  const edit = (asset: NesSpriteAsset, extra: Partial<NesSpriteState> = {}) => {
-    const before = stateRef.current;
-    if (asset !== before.asset) history.record(before.asset);
-    commit({ ...before, ...extra, asset });
-  };
-  const strokeStart = useRef<NesSpriteAsset | null>(null);
-
-  const [previewFrame, setPreviewFrame] = useState(0);
-  const [playing, setPlaying] = useState(false);
-  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), 280));
-  const stop = () => {
-    player.stop();
-    setPlaying(false);
-  };
-  useEffect(() => () => player.stop(), [player]);
-  useEffect(() => {
-    history.clear();
-    stop();
-    setPreviewFrame(0);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [loadedProject]);
-
+  const { state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, strokeStep, frames, preview, openFile, save } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
+    props,
+    loaded,
+    serialise: serialiseNesSprite,
+    read: readNesSprite,
+    kind: 'NES sprite',
+    downloadName: 'sprite.nessprite.json',
+  });
   const { asset } = state;
-  const text = useMemo(() => serialiseNesSprite(asset), [asset]);
-  const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
-  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_p, saved) => setSavedText(serialiseNesSprite(saved)) });
-
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const openInput = useRef<HTMLInputElement>(null);
@@ -123,32 +77,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   const palette = asset.palettes[asset.palette];
   const colours = [TRANSPARENT, ...palette.map((c) => nesColour(c).rgb)];
   const frame = asset.frames[state.frame];
-  const shown = asset.frames[clampPreviewFrame(previewFrame, asset.frames.length)];
-
-  const openFile = async (file: File) => {
-    let read;
-    try {
-      read = readNesSprite(await file.text());
-    } catch (error) {
-      return commit({ ...stateRef.current, status: `Could not load NES sprite: ${error instanceof Error ? error.message : String(error)}` });
-    }
-    if (!read.ok) return commit({ ...stateRef.current, status: `Could not load NES sprite: ${read.error}` });
-    history.clear();
-    stop();
-    load(read.asset, `Loaded ${file.name}`);
-  };
-  const save = async () => {
-    const saving = stateRef.current.asset;
-    if (!props.onSaveProject) {
-      downloadText('sprite.nessprite.json', serialiseNesSprite(saving));
-      return commit({ ...stateRef.current, status: 'Sprite project downloaded' });
-    }
-    const path = await props.onSaveProject(saving);
-    if (path) {
-      setSavedText(serialiseNesSprite(saving));
-      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
-    }
-  };
+  const shown = asset.frames[preview.frame];
 
   return (
     <section className="workshop nes-sprite-workshop" aria-label="NES Sprite Workshop" data-testid="workshop-nesSprites" onKeyDown={(event) => event.key === 'Escape' && setPopup(null)}>
@@ -158,34 +87,19 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           <h2>NES Sprite Workshop</h2>
           <p className="muted">Design 8 × 8, four-color sprite tiles with animation frames and NES bitplane data.</p>
         </div>
-        <div className="workshop-actions">
-          <button type="button" className="button" disabled={!props.onCreateSprite} onClick={() => setNewDialog(true)}>
-            New Sprite
-          </button>
-          <button type="button" className="button" onClick={() => openInput.current?.click()}>
-            Open sprite
-          </button>
-          <button type="button" className="button" onClick={() => void save()}>
-            Save sprite
-          </button>
-          <button type="button" className="button" onClick={() => setExportOpen(true)}>
-            Export sprite include
-          </button>
-          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-            ↷ Redo
-          </button>
-          <button type="button" className="button primary" onClick={props.onClose}>
-            Back to code
-          </button>
-        </div>
-        <input ref={openInput} type="file" hidden accept=".json,.nessprite.json,application/json" onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = '';
-          if (file) void openFile(file);
-        }} />
+        <WorkshopActions
+          labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
+          canCreate={!!props.onCreateSprite}
+          onCreate={() => setNewDialog(true)}
+          onOpen={() => openInput.current?.click()}
+          onSave={() => void save()}
+          onExport={() => setExportOpen(true)}
+          history={history}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          onClose={props.onClose}
+        />
+        <FileOpenInput inputRef={openInput} accept=".json,.nessprite.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="workshop-body">
         <aside className="workshop-side">
@@ -195,28 +109,17 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           <FramesStrip
             frames={asset.frames.map((f, index) => ({ key: String(index), label: `Frame ${index + 1}`, width: 8, height: 8, cells: f.flat(), colours }))}
             selected={state.frame}
-            onSelect={(index) => commit({ ...stateRef.current, frame: index })}
-            onAdd={() => edit({ ...asset, frames: [...asset.frames, blankNesFrame()] }, { frame: asset.frames.length })}
-            onRemove={() => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) }, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) })}
+            onSelect={frames.select}
+            onAdd={() => frames.add(blankNesFrame())}
+            onRemove={frames.remove}
             minimum={1}
           />
           <h3>Tools</h3>
-          <div className="workshop-tools">
-            {(
-              [
-                ['draw', '✎ Draw'],
-                ['erase', '⌫ Erase'],
-                ['fill', '▧ Fill'],
-              ] as const
-            ).map(([tool, label]) => (
-              <button key={tool} type="button" aria-pressed={state.tool === tool} className={`button${state.tool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, tool })}>
-                {label}
-              </button>
-            ))}
-            <button type="button" className="button" onClick={() => edit({ ...asset, frames: asset.frames.map((f, i) => (i === state.frame ? blankNesFrame() : f)) })}>
-              Clear frame
-            </button>
-          </div>
+          <SpriteToolButtons
+            tool={state.tool}
+            onTool={(tool) => commit({ ...stateRef.current, tool })}
+            onClearFrame={() => edit({ ...asset, frames: asset.frames.map((f, i) => (i === state.frame ? blankNesFrame() : f)) })}
+          />
         </aside>
         <div className="workshop-centre">
           <div className="workshop-toolbar">
@@ -232,15 +135,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             gridLines
             label="NES pixels"
             onStroke={(cell, phase) => {
-              if (!cell) return;
-              if (phase === 'start') strokeStart.current = stateRef.current.asset;
-              const before = stateRef.current;
-              const next = paint(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y);
-              if (next !== before.asset && strokeStart.current !== null) {
-                history.record(strokeStart.current);
-                strokeStart.current = null;
-              }
-              commit({ ...before, asset: next });
+              if (cell) strokeStep(phase, (before) => paint(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
             }}
           />
           <p className="workshop-statusline">
@@ -330,7 +225,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             NES preview <span className="muted">8 × 8</span>
           </h3>
           <PixelGrid width={8} height={8} cells={shown.flat()} colours={colours} cellSize={12} label="NES preview" />
-          <PlaybackButtons playing={playing} onPlay={() => { player.play(); setPlaying(true); }} onStop={stop} />
+          <PlaybackButtons playing={preview.playing} onPlay={preview.play} onStop={preview.stop} />
           <h3>
             NES tile data <span className="muted">16 bytes</span>
           </h3>
@@ -350,11 +245,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           initialName="sprite.nessprite.json"
           submitLabel="Create Sprite"
           onCancel={() => setNewDialog(false)}
-          onSubmit={async (typed) => {
-            if (typed.trim() === '' || /[\\/]/.test(typed)) return 'Enter a sprite name without folder separators.';
-            if (await props.onCreateSprite?.(typed.trim())) setNewDialog(false);
-            return null;
-          }}
+          onSubmit={submitNewAssetName('sprite', props.onCreateSprite, () => setNewDialog(false))}
         />
       )}
       {exportOpen && (
@@ -379,7 +270,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           onCancel={() => setExportOpen(false)}
           onExported={(file) => {
             setExportOpen(false);
-            commit({ ...stateRef.current, status: `Exported ${file}` });
+            setStatus(`Exported ${file}`);
           }}
         />
       )}

@@ -1,0 +1,52 @@
+// The button row in a workshop's header: New, Open, Save and Export under the workshop's own
+// labels, then Undo, Redo and Back to code, the same in every asset workshop.
+import type { EditHistory } from '../../common/edit-history';
+
+export interface WorkshopActionLabels {
+  create: string;
+  open: string;
+  save: string;
+  export: string;
+}
+
+export interface WorkshopActionsProps {
+  labels: WorkshopActionLabels;
+  /** False when the host cannot create a file here (no project). */
+  canCreate: boolean;
+  onCreate(): void;
+  onOpen(): void;
+  onSave(): void;
+  onExport(): void;
+  history: EditHistory;
+  canUndo: boolean;
+  canRedo: boolean;
+  onClose(): void;
+}
+
+export function WorkshopActions({ labels, canCreate, onCreate, onOpen, onSave, onExport, history, canUndo, canRedo, onClose }: WorkshopActionsProps) {
+  return (
+    <div className="workshop-actions">
+      <button type="button" className="button" disabled={!canCreate} onClick={onCreate}>
+        {labels.create}
+      </button>
+      <button type="button" className="button" onClick={onOpen}>
+        {labels.open}
+      </button>
+      <button type="button" className="button" onClick={onSave}>
+        {labels.save}
+      </button>
+      <button type="button" className="button" onClick={onExport}>
+        {labels.export}
+      </button>
+      <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
+        ↶ Undo
+      </button>
+      <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
+        ↷ Redo
+      </button>
+      <button type="button" className="button primary" onClick={onClose}>
+        Back to code
+      </button>
+    </div>
+  );
+}

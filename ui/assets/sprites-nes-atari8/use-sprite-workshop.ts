@@ -1,0 +1,165 @@
+// The state plumbing the frame-based sprite workshops (NES, Atari 8-bit, Atari 7800) share:
+// the editing state with a ref that always holds the latest value, reload when the host hands
+// over a new asset, the undo history (every asset change passes edit(), which records a step
+// first; a pen stroke records one step however far it drags), the frame preview player, the
+// dirty flag, auto-save, Save and Open. Each workshop keeps its own view and its own rules.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { downloadText } from '../../common/download';
+import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
+import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
+import { useAutoSave } from '../../common/use-auto-save';
+import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import type { WorkshopProps } from '../frame/workshop-contract';
+
+export interface SpriteEditingState<A> {
+  asset: A;
+  frame: number;
+  activity: string;
+  status: string;
+}
+
+export type SpriteRead<A> = { ok: true; asset: A } | { ok: false; error: string };
+
+export interface SpriteWorkshopOptions<A extends { frames: readonly unknown[] }, S extends SpriteEditingState<A>> {
+  props: WorkshopProps<A>;
+  /** The state a load starts from; null is a blank sprite. */
+  loaded(asset: A | null, status: string): S;
+  serialise(asset: A): string;
+  read(text: string): SpriteRead<A>;
+  /** Names the sprite in "Could not load …" messages, e.g. "NES sprite". */
+  kind: string;
+  /** The file a Save without a project downloads. */
+  downloadName: string;
+  /** An undone or redone asset as the workshop shows it (the 7800 keeps the current colour table). */
+  restoredAsset?(asset: A, now: S): A;
+}
+
+const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
+
+export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S extends SpriteEditingState<A>>(options: SpriteWorkshopOptions<A, S>) {
+  const { props, serialise } = options;
+  const { isOpen, loadedProject, onStatusChange } = props;
+  const [state, setState] = useState(() => options.loaded(loadedProject, loadedProject ? 'Loaded from project' : ''));
+  const [shownLoad, setShownLoad] = useState(loadedProject);
+  const [savedText, setSavedText] = useState(() => serialise(state.asset));
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  const commit = (next: S) => {
+    stateRef.current = next;
+    setState(next);
+  };
+  const load = (asset: A | null, status: string) => {
+    const next = options.loaded(asset, status);
+    commit(next);
+    setSavedText(serialise(next.asset));
+  };
+  // A new asset from the host replaces the state in this render, so auto-save sees its text.
+  const reloaded = shownLoad !== loadedProject;
+  if (reloaded) {
+    setShownLoad(loadedProject);
+    load(loadedProject, loadedProject ? 'Loaded from project' : '');
+  }
+
+  const { history, canUndo, canRedo } = useWorkshopEditHistory(
+    props.editHistory,
+    isOpen,
+    () => stateRef.current.asset,
+    (asset) => {
+      const now = stateRef.current;
+      commit({ ...now, asset: options.restoredAsset ? options.restoredAsset(asset, now) : asset, frame: Math.min(now.frame, asset.frames.length - 1) });
+    },
+  );
+  const edit = (asset: A, extra: Partial<S> = {}) => {
+    const before = stateRef.current;
+    if (asset !== before.asset) history.record(before.asset);
+    commit({ ...before, ...extra, asset });
+  };
+  const strokeStart = useRef<A | null>(null);
+  /** One step of a pen stroke: the asset before the stroke enters the history at its first change. */
+  const strokeStep = (phase: 'start' | 'move' | 'end', paint: (before: S) => A) => {
+    if (phase === 'start') strokeStart.current = stateRef.current.asset;
+    const before = stateRef.current;
+    const next = paint(before);
+    if (next !== before.asset && strokeStart.current !== null) {
+      history.record(strokeStart.current);
+      strokeStart.current = null;
+    }
+    commit({ ...before, asset: next });
+  };
+
+  const [previewFrame, setPreviewFrame] = useState(0);
+  const [playing, setPlaying] = useState(false);
+  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), 280));
+  const play = () => {
+    player.play();
+    setPlaying(true);
+  };
+  const stop = () => {
+    player.stop();
+    setPlaying(false);
+  };
+  useEffect(() => () => player.stop(), [player]);
+  useEffect(() => {
+    history.clear();
+    stop();
+    setPreviewFrame(0);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [loadedProject]);
+
+  const { asset } = state;
+  const text = useMemo(() => serialise(asset), [asset]); // eslint-disable-line react-hooks/exhaustive-deps
+  const dirty = text !== savedText && !props.onAutoSaveProject;
+  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
+  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_path, saved) => setSavedText(serialise(saved)) });
+
+  const setStatus = (status: string) => commit({ ...stateRef.current, status });
+  const openFile = async (file: File) => {
+    let read: SpriteRead<A>;
+    try {
+      read = options.read(await file.text());
+    } catch (error) {
+      return setStatus(`Could not load ${options.kind}: ${error instanceof Error ? error.message : String(error)}`);
+    }
+    if (!read.ok) return setStatus(`Could not load ${options.kind}: ${read.error}`);
+    history.clear();
+    stop();
+    load(read.asset, `Loaded ${file.name}`);
+  };
+  const save = async () => {
+    const saving = stateRef.current.asset;
+    if (!props.onSaveProject) {
+      downloadText(options.downloadName, serialise(saving));
+      return setStatus('Sprite project downloaded');
+    }
+    const path = await props.onSaveProject(saving);
+    if (path) {
+      setSavedText(serialise(saving));
+      setStatus(`Saved ${fileName(path)}`);
+    }
+  };
+
+  /** The frame list's actions: select, append a blank frame and select it, remove the selected one. */
+  const frames = {
+    select: (index: number) => commit({ ...stateRef.current, frame: index }),
+    add: (blank: A['frames'][number]) => edit({ ...asset, frames: [...asset.frames, blank] } as A, { frame: asset.frames.length } as Partial<S>),
+    remove: () => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) } as A, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) } as Partial<S>),
+  };
+
+  return {
+    state,
+    stateRef,
+    commit,
+    setStatus,
+    /** True in the render that loaded a new asset from the host. */
+    reloaded,
+    history,
+    canUndo,
+    canRedo,
+    edit,
+    strokeStep,
+    frames,
+    preview: { frame: clampPreviewFrame(previewFrame, asset.frames.length), playing, play, stop },
+    openFile,
+    save,
+  };
+}
