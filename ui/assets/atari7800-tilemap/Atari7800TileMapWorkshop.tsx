@@ -3,19 +3,21 @@
 // the display list. Map edits pass edit(), which records an undo step first; palette edits
 // change the project's shared table and are not undone.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { ExportIncludeDialog, useExistingIncludes } from '../../common/ExportIncludeDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
 import { ImportRowsDialog } from '../../common/ImportRowsDialog';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { downloadText } from '../../common/download';
 import { MARIA_PREVIEW, mariaColour, mariaLongForm, mariaText } from '../../common/maria-colours';
-import { useAutoSave } from '../../common/use-auto-save';
-import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import { checkIncludeName } from '../c64-sprite/sprite-include';
+import { submitNewAssetName } from '../frame/new-asset-name';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
 import '../tilemap/tilemap-workshop.css';
+import { MapViewControls } from '../tilemap/MapViewControls';
+import { TileMapExportDialog } from '../tilemap/TileMapExportDialog';
+import { useTileMapWorkshop } from '../tilemap/use-tilemap-workshop';
 import './atari7800-tilemap-workshop.css';
 import { overBudgetAlert, projectBudget, ROW_BUDGET } from './atari7800-budget';
 import { tileBlocks, tileColour } from './atari7800-map-render';
@@ -34,7 +36,6 @@ import { buildAtari7800TileMapInclude, includeSymbol } from './atari7800-tilemap
 import * as model from './atari7800-tilemap-editor-model';
 import { Atari7800MapCanvas } from './Atari7800MapCanvas';
 
-const AUTO_SAVE_MS = 350;
 const ZOOM = { min: 0.5, max: 3, step: 0.25 };
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const clampZoom = (zoom: number) => Math.min(ZOOM.max, Math.max(ZOOM.min, zoom));
@@ -43,45 +44,20 @@ const clampZoom = (zoom: number) => Math.min(ZOOM.max, Math.max(ZOOM.min, zoom))
 type Picker = { kind: 'background' } | { kind: 'colour'; palette: number; colour: number };
 
 export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800TileMap>) {
-  const { isOpen, loadedProject, onStatusChange, sharedPalettes } = props;
-  const loadedStatus = loadedProject ? 'Loaded from project' : '';
-  const [state, setState] = useState(() => model.loadedState(loadedProject, sharedPalettes, loadedStatus));
-  const [shownLoad, setShownLoad] = useState<unknown>(loadedProject);
-  const [savedText, setSavedText] = useState(() => JSON.stringify(state.map));
+  const { sharedPalettes } = props;
   const [picker, setPicker] = useState<Picker | null>(null);
-  const stateRef = useRef(state);
-  stateRef.current = state;
-  const commit = (next: model.EditorState) => {
-    stateRef.current = next;
-    setState(next);
-  };
-  const load = (map: Atari7800TileMap | null, status: string) => {
-    const next = model.loadedState(map, sharedPalettes, status);
-    commit(next);
-    setSavedText(JSON.stringify(map ?? next.map));
-    setPicker(null);
-  };
-  // Each opening reloads from the host's asset, as does a new asset while open.
-  const [wasOpen, setWasOpen] = useState(isOpen);
-  if (shownLoad !== loadedProject || (isOpen && !wasOpen)) {
-    setShownLoad(loadedProject);
-    setWasOpen(isOpen);
-    if (shownLoad !== loadedProject || stateRef.current.map !== loadedProject) load(loadedProject, loadedProject ? 'Loaded from project' : '');
-  } else if (wasOpen !== isOpen) setWasOpen(isOpen);
-
-  // The project's table changed in the other workshop: follow it, shown or hidden.
-  useEffect(() => {
-    if (sharedPalettes && JSON.stringify(sharedPalettes) !== JSON.stringify(stateRef.current.palettes)) commit(model.followSharedPalettes(stateRef.current, sharedPalettes));
-  }, [sharedPalettes]);
-
-  const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    props.editHistory,
-    isOpen,
-    () => stateRef.current.map,
-    (map) => {
-      const current = stateRef.current;
+  const { state, stateRef, commit, history, canUndo, canRedo, edit, stroke, openFile, save } = useTileMapWorkshop<Atari7800TileMap, model.EditorState>({
+    props,
+    loaded: (map, status) => model.loadedState(map, sharedPalettes, status),
+    serialise: serialiseAtari7800TileMap,
+    // Compact text is enough to tell a change, and half the work of the file's own form.
+    changeText: (map) => JSON.stringify(map),
+    read: readAtari7800TileMap,
+    kind: 'Atari 7800 tile map',
+    downloadName: 'tilemap.atari7800tilemap.json',
+    restored: (current, map) => {
       const restored = model.restoredMap(current, map);
-      commit({
+      return {
         ...current,
         map: restored,
         screen: Math.min(current.screen, restored.screens.length - 1),
@@ -90,27 +66,21 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
         armedDelete: null,
         armedClear: null,
         alert: null,
-      });
+      };
     },
-  );
-  useEffect(() => history.clear(), [history, loadedProject]);
-  const edit = (change: (current: model.EditorState) => model.EditorState) => {
-    const before = stateRef.current;
-    const next = change(before);
-    if (next.map !== before.map) history.record(before.map);
-    commit(next);
-  };
-  const strokeStart = useRef<Atari7800TileMap | null>(null);
-  const stroke = (phase: 'start' | 'move' | 'end', apply: (current: model.EditorState) => model.EditorState) => {
-    if (phase === 'start') strokeStart.current = stateRef.current.map;
-    const before = stateRef.current;
-    const next = apply(before);
-    if (next.map !== before.map && strokeStart.current !== null) {
-      history.record(strokeStart.current);
-      strokeStart.current = null;
-    }
-    commit(next);
-  };
+    // Each opening reloads from the host's asset, as does a new asset while open.
+    reloadOnOpen: true,
+    // Saves while hidden too: a palette change from the other workshop reaches this file
+    // only through this copy, which the host leaves alone while it is the current file.
+    saveWhileHidden: true,
+    onLoad: () => setPicker(null),
+  });
+
+  // The project's table changed in the other workshop: follow it, shown or hidden.
+  useEffect(() => {
+    if (sharedPalettes && JSON.stringify(sharedPalettes) !== JSON.stringify(stateRef.current.palettes)) commit(model.followSharedPalettes(stateRef.current, sharedPalettes));
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [sharedPalettes]);
   const changePalettes = (change: (current: model.EditorState) => model.EditorState) => {
     const next = change(stateRef.current);
     commit(next);
@@ -118,22 +88,6 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   };
 
   const { map, palettes } = state;
-  // Compact text is enough to tell a change, and half the work of the file's own form.
-  const text = useMemo(() => JSON.stringify(map), [map]);
-  const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
-  // Saves while hidden too: a palette change from the other workshop reaches this file
-  // only through this copy, which the host leaves alone while it is the current file.
-  useAutoSave({
-    save: props.onAutoSaveProject,
-    loaded: loadedProject,
-    asset: map,
-    text,
-    delayMs: AUTO_SAVE_MS,
-    active: true,
-    onSaved: (_path, saved) => setSavedText(JSON.stringify(saved)),
-  });
-
   const budget = useMemo(() => projectBudget(map), [map.screens, map.tiles]);
   const blocks = useMemo(() => tileBlocks(map.tiles, palettes), [map.tiles, palettes]);
   const screen = model.activeScreen(state);
@@ -149,31 +103,8 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   const [newDialog, setNewDialog] = useState(false);
   const [importDialog, setImportDialog] = useState<number | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
-  const existing = useExistingIncludes(exportDialog !== null, props.onLoadExportNames);
   const [markerAt, setMarkerAt] = useState({ column: 1, row: 1 });
 
-  const openFile = async (file: File) => {
-    const read = readAtari7800TileMap(await file.text());
-    if (!read.ok) {
-      commit({ ...stateRef.current, status: `Could not load Atari 7800 tile map: ${read.error}` });
-      return;
-    }
-    history.clear();
-    load(read.map, `Loaded ${file.name}`);
-  };
-  const save = async () => {
-    const saving = stateRef.current.map;
-    if (!props.onSaveProject) {
-      downloadText('tilemap.atari7800tilemap.json', serialiseAtari7800TileMap(saving));
-      commit({ ...stateRef.current, status: 'Tile map project downloaded' });
-      return;
-    }
-    const path = await props.onSaveProject(saving);
-    if (path) {
-      setSavedText(JSON.stringify(saving));
-      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
-    }
-  };
   const submitExport = async () => {
     if (!exportDialog) return;
     const checked = checkIncludeName(exportDialog.name);
@@ -444,29 +375,18 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           <h2>Atari 7800 Tilemap Editor</h2>
           <p className="muted">Draw 8 × 8 one-bit MARIA tiles, give them shared palettes, and paint 40 × 24 indirect screens with their display-list runs.</p>
         </div>
-        <div className="workshop-actions">
-          <button type="button" className="button" disabled={!props.onCreateTileMap} onClick={() => setNewDialog(true)}>
-            New tile map
-          </button>
-          <button type="button" className="button" onClick={() => openInput.current?.click()}>
-            Open tile map
-          </button>
-          <button type="button" className="button" onClick={() => void save()}>
-            Save tile map
-          </button>
-          <button type="button" className="button" onClick={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}>
-            Export tile map include
-          </button>
-          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-            ↷ Redo
-          </button>
-          <button type="button" className="button primary" onClick={props.onClose}>
-            Back to code
-          </button>
-        </div>
+        <WorkshopActions
+          labels={{ create: 'New tile map', open: 'Open tile map', save: 'Save tile map', export: 'Export tile map include' }}
+          canCreate={!!props.onCreateTileMap}
+          onCreate={() => setNewDialog(true)}
+          onOpen={() => openInput.current?.click()}
+          onSave={() => void save()}
+          onExport={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}
+          history={history}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          onClose={props.onClose}
+        />
         <FileOpenInput inputRef={openInput} accept=".json,.atari7800tilemap.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="tilemap-frame">
@@ -546,19 +466,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
                 <div className="workshop-toolbar">
                   <strong>{`${map.name} · ${screen.name}`}</strong>
                   <span className="muted">{`${screen.width} × ${screen.height} of 40 × 24 tiles`}</span>
-                  <label>
-                    <input type="checkbox" checked={state.grid} onChange={(event) => commit({ ...stateRef.current, grid: event.target.checked })} /> Grid
-                  </label>
-                  <button type="button" className="button" aria-label="Zoom out" onClick={() => zoomBy(-1)}>
-                    −
-                  </button>
-                  <button type="button" className="button" aria-label="Zoom in" onClick={() => zoomBy(1)}>
-                    +
-                  </button>
-                  <span className="muted">{`${Math.round(state.zoom * 100)}%`}</span>
-                  <button type="button" className="button" onClick={fit}>
-                    Fit
-                  </button>
+                  <MapViewControls grid={state.grid} onGrid={(grid) => commit({ ...stateRef.current, grid })} zoom={state.zoom} onZoomStep={zoomBy} onFit={fit} />
                 </div>
                 <div className="tilemap-scroll">
                   <Atari7800MapCanvas
@@ -858,11 +766,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           initialName="level.atari7800tilemap.json"
           submitLabel="Create Tile Map"
           onCancel={() => setNewDialog(false)}
-          onSubmit={async (typed) => {
-            if (typed.trim() === '' || /[\\/]/.test(typed)) return 'Enter a tile map name without folder separators.';
-            if (await props.onCreateTileMap?.(typed.trim())) setNewDialog(false);
-            return null;
-          }}
+          onSubmit={submitNewAssetName('tile map', props.onCreateTileMap, () => setNewDialog(false))}
         />
       )}
       {importDialog !== null && (
@@ -897,20 +801,16 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
         </ImportRowsDialog>
       )}
       {exportDialog && (
-        <ExportIncludeDialog
+        <TileMapExportDialog
           eyebrow="Atari 7800 Tilemap Editor"
           title="Export tile map include"
-          text="Type a new .cbi name, or choose an existing project include to replace."
+          listSubject="Atari 7800 includes"
           name={exportDialog.name}
           onNameChange={(name) => setExportDialog({ ...exportDialog, name, error: null })}
           nameNote={`The include defines ${includeSymbol(exportDialog.name.trim() || 'level-map.cbi')} and is installed with ${includeSymbol(exportDialog.name.trim() || 'level-map.cbi')}_INSTALL. The .cbi extension is added automatically.`}
-          existing={existing.error ? { ...existing, error: existing.error.replace('Could not list the existing includes', 'Could not load existing Atari 7800 includes') } : existing}
-          chooserLabel="Choose existing project include"
-          noExistingText="No existing .cbi includes"
-          safeTargets={existing.names === null ? 'Loading existing project includes…' : existing.names.length > 0 ? `${existing.names.length} existing .cbi include(s) available.` : 'No existing .cbi files found in src/.'}
-          help=""
+          loadNames={props.onLoadExportNames}
           error={exportDialog.error}
-          busy={exportDialog.busy || existing.names === null}
+          busy={exportDialog.busy}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
         />

@@ -1,4 +1,6 @@
 // The Tools row of the sprite workshops: Draw, Erase and Fill, then Clear frame.
+import { ToolButtons } from '../frame/ToolButtons';
+
 export type SpritePenTool = 'draw' | 'erase' | 'fill';
 
 const TOOLS: readonly (readonly [SpritePenTool, string])[] = [
@@ -9,15 +11,10 @@ const TOOLS: readonly (readonly [SpritePenTool, string])[] = [
 
 export function SpriteToolButtons({ tool, onTool, onClearFrame }: { tool: SpritePenTool; onTool(tool: SpritePenTool): void; onClearFrame(): void }) {
   return (
-    <div className="workshop-tools">
-      {TOOLS.map(([key, label]) => (
-        <button key={key} type="button" aria-pressed={tool === key} className={`button${tool === key ? ' is-active' : ''}`} onClick={() => onTool(key)}>
-          {label}
-        </button>
-      ))}
+    <ToolButtons tools={TOOLS} tool={tool} onTool={onTool}>
       <button type="button" className="button" onClick={onClearFrame}>
         Clear frame
       </button>
-    </div>
+    </ToolButtons>
   );
 }

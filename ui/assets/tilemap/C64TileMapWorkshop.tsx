@@ -2,15 +2,16 @@
 // role, painted onto a map; rows of text paste in through the shared row import. Every
 // change of the map passes edit(), which records an undo step first.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { ExportIncludeDialog, useExistingIncludes } from '../../common/ExportIncludeDialog';
+import { FileOpenInput } from '../../common/FileOpenInput';
 import { ImportRowsDialog } from '../../common/ImportRowsDialog';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { C64_PALETTE } from '../../common/c64-palette';
 import { downloadText } from '../../common/download';
-import { useAutoSave } from '../../common/use-auto-save';
-import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { submitNewAssetName } from '../frame/new-asset-name';
+import { ToolButtons } from '../frame/ToolButtons';
 import type { CharsetSource, WorkshopProps } from '../frame/workshop-contract';
+import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
 import './tilemap-workshop.css';
 import { ChrSheet } from './ChrSheet';
@@ -18,8 +19,11 @@ import { COLLISIONS, COLLISION_LABELS, ROLE_MENU, readC64TileMap, serialiseC64Ti
 import { buildC64TileMapInclude } from './c64-tilemap-include';
 import * as model from './c64-tilemap-editor-model';
 import { emptyCellBlock, metatilePreview, rgbaWord } from './map-render';
+import { MapViewControls } from './MapViewControls';
 import { TileMapCanvas } from './TileMapCanvas';
-import { fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
+import { MAP_TOOLS, fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
+import { TileMapExportDialog } from './TileMapExportDialog';
+import { useTileMapWorkshop } from './use-tilemap-workshop';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
@@ -31,43 +35,16 @@ const C64_WORDS = C64_RGB.map(rgbaWord);
 const BLANK_SHEET = Array.from({ length: 256 }, () => Array.from({ length: 8 }, () => Array<number>(8).fill(0)));
 
 export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
-  const { isOpen, loadedProject, onStatusChange } = props;
-  const [state, setState] = useState(() => model.loadedC64State(loadedProject, loadedProject ? 'Loaded from project' : ''));
-  const [shownLoad, setShownLoad] = useState(loadedProject);
-  const [savedText, setSavedText] = useState(() => serialiseC64TileMap(state.map));
-  const stateRef = useRef(state);
-  stateRef.current = state;
-  const commit = (next: model.C64MapState) => {
-    stateRef.current = next;
-    setState(next);
-  };
-  const load = (map: C64TileMap | null, status: string) => {
-    const next = model.loadedC64State(map, status);
-    commit(next);
-    setSavedText(serialiseC64TileMap(next.map));
-  };
-  if (shownLoad !== loadedProject) {
-    setShownLoad(loadedProject);
-    load(loadedProject, loadedProject ? 'Loaded from project' : '');
-  }
-
-  const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    props.editHistory,
-    isOpen,
-    () => stateRef.current.map,
-    (map) => {
-      const current = stateRef.current;
-      commit({ ...current, map, selectedMetatile: map.metatiles.some((m) => m.id === current.selectedMetatile) ? current.selectedMetatile : map.metatiles[0].id });
-    },
-  );
-  useEffect(() => history.clear(), [history, loadedProject]);
-  const edit = (change: (current: model.C64MapState) => model.C64MapState) => {
-    const before = stateRef.current;
-    const next = change(before);
-    if (next.map !== before.map) history.record(before.map);
-    commit(next);
-  };
-  const strokeStart = useRef<C64TileMap | null>(null);
+  const { isOpen } = props;
+  const { state, stateRef, commit, history, canUndo, canRedo, edit, stroke, openFile, save } = useTileMapWorkshop<C64TileMap, model.C64MapState>({
+    props,
+    loaded: model.loadedC64State,
+    serialise: serialiseC64TileMap,
+    read: readC64TileMap,
+    kind: 'tile map',
+    downloadName: 'c64-tilemap.c64tilemap.json',
+    restored: (current, map) => ({ ...current, map, selectedMetatile: map.metatiles.some((m) => m.id === current.selectedMetatile) ? current.selectedMetatile : map.metatiles[0].id }),
+  });
 
   // The charset list, asked for on each opening.
   const [sources, setSources] = useState<CharsetSource[]>([]);
@@ -90,10 +67,6 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   }, [isOpen, props.onLoadCharsetSources]);
 
   const { map } = state;
-  const text = useMemo(() => serialiseC64TileMap(map), [map]);
-  const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
-  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset: map, text, delayMs: 350, active: isOpen, onSaved: (_p, saved) => setSavedText(serialiseC64TileMap(saved)) });
 
   const source = sources.find((s) => s.path === map.source.path) ?? sources[0];
   // Glyphs in the charset's own screen colours; without a charset they are blank.
@@ -120,28 +93,9 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const [newDialog, setNewDialog] = useState(false);
   const [importDialog, setImportDialog] = useState<string | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null } | null>(null);
-  const existing = useExistingIncludes(exportDialog !== null, props.onLoadExportNames);
   const [sizeFields, setSizeFields] = useState({ width: String(layer.width), height: String(layer.height) });
   useEffect(() => setSizeFields({ width: String(layer.width), height: String(layer.height) }), [layer.width, layer.height]);
 
-  const openFile = async (file: File) => {
-    const read = readC64TileMap(await file.text());
-    if (!read.ok) return commit({ ...stateRef.current, status: `Could not load tile map: ${read.error}` });
-    history.clear();
-    load(read.map, `Loaded ${file.name}`);
-  };
-  const save = async () => {
-    const saving = stateRef.current.map;
-    if (!props.onSaveProject) {
-      downloadText('c64-tilemap.c64tilemap.json', serialiseC64TileMap(saving));
-      return commit({ ...stateRef.current, status: 'Tile map project downloaded' });
-    }
-    const path = await props.onSaveProject(saving);
-    if (path) {
-      setSavedText(serialiseC64TileMap(saving));
-      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
-    }
-  };
   const submitExport = async () => {
     if (!exportDialog) return;
     const typed = exportDialog.name;
@@ -163,34 +117,19 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           <h2>Tilemap Editor</h2>
           <p className="muted">Build reusable platform-game metatiles from the project's C64 charset.</p>
         </div>
-        <div className="workshop-actions">
-          <button type="button" className="button" disabled={!props.onCreateTileMap} onClick={() => setNewDialog(true)}>
-            New Tile Map
-          </button>
-          <button type="button" className="button" onClick={() => openInput.current?.click()}>
-            Open tile map
-          </button>
-          <button type="button" className="button" onClick={() => void save()}>
-            Save tile map
-          </button>
-          <button type="button" className="button" onClick={() => setExportDialog({ name: 'platform-map.cbi', error: null })}>
-            Export include
-          </button>
-          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-            ↷ Redo
-          </button>
-          <button type="button" className="button primary" onClick={props.onClose}>
-            Back to code
-          </button>
-        </div>
-        <input ref={openInput} type="file" hidden accept=".json,.c64tilemap.json,application/json" onChange={(event) => {
-          const file = event.target.files?.[0];
-          event.target.value = '';
-          if (file) void openFile(file);
-        }} />
+        <WorkshopActions
+          labels={{ create: 'New Tile Map', open: 'Open tile map', save: 'Save tile map', export: 'Export include' }}
+          canCreate={!!props.onCreateTileMap}
+          onCreate={() => setNewDialog(true)}
+          onOpen={() => openInput.current?.click()}
+          onSave={() => void save()}
+          onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
+          history={history}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          onClose={props.onClose}
+        />
+        <FileOpenInput inputRef={openInput} accept=".json,.c64tilemap.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="tilemap-frame">
         <div className="workshop-tools" role="tablist" aria-label="Editor tabs">
@@ -257,22 +196,16 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                   <strong>{`${layer.name} layer`}</strong>
                   <span className="muted">{`${layer.width} × ${layer.height} metatiles`}</span>
                   <span className="muted">{state.tool === 'erase' ? 'Erase' : selected.name}</span>
-                  <label>
-                    <input type="checkbox" checked={state.grid} onChange={(event) => commit({ ...stateRef.current, grid: event.target.checked })} /> Grid
-                  </label>
-                  <button type="button" className="button" aria-label="Zoom out" onClick={() => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, -1) })}>
-                    −
-                  </button>
-                  <button type="button" className="button" aria-label="Zoom in" onClick={() => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, 1) })}>
-                    +
-                  </button>
-                  <span className="muted">{`${Math.round(state.zoom * 100)}%`}</span>
-                  <button type="button" className="button" onClick={() => {
-                    const box = viewRef.current?.getBoundingClientRect();
-                    if (box) commit({ ...stateRef.current, zoom: fitMapZoom(layer.width, layer.height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
-                  }}>
-                    Fit
-                  </button>
+                  <MapViewControls
+                    grid={state.grid}
+                    onGrid={(grid) => commit({ ...stateRef.current, grid })}
+                    zoom={state.zoom}
+                    onZoomStep={(direction) => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, direction) })}
+                    onFit={() => {
+                      const box = viewRef.current?.getBoundingClientRect();
+                      if (box) commit({ ...stateRef.current, zoom: fitMapZoom(layer.width, layer.height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
+                    }}
+                  />
                   <button type="button" className="button" onClick={() => {
                     commit({ ...stateRef.current, clearArmed: false });
                     setImportDialog(model.defaultImportMetatile(stateRef.current));
@@ -306,15 +239,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                     grid={state.grid}
                     describe={({ x, y }) => `${layer.name} ${x}, ${y} · ${map.metatiles.find((m) => m.id === layer.cells[y * layer.width + x])?.name ?? 'Empty'}`}
                     onStroke={(cell, phase) => {
-                      if (!cell) return;
-                      if (phase === 'start') strokeStart.current = stateRef.current.map;
-                      const before = stateRef.current;
-                      const next = model.paintC64Map(before, [cell]);
-                      if (next.map !== before.map && strokeStart.current !== null) {
-                        history.record(strokeStart.current);
-                        strokeStart.current = null;
-                      }
-                      commit(next);
+                      if (cell) stroke(phase, (current) => model.paintC64Map(current, [cell]));
                     }}
                   />
                 </div>
@@ -389,13 +314,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                 ))}
               </select>
             </label>
-            <div className="workshop-tools">
-              {(['paint', 'erase'] as const).map((tool) => (
-                <button key={tool} type="button" aria-pressed={state.tool === tool} className={`button${state.tool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, tool })}>
-                  {tool === 'paint' ? '✎ Paint' : '⌫ Erase'}
-                </button>
-              ))}
-            </div>
+            <ToolButtons tools={MAP_TOOLS} tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <p className="workshop-status" role="status">
               {state.status}
             </p>
@@ -441,28 +360,20 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           initialName="platform.c64tilemap.json"
           submitLabel="Create Tile Map"
           onCancel={() => setNewDialog(false)}
-          onSubmit={async (typed) => {
-            if (typed.trim() === '' || /[\\/]/.test(typed)) return 'Enter a tile map name without folder separators.';
-            if (await props.onCreateTileMap?.(typed.trim())) setNewDialog(false);
-            return null;
-          }}
+          onSubmit={submitNewAssetName('tile map', props.onCreateTileMap, () => setNewDialog(false))}
         />
       )}
       {exportDialog && (
-        <ExportIncludeDialog
+        <TileMapExportDialog
           eyebrow="C64 Tilemap Editor"
           title="Export background include"
-          text="Type a new .cbi name, or choose an existing project include to replace."
+          listSubject="C64 background includes"
           name={exportDialog.name}
           onNameChange={(name) => setExportDialog({ name, error: null })}
           nameNote="Type a new name below, or choose an existing .cbi file. The .cbi extension is added automatically."
-          existing={existing.error ? { ...existing, error: existing.error.replace('Could not list the existing includes', 'Could not load existing C64 background includes') } : existing}
-          chooserLabel="Choose existing project include"
-          noExistingText="No existing .cbi includes"
-          safeTargets={existing.names === null ? 'Loading existing project includes…' : existing.names.length > 0 ? `${existing.names.length} existing .cbi include(s) available.` : 'No existing .cbi files found in src/.'}
-          help=""
+          loadNames={props.onLoadExportNames}
           error={exportDialog.error}
-          busy={existing.names === null}
+          busy={false}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
         />

@@ -2,28 +2,30 @@
 // a map, with the 2 × 2 palette check and its repair. Every change of the map passes edit(),
 // which records an undo step first.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { ExportIncludeDialog, useExistingIncludes } from '../../common/ExportIncludeDialog';
+import { FileOpenInput } from '../../common/FileOpenInput';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { downloadText } from '../../common/download';
 import { hexByte } from '../../common/hex-bytes';
 import { NES_COLOURS, nesColour, nesColourChoice } from '../../common/nes-colours';
-import { useAutoSave } from '../../common/use-auto-save';
-import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { submitNewAssetName } from '../frame/new-asset-name';
+import { ToolButtons } from '../frame/ToolButtons';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
 import './tilemap-workshop.css';
+import { ChrSheet } from './ChrSheet';
 import { emptyCellBlock, rgbaWord } from './map-render';
-import { readNesTileMap, serialiseNesTileMap, paletteColour, type NesTileMap } from './nes-tilemap-format';
-import { buildNesTileMapInclude } from './nes-tilemap-include';
+import { MapViewControls } from './MapViewControls';
 import { paletteCheck } from './nes-tile-layout';
 import * as model from './nes-tilemap-editor-model';
+import { readNesTileMap, serialiseNesTileMap, paletteColour, type NesTileMap } from './nes-tilemap-format';
+import { buildNesTileMapInclude } from './nes-tilemap-include';
 import { TileMapCanvas } from './TileMapCanvas';
-import { ChrSheet } from './ChrSheet';
-import { fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
-import { FileOpenInput } from '../../common/FileOpenInput';
+import { MAP_TOOLS, fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
+import { TileMapExportDialog } from './TileMapExportDialog';
+import { useTileMapWorkshop } from './use-tilemap-workshop';
 
-const AUTO_SAVE_MS = 350;
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const two = (value: number) => value.toString(16).toUpperCase().padStart(2, '0');
 const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
@@ -41,72 +43,19 @@ function ColourChooser({ label, value, onChange }: { label: string; value: numbe
 }
 
 export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
-  const { isOpen, loadedProject, onStatusChange } = props;
-  const [state, setState] = useState(() => model.loadedNesState(loadedProject, loadedProject ? 'Loaded from project' : ''));
-  const [shownLoad, setShownLoad] = useState<unknown>(loadedProject);
-  const [savedText, setSavedText] = useState(() => serialiseNesTileMap(state.map));
-  const stateRef = useRef(state);
-  stateRef.current = state;
-  const commit = (next: model.NesMapState) => {
-    stateRef.current = next;
-    setState(next);
-  };
-  const load = (map: NesTileMap | null, status: string) => {
-    const next = model.loadedNesState(map, status);
-    commit(next);
-    setSavedText(serialiseNesTileMap(next.map));
-  };
-  // Each opening reloads from the host's asset, as does a new asset while open.
-  const [wasOpen, setWasOpen] = useState(isOpen);
-  if (shownLoad !== loadedProject || (isOpen && !wasOpen)) {
-    setShownLoad(loadedProject);
-    setWasOpen(isOpen);
-    if (shownLoad !== loadedProject || stateRef.current.map !== loadedProject) load(loadedProject, loadedProject ? 'Loaded from project' : '');
-  } else if (wasOpen !== isOpen) setWasOpen(isOpen);
-
-  const { history, canUndo, canRedo } = useWorkshopEditHistory(
-    props.editHistory,
-    isOpen,
-    () => stateRef.current.map,
-    (map) => {
-      const current = stateRef.current;
-      const selected = map.metatiles.some((m) => m.id === current.selectedMetatile) ? current.selectedMetatile : map.metatiles[0].id;
-      commit({ ...current, map, selectedMetatile: selected });
-    },
-  );
-  useEffect(() => history.clear(), [history, loadedProject]);
-  const edit = (change: (current: model.NesMapState) => model.NesMapState) => {
-    const before = stateRef.current;
-    const next = change(before);
-    if (next.map !== before.map) history.record(before.map);
-    commit(next);
-  };
-  const strokeStart = useRef<NesTileMap | null>(null);
-  const stroke = (phase: 'start' | 'move' | 'end', apply: (current: model.NesMapState) => model.NesMapState) => {
-    if (phase === 'start') strokeStart.current = stateRef.current.map;
-    const before = stateRef.current;
-    const next = apply(before);
-    if (next.map !== before.map && strokeStart.current !== null) {
-      history.record(strokeStart.current);
-      strokeStart.current = null;
-    }
-    commit(next);
-  };
-
-  const { map } = state;
-  const text = useMemo(() => serialiseNesTileMap(map), [map]);
-  const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
-  useAutoSave({
-    save: props.onAutoSaveProject,
-    loaded: loadedProject,
-    asset: map,
-    text,
-    delayMs: AUTO_SAVE_MS,
-    active: isOpen,
-    onSaved: (_path, saved) => setSavedText(serialiseNesTileMap(saved)),
+  const { state, stateRef, commit, history, canUndo, canRedo, edit, stroke, openFile, save } = useTileMapWorkshop<NesTileMap, model.NesMapState>({
+    props,
+    loaded: model.loadedNesState,
+    serialise: serialiseNesTileMap,
+    read: readNesTileMap,
+    kind: 'tile map',
+    downloadName: 'nes-tilemap.nestilemap.json',
+    restored: (current, map) => ({ ...current, map, selectedMetatile: map.metatiles.some((m) => m.id === current.selectedMetatile) ? current.selectedMetatile : map.metatiles[0].id }),
+    // Each opening reloads from the host's asset, as does a new asset while open.
+    reloadOnOpen: true,
   });
 
+  const { map } = state;
   const layer = map.layers[0];
   const previews = useMemo(() => model.nesMetatilePreviews(map), [map.tiles, map.metatiles, map.palettes]);
   const check = useMemo(() => paletteCheck(map), [map.layers, map.metatiles]);
@@ -115,32 +64,9 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const openInput = useRef<HTMLInputElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
-  const existing = useExistingIncludes(exportDialog !== null, props.onLoadExportNames);
   const [sizeFields, setSizeFields] = useState({ width: String(layer.width), height: String(layer.height) });
   useEffect(() => setSizeFields({ width: String(layer.width), height: String(layer.height) }), [layer.width, layer.height]);
 
-  const openFile = async (file: File) => {
-    const read = readNesTileMap(await file.text());
-    if (!read.ok) {
-      commit({ ...stateRef.current, status: `Could not load tile map: ${read.error}` });
-      return;
-    }
-    history.clear();
-    load(read.map, `Loaded ${file.name}`);
-  };
-  const save = async () => {
-    const saving = stateRef.current.map;
-    if (!props.onSaveProject) {
-      downloadText('nes-tilemap.nestilemap.json', serialiseNesTileMap(saving));
-      commit({ ...stateRef.current, status: 'Tile map project downloaded' });
-      return;
-    }
-    const path = await props.onSaveProject(saving);
-    if (path) {
-      setSavedText(serialiseNesTileMap(saving));
-      commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
-    }
-  };
   const submitExport = async () => {
     if (!exportDialog) return;
     const typed = exportDialog.name;
@@ -201,29 +127,18 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           <h2>NES Tilemap Editor</h2>
           <p className="muted">Design 2bpp CHR patterns and assemble them into scrolling background maps.</p>
         </div>
-        <div className="workshop-actions">
-          <button type="button" className="button" disabled={!props.onCreateTileMap} onClick={() => setNewDialog(true)}>
-            New NES tile map
-          </button>
-          <button type="button" className="button" onClick={() => openInput.current?.click()}>
-            Open NES tile map
-          </button>
-          <button type="button" className="button" onClick={() => void save()}>
-            Save NES tile map
-          </button>
-          <button type="button" className="button" onClick={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}>
-            Export NES include
-          </button>
-          <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-            ↷ Redo
-          </button>
-          <button type="button" className="button primary" onClick={props.onClose}>
-            Back to code
-          </button>
-        </div>
+        <WorkshopActions
+          labels={{ create: 'New NES tile map', open: 'Open NES tile map', save: 'Save NES tile map', export: 'Export NES include' }}
+          canCreate={!!props.onCreateTileMap}
+          onCreate={() => setNewDialog(true)}
+          onOpen={() => openInput.current?.click()}
+          onSave={() => void save()}
+          onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
+          history={history}
+          canUndo={canUndo}
+          canRedo={canRedo}
+          onClose={props.onClose}
+        />
         <FileOpenInput inputRef={openInput} accept=".json,.nestilemap.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="tilemap-frame">
@@ -277,26 +192,16 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
                   <strong>{`${layer.name} layer`}</strong>
                   <span className="muted">{`${layer.width} × ${layer.height} metatiles`}</span>
                   <span className="muted">{state.tool === 'erase' ? 'Erase' : selected.name}</span>
-                  <label>
-                    <input type="checkbox" checked={state.grid} onChange={(event) => commit({ ...stateRef.current, grid: event.target.checked })} /> Grid
-                  </label>
-                  <button type="button" className="button" aria-label="Zoom out" onClick={() => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, -1) })}>
-                    −
-                  </button>
-                  <button type="button" className="button" aria-label="Zoom in" onClick={() => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, 1) })}>
-                    +
-                  </button>
-                  <span className="muted">{`${Math.round(state.zoom * 100)}%`}</span>
-                  <button
-                    type="button"
-                    className="button"
-                    onClick={() => {
+                  <MapViewControls
+                    grid={state.grid}
+                    onGrid={(grid) => commit({ ...stateRef.current, grid })}
+                    zoom={state.zoom}
+                    onZoomStep={(direction) => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, direction) })}
+                    onFit={() => {
                       const box = viewRef.current?.getBoundingClientRect();
                       if (box) commit({ ...stateRef.current, zoom: fitMapZoom(layer.width, layer.height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
                     }}
-                  >
-                    Fit
-                  </button>
+                  />
                   {(['width', 'height'] as const).map((field) => (
                     <label key={field} className="tilemap-size-field">
                       {field === 'width' ? 'Width' : 'Height'}
@@ -458,13 +363,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
               </>
             )}
             {state.tab === 'map' && (
-              <div className="workshop-tools">
-                {(['paint', 'erase'] as const).map((tool) => (
-                  <button key={tool} type="button" aria-pressed={state.tool === tool} className={`button${state.tool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, tool })}>
-                    {tool === 'paint' ? '✎ Paint' : '⌫ Erase'}
-                  </button>
-                ))}
-              </div>
+              <ToolButtons tools={MAP_TOOLS} tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             )}
             <p className="workshop-status" role="status">
               {state.status}
@@ -482,28 +381,20 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           initialName="scrolling-background.nestilemap.json"
           submitLabel="Create Tile Map"
           onCancel={() => setNewDialog(false)}
-          onSubmit={async (typed) => {
-            if (typed.trim() === '' || /[\\/]/.test(typed)) return 'Enter a tile map name without folder separators.';
-            if (await props.onCreateTileMap?.(typed.trim())) setNewDialog(false);
-            return null;
-          }}
+          onSubmit={submitNewAssetName('tile map', props.onCreateTileMap, () => setNewDialog(false))}
         />
       )}
       {exportDialog && (
-        <ExportIncludeDialog
+        <TileMapExportDialog
           eyebrow="NES Tilemap Editor"
           title="Export background include"
-          text="Type a new .cbi name, or choose an existing project include to replace."
+          listSubject="NES background includes"
           name={exportDialog.name}
           onNameChange={(name) => setExportDialog({ ...exportDialog, name, error: null })}
           nameNote="Type a new name below, or choose an existing .cbi file. The .cbi extension is added automatically."
-          existing={existing.error ? { ...existing, error: existing.error.replace('Could not list the existing includes', 'Could not load existing NES background includes') } : existing}
-          chooserLabel="Choose existing project include"
-          noExistingText="No existing .cbi includes"
-          safeTargets={existing.names === null ? 'Loading existing project includes…' : existing.names.length > 0 ? `${existing.names.length} existing .cbi include(s) available.` : 'No existing .cbi files found in src/.'}
-          help=""
+          loadNames={props.onLoadExportNames}
           error={exportDialog.error}
-          busy={exportDialog.busy || existing.names === null}
+          busy={exportDialog.busy}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
         />

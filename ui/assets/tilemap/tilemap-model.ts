@@ -139,6 +139,12 @@ export function placedCount(layer: TileLayer): number {
   return layer.cells.reduce((count, cell) => (cell === null ? count : count + 1), 0);
 }
 
+/** The map canvas's tools in the C64 and NES map editors. */
+export const MAP_TOOLS = [
+  ['paint', '✎ Paint'],
+  ['erase', '⌫ Erase'],
+] as const;
+
 export const MAP_ZOOM = { min: 0.25, max: 2, step: 0.25 } as const;
 export const MAP_CELL_PIXELS = 32;
 
