@@ -2,7 +2,8 @@
 // would go: a format-1 MIDI file dropped on each music workshop, a ProTracker module and a
 // recording dropped on the Music Workshop, with nothing on disk changing until Save; then a
 // lane's channel and an envelope level are changed, saved, and found again after reopening;
-// last a FamiTracker module dropped on the workshop, and one cut short that changes nothing.
+// a FamiTracker module dropped on the workshop, and one cut short that changes nothing; last
+// the Import music menu and its file pickers.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -263,5 +264,31 @@ test('a FamiTracker module dropped on the Music Workshop becomes a new song; a c
   assert.match(await app.browser.execute((selector) => document.querySelector(selector).textContent, MUSIC), /Import failed/);
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 0 lane 0"]`).getValue(), 'C-4');
+  assert.deepEqual(diskState(), before);
+});
+
+test('Import music lists every reader, and a file chosen in its pickers converts like a drop', async () => {
+  const before = diskState();
+  await clickButton('Import music', MUSIC);
+  const items = await app.browser.execute((selector) => [...document.querySelectorAll(`${selector} [role="menu"] [role="menuitem"]`)].map((item) => item.textContent), MUSIC);
+  assert.deepEqual(items, [
+    'MIDI .mid/.midi',
+    'ProTracker module .mod · four channels',
+    'Sample as instrument .wav/.8svx · Amiga project',
+    'FamiTracker text .txt · Export Text',
+    'FamiTracker module .ftm · binary',
+  ]);
+  await clickButton('Import music', MUSIC);
+  await waitFor(() => app.browser.execute((selector) => !document.querySelector(`${selector} [role="menu"]`), MUSIC), { message: 'the menu to close' });
+
+  // A menu item opens the desktop's file chooser on its hidden picker; the test hands the
+  // picker its file directly, as the chooser would.
+  await app.browser.$(`${MUSIC} input[type="file"][accept=".mid,.midi"]`).addValue(join(app.dirs.root, 'tune.mid'));
+  assert.equal(await waitForStatus('music-status', 'Converted tune.mid'), 'Converted tune.mid into a new 1-pattern song. Save will ask for a file name');
+  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 4 lane 0"]`).getValue(), 'E-4');
+
+  await app.browser.$('[data-testid="music-famitracker-module-input"]').addValue(join(app.dirs.root, 'castle.ftm'));
+  await waitForStatus('music-status', 'Converted castle.ftm into a new 1-pattern song');
+  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
   assert.deepEqual(diskState(), before);
 });
