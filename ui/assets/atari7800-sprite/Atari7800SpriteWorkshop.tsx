@@ -2,8 +2,7 @@
 // with frames, the shared palette table and a preview of what MARIA shows. Every change of
 // the art passes edit(), which records an undo step first. Palette edits change the whole
 // project's colour RAM, so they stay out of the history: an undo keeps the current table.
-import { useMemo, useRef, useState } from 'react';
-import { FileOpenInput } from '../../common/FileOpenInput';
+import { useMemo, useState } from 'react';
 import { FramesStrip } from '../../common/FramesStrip';
 import { MariaColourRam } from '../../common/MariaColourRam';
 import { PixelGrid } from '../../common/PixelGrid';
@@ -94,7 +93,6 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
   const { asset, table } = state;
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
-  const openInput = useRef<HTMLInputElement>(null);
 
   const kernel = asset.output === 'kernel';
   const mode = mariaMode(asset.mode);
@@ -139,7 +137,8 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
           canCreate={!!props.onCreateSprite}
           onCreate={() => setNewDialog(true)}
-          onOpen={() => openInput.current?.click()}
+          accept=".json,.atari7800sprite.json,application/json"
+          onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportOpen(true)}
           history={history}
@@ -147,7 +146,6 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           canRedo={canRedo}
           onClose={props.onClose}
         />
-        <FileOpenInput inputRef={openInput} accept=".json,.atari7800sprite.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="workshop-body">
         <aside className="workshop-side">

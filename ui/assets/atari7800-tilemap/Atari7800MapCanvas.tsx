@@ -4,7 +4,8 @@
 // button press clears the cell under it with any tool. From the keyboard, the arrows move a
 // cell cursor and Enter or Space clicks that cell.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { cellAtPoint, cellsOnLine, type Cell } from '../../common/strokes';
+import { cellAtPoint, type Cell } from '../../common/strokes';
+import { gridLinesStyle, useCellStrokes } from '../tilemap/use-cell-strokes';
 import type { PaletteTable } from '../frame/atari7800-palettes';
 import { ROW_BUDGET, type ScreenBudget } from './atari7800-budget';
 import { AREA_PIXELS, paintScreen, tileColour } from './atari7800-map-render';
@@ -27,8 +28,6 @@ export const mapCellSize = (zoom: number) => Math.max(4, Math.round(16 * zoom));
 
 export function Atari7800MapCanvas({ screen, budget, blocks, palettes, background, zoom, grid, describe, onStroke, onClearCell }: MapCanvasProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  const last = useRef<Cell | null>(null);
-  const [hover, setHover] = useState('');
   const [cursor, setCursor] = useState<Cell | null>(null);
   const cell = mapCellSize(zoom);
   const width = SCREEN_COLUMNS * cell;
@@ -42,16 +41,16 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
     context.putImageData(new ImageData(new Uint8ClampedArray(image.buffer), AREA_PIXELS.width, AREA_PIXELS.height), 0, 0);
   }, [image, screen, blocks]);
 
-  const cellOf = (event: React.PointerEvent<HTMLElement>) => {
-    const found = cellAtPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect(), SCREEN_COLUMNS, SCREEN_ROWS);
-    return found && found.x < screen.width && found.y < screen.height ? found : null;
-  };
-  const lines = grid
-    ? {
-        backgroundImage: 'linear-gradient(to right, rgba(128,128,128,.45) 1px, transparent 1px), linear-gradient(to bottom, rgba(128,128,128,.45) 1px, transparent 1px)',
-        backgroundSize: `${cell}px ${cell}px`,
-      }
-    : undefined;
+  const { hover, handlers } = useCellStrokes({
+    cellOf: (event) => {
+      const found = cellAtPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect(), SCREEN_COLUMNS, SCREEN_ROWS);
+      return found && found.x < screen.width && found.y < screen.height ? found : null;
+    },
+    describe,
+    onStroke,
+    onSecondaryPress: onClearCell,
+  });
+  const lines = gridLinesStyle(grid, cell);
   return (
     <div className="a7800-map">
       <div className="a7800-gutter" aria-label="Rows">
@@ -97,34 +96,7 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
             }
           }}
           onContextMenu={(event) => event.preventDefault()}
-          onPointerDown={(event) => {
-            const at = cellOf(event);
-            if (event.button === 2) {
-              if (at) onClearCell(at);
-              return;
-            }
-            if (event.button !== 0) return;
-            try {
-              event.currentTarget.setPointerCapture?.(event.pointerId);
-            } catch {
-              // A pointer the browser no longer tracks cannot be captured; the stroke still works.
-            }
-            last.current = at;
-            if (at) onStroke(at, 'start');
-          }}
-          onPointerMove={(event) => {
-            const at = cellOf(event);
-            setHover(at ? describe(at) : '');
-            if ((event.buttons & 1) === 0 || last.current === null || !at) return;
-            if (at.x === last.current.x && at.y === last.current.y) return;
-            for (const crossed of cellsOnLine(last.current, at).slice(1)) onStroke(crossed, 'move');
-            last.current = at;
-          }}
-          onPointerUp={() => {
-            if (last.current === null) return;
-            last.current = null;
-            onStroke(null, 'end');
-          }}
+          {...handlers}
         />
         {budget.rows
           .filter((row) => row.runs.length > 1)

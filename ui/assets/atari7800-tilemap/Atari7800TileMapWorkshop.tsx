@@ -3,7 +3,6 @@
 // the display list. Map edits pass edit(), which records an undo step first; palette edits
 // change the project's shared table and are not undone.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { FileOpenInput } from '../../common/FileOpenInput';
 import { ImportRowsDialog } from '../../common/ImportRowsDialog';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
@@ -99,7 +98,6 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   const placed = screen.cells.filter((cell) => cell !== null).length;
 
   const viewRef = useRef<HTMLDivElement>(null);
-  const openInput = useRef<HTMLInputElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [importDialog, setImportDialog] = useState<number | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
@@ -379,7 +377,8 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           labels={{ create: 'New tile map', open: 'Open tile map', save: 'Save tile map', export: 'Export tile map include' }}
           canCreate={!!props.onCreateTileMap}
           onCreate={() => setNewDialog(true)}
-          onOpen={() => openInput.current?.click()}
+          accept=".json,.atari7800tilemap.json,application/json"
+          onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}
           history={history}
@@ -387,7 +386,6 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           canRedo={canRedo}
           onClose={props.onClose}
         />
-        <FileOpenInput inputRef={openInput} accept=".json,.atari7800tilemap.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="tilemap-frame">
         <div className="workshop-tools" role="tablist" aria-label="Editor tabs">

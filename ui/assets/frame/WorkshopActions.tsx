@@ -1,6 +1,8 @@
 // The button row in a workshop's header: New, Open, Save and Export under the workshop's own
-// labels, then Undo, Redo and Back to code, the same in every asset workshop.
+// labels, then Undo, Redo and Back to code, and the hidden file picker behind Open.
+import { useRef } from 'react';
 import type { EditHistory } from '../../common/edit-history';
+import { FileOpenInput } from '../../common/FileOpenInput';
 
 export interface WorkshopActionLabels {
   create: string;
@@ -14,7 +16,9 @@ export interface WorkshopActionsProps {
   /** False when the host cannot create a file here (no project). */
   canCreate: boolean;
   onCreate(): void;
-  onOpen(): void;
+  /** The file types Open offers. */
+  accept: string;
+  onOpenFile(file: File): void;
   onSave(): void;
   onExport(): void;
   history: EditHistory;
@@ -23,30 +27,34 @@ export interface WorkshopActionsProps {
   onClose(): void;
 }
 
-export function WorkshopActions({ labels, canCreate, onCreate, onOpen, onSave, onExport, history, canUndo, canRedo, onClose }: WorkshopActionsProps) {
+export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, history, canUndo, canRedo, onClose }: WorkshopActionsProps) {
+  const openInput = useRef<HTMLInputElement>(null);
   return (
-    <div className="workshop-actions">
-      <button type="button" className="button" disabled={!canCreate} onClick={onCreate}>
-        {labels.create}
-      </button>
-      <button type="button" className="button" onClick={onOpen}>
-        {labels.open}
-      </button>
-      <button type="button" className="button" onClick={onSave}>
-        {labels.save}
-      </button>
-      <button type="button" className="button" onClick={onExport}>
-        {labels.export}
-      </button>
-      <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
-        ↶ Undo
-      </button>
-      <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
-        ↷ Redo
-      </button>
-      <button type="button" className="button primary" onClick={onClose}>
-        Back to code
-      </button>
-    </div>
+    <>
+      <div className="workshop-actions">
+        <button type="button" className="button" disabled={!canCreate} onClick={onCreate}>
+          {labels.create}
+        </button>
+        <button type="button" className="button" onClick={() => openInput.current?.click()}>
+          {labels.open}
+        </button>
+        <button type="button" className="button" onClick={onSave}>
+          {labels.save}
+        </button>
+        <button type="button" className="button" onClick={onExport}>
+          {labels.export}
+        </button>
+        <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
+          ↶ Undo
+        </button>
+        <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
+          ↷ Redo
+        </button>
+        <button type="button" className="button primary" onClick={onClose}>
+          Back to code
+        </button>
+      </div>
+      <FileOpenInput inputRef={openInput} accept={accept} onFile={onOpenFile} />
+    </>
   );
 }

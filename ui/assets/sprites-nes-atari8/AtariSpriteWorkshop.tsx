@@ -2,9 +2,8 @@
 // pixels in frames, with its colour, width and fifth-player mode. Every change of the asset
 // passes edit(), which records an undo step first, so turning a player into a missile (which
 // keeps one pixel a row) is undone in one step.
-import { useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { atariColourLongForm, atariColourName, atariHue, atariLuminance } from '../../common/atari-colour-names';
-import { FileOpenInput } from '../../common/FileOpenInput';
 import { FramesStrip } from '../../common/FramesStrip';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
@@ -56,7 +55,6 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [colourPopup, setColourPopup] = useState(false);
-  const openInput = useRef<HTMLInputElement>(null);
   const missile = isMissile(asset.spriteId);
   const columns = pmgColumns(asset.spriteId);
   const frame = asset.frames[state.frame];
@@ -80,7 +78,8 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
           canCreate={!!props.onCreateSprite}
           onCreate={() => setNewDialog(true)}
-          onOpen={() => openInput.current?.click()}
+          accept=".json,.atari8sprite.json,application/json"
+          onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportOpen(true)}
           history={history}
@@ -88,7 +87,6 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           canRedo={canRedo}
           onClose={props.onClose}
         />
-        <FileOpenInput inputRef={openInput} accept=".json,.atari8sprite.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="workshop-body">
         <aside className="workshop-side">

@@ -1,7 +1,6 @@
 // The NES Sprite Workshop: 8 × 8 two-bit sprite tiles in frames with the four sprite
 // palettes. Every change of the asset passes edit(), which records an undo step first.
 import { useEffect, useRef, useState } from 'react';
-import { FileOpenInput } from '../../common/FileOpenInput';
 import { FramesStrip } from '../../common/FramesStrip';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
@@ -61,7 +60,6 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
-  const openInput = useRef<HTMLInputElement>(null);
   // The open colour popup: the palette list or a colour row. It closes on a choice, on a
   // pointer press outside it, or on Escape.
   const [popup, setPopup] = useState<'palette' | 1 | 2 | 3 | null>(null);
@@ -91,7 +89,8 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
           canCreate={!!props.onCreateSprite}
           onCreate={() => setNewDialog(true)}
-          onOpen={() => openInput.current?.click()}
+          accept=".json,.nessprite.json,application/json"
+          onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportOpen(true)}
           history={history}
@@ -99,7 +98,6 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           canRedo={canRedo}
           onClose={props.onClose}
         />
-        <FileOpenInput inputRef={openInput} accept=".json,.nessprite.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="workshop-body">
         <aside className="workshop-side">

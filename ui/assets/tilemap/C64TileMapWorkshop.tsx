@@ -2,7 +2,6 @@
 // role, painted onto a map; rows of text paste in through the shared row import. Every
 // change of the map passes edit(), which records an undo step first.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { FileOpenInput } from '../../common/FileOpenInput';
 import { ImportRowsDialog } from '../../common/ImportRowsDialog';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
@@ -89,7 +88,6 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const selected = model.selectedC64Metatile(state);
   const sheet = useMemo(() => (glyphs ? glyphs.map((pixels) => Array.from({ length: 8 }, (_, y) => pixels.slice(y * 8, y * 8 + 8))) : BLANK_SHEET), [glyphs]);
   const viewRef = useRef<HTMLDivElement>(null);
-  const openInput = useRef<HTMLInputElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [importDialog, setImportDialog] = useState<string | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null } | null>(null);
@@ -121,7 +119,8 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           labels={{ create: 'New Tile Map', open: 'Open tile map', save: 'Save tile map', export: 'Export include' }}
           canCreate={!!props.onCreateTileMap}
           onCreate={() => setNewDialog(true)}
-          onOpen={() => openInput.current?.click()}
+          accept=".json,.c64tilemap.json,application/json"
+          onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
           history={history}
@@ -129,7 +128,6 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           canRedo={canRedo}
           onClose={props.onClose}
         />
-        <FileOpenInput inputRef={openInput} accept=".json,.c64tilemap.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="tilemap-frame">
         <div className="workshop-tools" role="tablist" aria-label="Editor tabs">

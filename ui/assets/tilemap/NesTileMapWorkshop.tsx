@@ -2,7 +2,6 @@
 // a map, with the 2 × 2 palette check and its repair. Every change of the map passes edit(),
 // which records an undo step first.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { FileOpenInput } from '../../common/FileOpenInput';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { downloadText } from '../../common/download';
@@ -61,7 +60,6 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const check = useMemo(() => paletteCheck(map), [map.layers, map.metatiles]);
   const selected = model.selectedMetatileOf(state);
   const viewRef = useRef<HTMLDivElement>(null);
-  const openInput = useRef<HTMLInputElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
   const [sizeFields, setSizeFields] = useState({ width: String(layer.width), height: String(layer.height) });
@@ -131,7 +129,8 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           labels={{ create: 'New NES tile map', open: 'Open NES tile map', save: 'Save NES tile map', export: 'Export NES include' }}
           canCreate={!!props.onCreateTileMap}
           onCreate={() => setNewDialog(true)}
-          onOpen={() => openInput.current?.click()}
+          accept=".json,.nestilemap.json,application/json"
+          onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
           history={history}
@@ -139,7 +138,6 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           canRedo={canRedo}
           onClose={props.onClose}
         />
-        <FileOpenInput inputRef={openInput} accept=".json,.nestilemap.json,application/json" onFile={(file) => void openFile(file)} />
       </header>
       <div className="tilemap-frame">
         <div className="workshop-tools" role="tablist" aria-label="Editor tabs">

@@ -1,10 +1,11 @@
 // The map canvas of the tile map workshops: the first layer painted 8 image pixels a cell
 // and scaled to ⌊32 × zoom⌉ screen pixels a cell, strokes of the primary button reported
 // cell by cell, and a tooltip naming the cell under the pointer.
-import { useEffect, useMemo, useRef, useState } from 'react';
-import { cellAtPoint, cellsOnLine, type Cell } from '../../common/strokes';
+import { useEffect, useMemo, useRef } from 'react';
+import { cellAtPoint, type Cell } from '../../common/strokes';
 import { CELL_IMAGE_PIXELS, emptyCellMarks, paintLayer } from './map-render';
 import { mapCellPixels, type TileLayer } from './tilemap-model';
+import { gridLinesStyle, useCellStrokes } from './use-cell-strokes';
 
 export interface TileMapCanvasProps {
   layer: TileLayer;
@@ -19,8 +20,6 @@ export interface TileMapCanvasProps {
 
 export function TileMapCanvas({ layer, previews, empty, zoom, grid, describe, onStroke }: TileMapCanvasProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  const last = useRef<Cell | null>(null);
-  const [hover, setHover] = useState('');
   const cellPixels = mapCellPixels(zoom);
   const width = layer.width * cellPixels;
   const height = layer.height * cellPixels;
@@ -34,15 +33,12 @@ export function TileMapCanvas({ layer, previews, empty, zoom, grid, describe, on
     context.putImageData(image, 0, 0);
   }, [layer, previews, empty]);
 
-  const cellOf = (event: React.PointerEvent<HTMLCanvasElement>) => {
-    return cellAtPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect(), layer.width, layer.height);
-  };
-  const lines = grid
-    ? {
-        backgroundImage: 'linear-gradient(to right, rgba(128,128,128,.45) 1px, transparent 1px), linear-gradient(to bottom, rgba(128,128,128,.45) 1px, transparent 1px)',
-        backgroundSize: `${cellPixels}px ${cellPixels}px`,
-      }
-    : undefined;
+  const { hover, handlers } = useCellStrokes({
+    cellOf: (event) => cellAtPoint(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect(), layer.width, layer.height),
+    describe,
+    onStroke,
+  });
+  const lines = gridLinesStyle(grid, cellPixels);
   return (
     <div className="tilemap-canvas" style={{ position: 'relative', width, height }}>
       <canvas
@@ -54,30 +50,7 @@ export function TileMapCanvas({ layer, previews, empty, zoom, grid, describe, on
         data-testid="tilemap-canvas"
         title={hover}
         style={{ width, height, imageRendering: 'pixelated', touchAction: 'none', display: 'block' }}
-        onPointerDown={(event) => {
-          if (event.button !== 0) return;
-          try {
-            event.currentTarget.setPointerCapture?.(event.pointerId);
-          } catch {
-            // A pointer the browser no longer tracks cannot be captured; the stroke still works.
-          }
-          const cell = cellOf(event);
-          last.current = cell;
-          if (cell) onStroke(cell, 'start');
-        }}
-        onPointerMove={(event) => {
-          const cell = cellOf(event);
-          setHover(cell ? describe(cell) : '');
-          if ((event.buttons & 1) === 0 || last.current === null || !cell) return;
-          if (cell.x === last.current.x && cell.y === last.current.y) return;
-          for (const crossed of cellsOnLine(last.current, cell).slice(1)) onStroke(crossed, 'move');
-          last.current = cell;
-        }}
-        onPointerUp={() => {
-          if (last.current === null) return;
-          last.current = null;
-          onStroke(null, 'end');
-        }}
+        {...handlers}
       />
       {/* "·" over the empty cells: one line of text a row, each character one cell wide. */}
       <div className="tilemap-empty-marks" aria-hidden="true" style={{ fontSize: Math.max(8, Math.round(cellPixels * 0.6)), letterSpacing: `calc(${cellPixels}px - 1ch)`, paddingLeft: `calc((${cellPixels}px - 1ch) / 2)` }}>
