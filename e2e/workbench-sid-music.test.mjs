@@ -221,3 +221,25 @@ test('a dropped .sid file is converted, and its exact player exports twice', asy
   assert.equal(exact[2], "' Scale: 144 frames (2.9s at 50 a second),");
   await app.screenshot(join(app.dirs.root, 'sid-workshop-imported.png'));
 });
+
+test('a file handed to the import picker is read like a drop: an unreadable one shows its error and changes nothing', async () => {
+  const junkPath = join(app.dirs.root, 'junk.sid');
+  writeFileSync(junkPath, 'not a tune at all');
+  const firstNote = () => app.browser.$(`${WORKSHOP} input[aria-label="Row 01 voice 1 note"]`).getValue();
+  const noteBefore = await firstNote();
+  // The imported tune is unsaved: the question before replacing it is a native dialog.
+  await app.browser.execute(() => {
+    window.__questions = [];
+    window.confirm = (question) => (window.__questions.push(question), true);
+  });
+  // The Import menu's items open the desktop's file chooser on this picker; the test hands
+  // the picker its file directly, as the chooser would.
+  await app.browser.$('[data-testid="sid-file-picker"]').addValue(junkPath);
+  const banner = await waitFor(
+    () => app.browser.execute((selector) => document.querySelector(`${selector} .sid-banner[role="alert"]`)?.textContent ?? '', WORKSHOP).then((text) => text.startsWith('Could not read junk.sid: ') && text),
+    { message: 'the import error banner' },
+  );
+  assert.match(banner, /^Could not read junk\.sid: .+/);
+  assert.equal(await app.browser.execute(() => window.__questions.length), 1);
+  assert.equal(await firstNote(), noteBefore);
+});
