@@ -3,7 +3,7 @@
 // SFX player that opens with its header; then a song gets notes in two lanes, is played,
 // saved, opened again from the project tree unchanged, and exported as a portable player.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
@@ -80,6 +80,31 @@ test('a starter sound plays to its end, is saved and exported as an SFX player t
   assert.equal(include.split('\n')[0], "' @glimby-asset kind=sfx name=\"New SFX\" target=nes");
   assert.match(include, /PROC SFX_PLAY_NEW_SFX\n/);
   await waitFor(() => activeDocumentShows('sfx_player.cbi', "' @glimby-asset kind=sfx"), { message: 'the include open with its header' });
+});
+
+test('Open sound reads a sound file handed to its picker, and refuses a broken one with the reason', async () => {
+  await openToolsEntry(app, 'Sound Editor');
+  const editor = '[data-testid="workshop-sound"]';
+  await app.browser.$(editor).waitForDisplayed({ timeout: 15_000 });
+  const saved = JSON.parse(readFileSync(join(folder, 'sound', 'shot.nessound.json'), 'utf8'));
+  const zapPath = join(app.dirs.root, 'zap.nessound.json');
+  writeFileSync(zapPath, JSON.stringify({ ...saved, steps: [{ ...saved.steps[0], durationMs: 200, startHz: 800, endHz: 200 }] }));
+  const brokenPath = join(app.dirs.root, 'broken.json');
+  writeFileSync(brokenPath, '{ "format": "glimbystudio-sound", "steps": ');
+  // "Open sound" opens the desktop's file chooser on this picker; the test hands the picker
+  // its file directly, as the chooser would.
+  const picker = app.browser.$('[data-testid="sound-open-input"]');
+  await picker.addValue(zapPath);
+  await waitFor(async () => (await textOf('sound-status')) === 'Loaded zap.nessound.json', { message: 'the sound loaded' });
+  assert.match(await textOf('sound-sequence'), /Step 1 · 200 ms\nAPU\.SOUND 0, 139,/);
+
+  await picker.addValue(brokenPath);
+  const refused = await waitFor(async () => {
+    const text = await textOf('sound-status');
+    return text.startsWith('Could not load sound: ') && text;
+  }, { message: 'the broken file refused' });
+  assert.ok(refused.length > 'Could not load sound: '.length);
+  assert.match(await textOf('sound-sequence'), /Step 1 · 200 ms\nAPU\.SOUND 0, 139,/);
 });
 
 test('a song written in two lanes plays, saves, reopens unchanged and exports a portable player', async () => {
