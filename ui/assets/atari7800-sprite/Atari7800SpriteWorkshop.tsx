@@ -141,9 +141,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportOpen(true)}
-          history={history}
-          canUndo={canUndo}
-          canRedo={canRedo}
+          edits={{ history, canUndo, canRedo }}
           onClose={props.onClose}
         />
       </header>
@@ -318,9 +316,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           current={asset}
           describe={(source) => describeExportSource(source.project)}
           build={buildAtari7800SpriteInclude}
-          onLoadExportSources={props.onLoadExportSources}
-          onLoadExportNames={props.onLoadExportNames}
-          onExportInclude={props.onExportInclude}
+          host={props}
           onCancel={() => setExportOpen(false)}
           onExported={(file) => {
             setExportOpen(false);

@@ -381,9 +381,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}
-          history={history}
-          canUndo={canUndo}
-          canRedo={canRedo}
+          edits={{ history, canUndo, canRedo }}
           onClose={props.onClose}
         />
       </header>

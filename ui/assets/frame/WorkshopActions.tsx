@@ -1,8 +1,8 @@
 // The button row in a workshop's header: New, Open, Save and Export under the workshop's own
 // labels, then Undo, Redo and Back to code, and the hidden file picker behind Open.
 import { useRef } from 'react';
-import type { EditHistory } from '../../common/edit-history';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import type { WorkshopEditHistory } from '../../common/use-edit-history';
 
 export interface WorkshopActionLabels {
   create: string;
@@ -21,13 +21,11 @@ export interface WorkshopActionsProps {
   onOpenFile(file: File): void;
   onSave(): void;
   onExport(): void;
-  history: EditHistory;
-  canUndo: boolean;
-  canRedo: boolean;
+  edits: WorkshopEditHistory;
   onClose(): void;
 }
 
-export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, history, canUndo, canRedo, onClose }: WorkshopActionsProps) {
+export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, edits, onClose }: WorkshopActionsProps) {
   const openInput = useRef<HTMLInputElement>(null);
   return (
     <>
@@ -44,10 +42,10 @@ export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFil
         <button type="button" className="button" onClick={onExport}>
           {labels.export}
         </button>
-        <button type="button" className="button" disabled={!canUndo} onClick={() => history.undo()}>
+        <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
           ↶ Undo
         </button>
-        <button type="button" className="button" disabled={!canRedo} onClick={() => history.redo()}>
+        <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
           ↷ Redo
         </button>
         <button type="button" className="button primary" onClick={onClose}>

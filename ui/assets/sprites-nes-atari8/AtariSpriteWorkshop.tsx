@@ -82,9 +82,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportOpen(true)}
-          history={history}
-          canUndo={canUndo}
-          canRedo={canRedo}
+          edits={{ history, canUndo, canRedo }}
           onClose={props.onClose}
         />
       </header>
@@ -255,9 +253,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           current={asset}
           describe={(source) => `${source.project.frames.length} frame(s) · ${pmgSymbol(source.project.spriteId)}`}
           build={buildAtariSpriteInclude}
-          onLoadExportSources={props.onLoadExportSources}
-          onLoadExportNames={props.onLoadExportNames}
-          onExportInclude={props.onExportInclude}
+          host={props}
           onCancel={() => setExportOpen(false)}
           onExported={(file) => {
             setExportOpen(false);

@@ -5,7 +5,6 @@ import { FramesStrip } from '../../common/FramesStrip';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlaybackButtons } from '../../common/PlaybackButtons';
-import { floodFill4 } from '../../common/flood-fill';
 import { hexByte, hexByteList } from '../../common/hex-bytes';
 import { NES_COLOURS, nesColour, nesColourChoice } from '../../common/nes-colours';
 import { submitNewAssetName } from '../frame/new-asset-name';
@@ -15,8 +14,9 @@ import '../frame/workshops.css';
 import '../tilemap/tilemap-workshop.css';
 import { blankNesFrame, nesTileBytes, newNesSprite, readNesSprite, serialiseNesSprite, type NesSpriteAsset } from './nes-sprite-format';
 import { buildNesSpriteInclude, NO_NES_SPRITE_TICKED } from './nes-sprite-include';
+import { paintFramePixel, type PenTool } from './pen-paint';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
-import { SpriteToolButtons, type SpritePenTool } from './SpriteToolButtons';
+import { SpriteToolButtons } from './SpriteToolButtons';
 import { useSpriteWorkshop } from './use-sprite-workshop';
 
 const TRANSPARENT = '#101218';
@@ -24,29 +24,13 @@ const TRANSPARENT = '#101218';
 interface NesSpriteState {
   asset: NesSpriteAsset;
   frame: number;
-  tool: SpritePenTool;
+  tool: PenTool;
   pen: number;
   activity: string;
   status: string;
 }
 
 const loaded = (asset: NesSpriteAsset | null, status: string): NesSpriteState => ({ asset: asset ?? newNesSprite(), frame: 0, tool: 'draw', pen: 1, activity: asset ? 'Loaded NES sprite' : 'Blank NES sprite', status });
-
-function paint(asset: NesSpriteAsset, frame: number, tool: SpritePenTool, pen: number, x: number, y: number): NesSpriteAsset {
-  const rows = asset.frames[frame];
-  if (rows?.[y]?.[x] === undefined) return asset;
-  const value = tool === 'erase' ? 0 : pen;
-  let next: number[][];
-  if (tool === 'fill') {
-    const filled = floodFill4(rows, x, y, value);
-    if (filled === rows) return asset;
-    next = filled as number[][];
-  } else {
-    if (rows[y][x] === value) return asset;
-    next = rows.map((row, ry) => (ry === y ? row.map((v, rx) => (rx === x ? value : v)) : row));
-  }
-  return { ...asset, frames: asset.frames.map((f, i) => (i === frame ? next : f)) };
-}
 
 export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) {
   const { state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, strokeStep, frames, preview, openFile, save } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
@@ -93,9 +77,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportOpen(true)}
-          history={history}
-          canUndo={canUndo}
-          canRedo={canRedo}
+          edits={{ history, canUndo, canRedo }}
           onClose={props.onClose}
         />
       </header>
@@ -133,7 +115,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             gridLines
             label="NES pixels"
             onStroke={(cell, phase) => {
-              if (cell) strokeStep(phase, (before) => paint(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
+              if (cell) strokeStep(phase, (before) => paintFramePixel(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
             }}
           />
           <p className="workshop-statusline">
@@ -262,9 +244,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           current={asset}
           describe={(source) => `${source.project.frames.length} frame(s) · tile ${source.project.tileIndex}`}
           build={buildNesSpriteInclude}
-          onLoadExportSources={props.onLoadExportSources}
-          onLoadExportNames={props.onLoadExportNames}
-          onExportInclude={props.onExportInclude}
+          host={props}
           onCancel={() => setExportOpen(false)}
           onExported={(file) => {
             setExportOpen(false);

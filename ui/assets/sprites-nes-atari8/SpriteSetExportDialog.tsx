@@ -4,7 +4,7 @@
 import { useEffect, useState } from 'react';
 import { ExportIncludeDialog, useExistingIncludes } from '../../common/ExportIncludeDialog';
 import { downloadText } from '../../common/download';
-import type { ExportSource } from '../frame/workshop-contract';
+import type { ExportSource, WorkshopProps } from '../frame/workshop-contract';
 import { checkSpriteExport } from './sprite-symbols';
 
 export interface SpriteSetTexts {
@@ -25,9 +25,8 @@ export interface SpriteSetExportDialogProps<T> {
   current: T;
   describe(source: ExportSource<T>): string;
   build(includeName: string, sources: ExportSource<T>[]): string;
-  onLoadExportSources?(current: T): Promise<ExportSource<T>[]>;
-  onLoadExportNames?(): Promise<string[]>;
-  onExportInclude?(name: string, text: string): Promise<string | null>;
+  /** The workshop's host flows: the project's sprites, the existing includes, the write. */
+  host: Pick<WorkshopProps<T>, 'onLoadExportSources' | 'onLoadExportNames' | 'onExportInclude'>;
   onCancel(): void;
   onExported(fileName: string): void;
 }
@@ -40,11 +39,11 @@ export function SpriteSetExportDialog<T>(props: SpriteSetExportDialogProps<T>) {
   const [loadError, setLoadError] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
-  const existing = useExistingIncludes(true, props.onLoadExportNames);
+  const existing = useExistingIncludes(true, props.host.onLoadExportNames);
 
   useEffect(() => {
     let live = true;
-    const load = props.onLoadExportSources ? props.onLoadExportSources(props.current) : Promise.resolve([{ id: 'current', name: 'sprite', project: props.current }]);
+    const load = props.host.onLoadExportSources ? props.host.onLoadExportSources(props.current) : Promise.resolve([{ id: 'current', name: 'sprite', project: props.current }]);
     load.then(
       (list) => {
         if (!live) return;
@@ -73,7 +72,7 @@ export function SpriteSetExportDialog<T>(props: SpriteSetExportDialogProps<T>) {
     const text = props.build(checked.name, chosen);
     setBusy(true);
     try {
-      const written = props.onExportInclude ? await props.onExportInclude(checked.name, text) : (downloadText(checked.name, text), checked.name);
+      const written = props.host.onExportInclude ? await props.host.onExportInclude(checked.name, text) : (downloadText(checked.name, text), checked.name);
       if (written) props.onExported(written.split(/[\\/]/).pop() ?? written);
     } finally {
       setBusy(false);

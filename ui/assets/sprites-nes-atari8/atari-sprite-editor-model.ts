@@ -1,24 +1,13 @@
 // The Atari Sprite Workshop's edits on its asset, as pure functions.
 import { atariColourLongForm } from '../../common/atari-colour-names';
-import { floodFill4 } from '../../common/flood-fill';
+import { paintFramePixel, type PenTool } from './pen-paint';
 import { blankAtariFrame, changeObject, colourRegister, isMissile, pmgLabel, pmgSymbol, sizeInfo, type AtariSpriteAsset, type PmgSize } from './atari-sprite-format';
 
-export type AtariTool = 'draw' | 'erase' | 'fill';
+export type AtariTool = PenTool;
 
+/** A one-bit sprite: the pen is always 1. */
 export function paintAtari(asset: AtariSpriteAsset, frame: number, tool: AtariTool, x: number, y: number): AtariSpriteAsset {
-  const rows = asset.frames[frame];
-  if (rows?.[y]?.[x] === undefined) return asset;
-  const value = tool === 'erase' ? 0 : 1;
-  let next: number[][];
-  if (tool === 'fill') {
-    const filled = floodFill4(rows, x, y, value);
-    if (filled === rows) return asset;
-    next = filled as number[][];
-  } else {
-    if (rows[y][x] === value) return asset;
-    next = rows.map((row, ry) => (ry === y ? row.map((v, rx) => (rx === x ? value : v)) : row));
-  }
-  return { ...asset, frames: asset.frames.map((f, i) => (i === frame ? next : f)) };
+  return paintFramePixel(asset, frame, tool, 1, x, y);
 }
 
 export function clearAtariFrame(asset: AtariSpriteAsset, frame: number): AtariSpriteAsset {

@@ -123,9 +123,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
-          history={history}
-          canUndo={canUndo}
-          canRedo={canRedo}
+          edits={{ history, canUndo, canRedo }}
           onClose={props.onClose}
         />
       </header>

@@ -133,9 +133,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           onOpenFile={(file) => void openFile(file)}
           onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
-          history={history}
-          canUndo={canUndo}
-          canRedo={canRedo}
+          edits={{ history, canUndo, canRedo }}
           onClose={props.onClose}
         />
       </header>
