@@ -4,9 +4,10 @@
 // luminance); the popup closes on a choice, a pointer press outside it, or Escape. Offers:
 // <MariaColourRam table backgroundHelp onChange />, where onChange gets the new table and
 // the activity text of the edit.
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { hexByte } from './hex-bytes';
 import { MARIA_PREVIEW, mariaColour, mariaLongForm } from './maria-colours';
+import { useOutsidePress } from './use-outside-press';
 
 export interface MariaColourRamProps {
   /** Eight rows of background and colours 1 to 3. */
@@ -27,15 +28,7 @@ export function withColourRamSlot(table: readonly (readonly number[])[], slot: S
 
 export function MariaColourRam({ table, backgroundHelp, onChange }: MariaColourRamProps) {
   const [open, setOpen] = useState<Slot | null>(null);
-  const popupRef = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (open === null) return;
-    const outside = (event: PointerEvent) => {
-      if (!popupRef.current?.contains(event.target as Node)) setOpen(null);
-    };
-    document.addEventListener('pointerdown', outside);
-    return () => document.removeEventListener('pointerdown', outside);
-  }, [open]);
+  const popupRef = useOutsidePress<HTMLDivElement>(open !== null, () => setOpen(null));
 
   const background = table[0]?.[0] ?? 0;
   const picker = (slot: Slot, byte: number, title: string, label: string) => (

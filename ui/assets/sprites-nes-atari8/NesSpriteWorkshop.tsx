@@ -1,12 +1,13 @@
 // The NES Sprite Workshop: 8 × 8 two-bit sprite tiles in frames with the four sprite
 // palettes. Every change of the asset passes edit(), which records an undo step first.
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { FramesStrip } from '../../common/FramesStrip';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlaybackButtons } from '../../common/PlaybackButtons';
 import { hexByte, hexByteList } from '../../common/hex-bytes';
 import { NES_COLOURS, nesColour, nesColourChoice } from '../../common/nes-colours';
+import { useOutsidePress } from '../../common/use-outside-press';
 import { submitNewAssetName } from '../frame/new-asset-name';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import { WorkshopActions } from '../frame/WorkshopActions';
@@ -47,15 +48,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   // The open colour popup: the palette list or a colour row. It closes on a choice, on a
   // pointer press outside it, or on Escape.
   const [popup, setPopup] = useState<'palette' | 1 | 2 | 3 | null>(null);
-  const popupRef = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (popup === null) return;
-    const outside = (event: PointerEvent) => {
-      if (!popupRef.current?.contains(event.target as Node)) setPopup(null);
-    };
-    document.addEventListener('pointerdown', outside);
-    return () => document.removeEventListener('pointerdown', outside);
-  }, [popup]);
+  const popupRef = useOutsidePress<HTMLDivElement>(popup !== null, () => setPopup(null));
   const palette = asset.palettes[asset.palette];
   const colours = [TRANSPARENT, ...palette.map((c) => nesColour(c).rgb)];
   const frame = asset.frames[state.frame];
