@@ -16,7 +16,7 @@ import '../frame/workshops.css';
 import '../tilemap/tilemap-workshop.css';
 import { SpriteSetExportDialog } from '../sprites-nes-atari8/SpriteSetExportDialog';
 import { SpriteToolButtons } from '../sprites-nes-atari8/SpriteToolButtons';
-import { useSpriteWorkshop } from '../sprites-nes-atari8/use-sprite-workshop';
+import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from '../sprites-nes-atari8/use-sprite-workshop';
 import { blankSpriteFrame, newApiSprite, readAtari7800Sprite, serialiseAtari7800Sprite, type Atari7800Sprite } from './atari7800-sprite-format';
 import { buildAtari7800SpriteInclude, describeExportSource, NO_ATARI7800_SPRITE_TICKED } from './atari7800-sprite-include';
 import {
@@ -69,7 +69,7 @@ function loaded(asset: Atari7800Sprite | null, shared: PaletteTable | null | und
 
 export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sprite>) {
   const { sharedPalettes } = props;
-  const { state, stateRef, commit, setStatus, reloaded, history, canUndo, canRedo, edit, strokeStep, frames, preview: playback, openFile, save } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
+  const { actions, state, stateRef, commit, setStatus, reloaded, edit, strokeStep, frames, preview: playback } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
     props,
     loaded: (asset, status) => loaded(asset, sharedPalettes, status),
     serialise: serialiseAtari7800Sprite,
@@ -134,15 +134,12 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           </p>
         </div>
         <WorkshopActions
-          labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
+          {...actions}
+          labels={SPRITE_ACTION_LABELS}
           canCreate={!!props.onCreateSprite}
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari7800sprite.json,application/json"
-          onOpenFile={(file) => void openFile(file)}
-          onSave={() => void save()}
           onExport={() => setExportOpen(true)}
-          edits={{ history, canUndo, canRedo }}
-          onClose={props.onClose}
         />
       </header>
       <div className="workshop-body">

@@ -45,7 +45,7 @@ type Picker = { kind: 'background' } | { kind: 'colour'; palette: number; colour
 export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800TileMap>) {
   const { sharedPalettes } = props;
   const [picker, setPicker] = useState<Picker | null>(null);
-  const { state, stateRef, commit, history, canUndo, canRedo, edit, stroke, openFile, save } = useTileMapWorkshop<Atari7800TileMap, model.EditorState>({
+  const { actions, state, stateRef, commit, edit, stroke } = useTileMapWorkshop<Atari7800TileMap, model.EditorState>({
     props,
     loaded: (map, status) => model.loadedState(map, sharedPalettes, status),
     serialise: serialiseAtari7800TileMap,
@@ -374,15 +374,12 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           <p className="muted">Draw 8 × 8 one-bit MARIA tiles, give them shared palettes, and paint 40 × 24 indirect screens with their display-list runs.</p>
         </div>
         <WorkshopActions
+          {...actions}
           labels={{ create: 'New tile map', open: 'Open tile map', save: 'Save tile map', export: 'Export tile map include' }}
           canCreate={!!props.onCreateTileMap}
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari7800tilemap.json,application/json"
-          onOpenFile={(file) => void openFile(file)}
-          onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}
-          edits={{ history, canUndo, canRedo }}
-          onClose={props.onClose}
         />
       </header>
       <div className="tilemap-frame">

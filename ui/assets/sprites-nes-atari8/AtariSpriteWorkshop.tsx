@@ -20,7 +20,7 @@ import { chooseColour, chooseObject, chooseSize, clearAtariFrame, paintAtari, re
 import { GTIA_PREVIEW } from './gtia-colours';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
-import { useSpriteWorkshop } from './use-sprite-workshop';
+import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
 
 const DARK = '#101218';
 const HUE_HELP =
@@ -43,7 +43,7 @@ const loaded = (asset: AtariSpriteAsset | null, status: string): AtariState => (
 });
 
 export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsset>) {
-  const { state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, strokeStep, frames, preview, openFile, save } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
     props,
     loaded,
     serialise: serialiseAtariSprite,
@@ -75,15 +75,12 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           <p className="muted">Design Player/Missile Graphics sprites: one colour per object, eight bits wide, sixteen scanlines.</p>
         </div>
         <WorkshopActions
-          labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
+          {...actions}
+          labels={SPRITE_ACTION_LABELS}
           canCreate={!!props.onCreateSprite}
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari8sprite.json,application/json"
-          onOpenFile={(file) => void openFile(file)}
-          onSave={() => void save()}
           onExport={() => setExportOpen(true)}
-          edits={{ history, canUndo, canRedo }}
-          onClose={props.onClose}
         />
       </header>
       <div className="workshop-body">

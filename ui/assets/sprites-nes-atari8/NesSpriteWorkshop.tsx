@@ -18,7 +18,7 @@ import { buildNesSpriteInclude, NO_NES_SPRITE_TICKED } from './nes-sprite-includ
 import { paintFramePixel, type PenTool } from './pen-paint';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
-import { useSpriteWorkshop } from './use-sprite-workshop';
+import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
 
 const TRANSPARENT = '#101218';
 
@@ -34,7 +34,7 @@ interface NesSpriteState {
 const loaded = (asset: NesSpriteAsset | null, status: string): NesSpriteState => ({ asset: asset ?? newNesSprite(), frame: 0, tool: 'draw', pen: 1, activity: asset ? 'Loaded NES sprite' : 'Blank NES sprite', status });
 
 export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) {
-  const { state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, strokeStep, frames, preview, openFile, save } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
     props,
     loaded,
     serialise: serialiseNesSprite,
@@ -63,15 +63,12 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           <p className="muted">Design 8 × 8, four-color sprite tiles with animation frames and NES bitplane data.</p>
         </div>
         <WorkshopActions
-          labels={{ create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' }}
+          {...actions}
+          labels={SPRITE_ACTION_LABELS}
           canCreate={!!props.onCreateSprite}
           onCreate={() => setNewDialog(true)}
           accept=".json,.nessprite.json,application/json"
-          onOpenFile={(file) => void openFile(file)}
-          onSave={() => void save()}
           onExport={() => setExportOpen(true)}
-          edits={{ history, canUndo, canRedo }}
-          onClose={props.onClose}
         />
       </header>
       <div className="workshop-body">

@@ -10,6 +10,7 @@ import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common
 import { useAutoSave } from '../../common/use-auto-save';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import type { WorkshopActionsProps } from '../frame/WorkshopActions';
 
 export interface SpriteEditingState<A> {
   asset: A;
@@ -33,6 +34,9 @@ export interface SpriteWorkshopOptions<A extends { frames: readonly unknown[] },
   /** An undone or redone asset as the workshop shows it (the 7800 keeps the current colour table). */
   restoredAsset?(asset: A, now: S): A;
 }
+
+/** The header row's labels, the same in every sprite workshop. */
+export const SPRITE_ACTION_LABELS = { create: 'New Sprite', open: 'Open sprite', save: 'Save sprite', export: 'Export sprite include' };
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
@@ -145,7 +149,16 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     remove: () => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) } as A, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) } as Partial<S>),
   };
 
+  /** The header row's Open, Save, Undo, Redo and Back to code. */
+  const actions: Pick<WorkshopActionsProps, 'onOpenFile' | 'onSave' | 'edits' | 'onClose'> = {
+    onOpenFile: (file) => void openFile(file),
+    onSave: () => void save(),
+    edits: { history, canUndo, canRedo },
+    onClose: props.onClose,
+  };
+
   return {
+    actions,
     state,
     stateRef,
     commit,

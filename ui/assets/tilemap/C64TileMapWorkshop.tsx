@@ -35,7 +35,7 @@ const BLANK_SHEET = Array.from({ length: 256 }, () => Array.from({ length: 8 }, 
 
 export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const { isOpen } = props;
-  const { state, stateRef, commit, history, canUndo, canRedo, edit, stroke, openFile, save } = useTileMapWorkshop<C64TileMap, model.C64MapState>({
+  const { actions, state, stateRef, commit, edit, stroke } = useTileMapWorkshop<C64TileMap, model.C64MapState>({
     props,
     loaded: model.loadedC64State,
     serialise: serialiseC64TileMap,
@@ -116,15 +116,12 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           <p className="muted">Build reusable platform-game metatiles from the project's C64 charset.</p>
         </div>
         <WorkshopActions
+          {...actions}
           labels={{ create: 'New Tile Map', open: 'Open tile map', save: 'Save tile map', export: 'Export include' }}
           canCreate={!!props.onCreateTileMap}
           onCreate={() => setNewDialog(true)}
           accept=".json,.c64tilemap.json,application/json"
-          onOpenFile={(file) => void openFile(file)}
-          onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
-          edits={{ history, canUndo, canRedo }}
-          onClose={props.onClose}
         />
       </header>
       <div className="tilemap-frame">

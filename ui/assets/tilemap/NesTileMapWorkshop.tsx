@@ -42,7 +42,7 @@ function ColourChooser({ label, value, onChange }: { label: string; value: numbe
 }
 
 export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
-  const { state, stateRef, commit, history, canUndo, canRedo, edit, stroke, openFile, save } = useTileMapWorkshop<NesTileMap, model.NesMapState>({
+  const { actions, state, stateRef, commit, edit, stroke } = useTileMapWorkshop<NesTileMap, model.NesMapState>({
     props,
     loaded: model.loadedNesState,
     serialise: serialiseNesTileMap,
@@ -126,15 +126,12 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           <p className="muted">Design 2bpp CHR patterns and assemble them into scrolling background maps.</p>
         </div>
         <WorkshopActions
+          {...actions}
           labels={{ create: 'New NES tile map', open: 'Open NES tile map', save: 'Save NES tile map', export: 'Export NES include' }}
           canCreate={!!props.onCreateTileMap}
           onCreate={() => setNewDialog(true)}
           accept=".json,.nestilemap.json,application/json"
-          onOpenFile={(file) => void openFile(file)}
-          onSave={() => void save()}
           onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
-          edits={{ history, canUndo, canRedo }}
-          onClose={props.onClose}
         />
       </header>
       <div className="tilemap-frame">

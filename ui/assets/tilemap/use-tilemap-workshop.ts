@@ -8,6 +8,7 @@ import { downloadText } from '../../common/download';
 import { useAutoSave } from '../../common/use-auto-save';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import type { WorkshopProps } from '../frame/workshop-contract';
+import type { WorkshopActionsProps } from '../frame/WorkshopActions';
 
 export interface MapEditingState<M> {
   map: M;
@@ -130,5 +131,13 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
     }
   };
 
-  return { state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, stroke, openFile, save };
+  /** The header row's Open, Save, Undo, Redo and Back to code. */
+  const actions: Pick<WorkshopActionsProps, 'onOpenFile' | 'onSave' | 'edits' | 'onClose'> = {
+    onOpenFile: (file) => void openFile(file),
+    onSave: () => void save(),
+    edits: { history, canUndo, canRedo },
+    onClose: props.onClose,
+  };
+
+  return { actions, state, stateRef, commit, setStatus, history, canUndo, canRedo, edit, stroke, openFile, save };
 }
