@@ -109,8 +109,8 @@ int run(const RunOptions& options) {
   if (auto added = states->add(std::make_unique<WindowMemory>()); !added) return fail(added.error().c_str());
 
   auto* assets = new AssetStore(embedded_assets(), embedded_blob());
-  // Decompress the bundle while GTK and WebKit start (the bare page serves none of it).
-  if (!options.bare_page) std::thread([assets] { assets->load_all(); }).detach();
+  // Decompress the large files while GTK and WebKit start (the bare page serves none of them).
+  if (!options.bare_page) std::thread([assets] { assets->load_ahead(); }).detach();
 
   // The window's class (X11) or app id (Wayland) and its icon are the desktop entry's
   // name, so docks and task bars match the window to the installed entry.

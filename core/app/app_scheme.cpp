@@ -2,8 +2,10 @@
 // every response.
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/main_thread.h"
@@ -14,7 +16,7 @@ namespace glimby::app {
 
 namespace {
 
-using AssetBytes = std::shared_ptr<const std::string>;
+using SharedBytes = std::shared_ptr<const AssetBytes>;
 
 void refuse(WebKitURISchemeRequest* request, const char* message) {
   GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
@@ -22,11 +24,11 @@ void refuse(WebKitURISchemeRequest* request, const char* message) {
   g_error_free(error);
 }
 
-void respond(WebKitURISchemeRequest* request, const char* path, AssetBytes bytes) {
+void respond(WebKitURISchemeRequest* request, const char* path, SharedBytes bytes) {
   // The stream reads straight from the cached bytes; the GBytes keeps them alive.
-  auto* keeper = new AssetBytes(bytes);
+  auto* keeper = new SharedBytes(bytes);
   GBytes* body = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
-                                            [](gpointer data) { delete static_cast<AssetBytes*>(data); }, keeper);
+                                            [](gpointer data) { delete static_cast<SharedBytes*>(data); }, keeper);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
   g_bytes_unref(body);
 
@@ -51,7 +53,12 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!uri || !is_app_page(uri)) return refuse(request, "Only app://localhost/ is served.");
   if (shell.options.bare_page) {
-    static const auto bare = std::make_shared<const std::string>(kBarePage);
+    static const SharedBytes bare = [] {
+      const std::string_view text(kBarePage);
+      auto page = std::make_shared<AssetBytes>(text.size());
+      std::copy(text.begin(), text.end(), page->data());
+      return page;
+    }();
     return respond(request, "/index.html", bare);
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
@@ -67,7 +74,7 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   // Not decompressed yet: do it on a worker and answer from the main thread.
   g_object_ref(request);
   std::thread([&shell, request, index = *index, asset_path] {
-    AssetBytes bytes = shell.assets->load(index);
+    SharedBytes bytes = shell.assets->load(index);
     if (bytes) shell.assets->release(index);
     run_on_main_thread([request, asset_path, bytes] {
       if (bytes) {

@@ -1,18 +1,27 @@
 #include "app/asset_store.h"
 
 #include <brotli/decode.h>
+#include <sys/mman.h>
 
-#include <cstring>
+#include <new>
 
 namespace glimby::app {
 
-std::optional<std::string> brotli_decompress(const unsigned char* data, std::size_t length, std::size_t size) {
-  std::string out(size, '\0');
+AssetBytes::AssetBytes(std::size_t size) : size_(size) {
+  // An empty file still gets a page, so data() is never null.
+  pages_ = mmap(nullptr, size ? size : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages_ == MAP_FAILED) throw std::bad_alloc();
+}
+
+AssetBytes::~AssetBytes() { munmap(pages_, size_ ? size_ : 1); }
+
+std::unique_ptr<AssetBytes> brotli_decompress(const unsigned char* data, std::size_t length, std::size_t size) {
+  auto out = std::make_unique<AssetBytes>(size);
   std::size_t decoded = size;
-  if (BrotliDecoderDecompress(length, data, &decoded, reinterpret_cast<uint8_t*>(out.data())) !=
+  if (BrotliDecoderDecompress(length, data, &decoded, reinterpret_cast<uint8_t*>(out->data())) !=
           BROTLI_DECODER_RESULT_SUCCESS ||
       decoded != size) {
-    return std::nullopt;
+    return nullptr;
   }
   return out;
 }
@@ -33,29 +42,26 @@ std::optional<std::size_t> AssetStore::find(std::string_view request_path) const
   return std::nullopt;
 }
 
-std::shared_ptr<const std::string> AssetStore::ready(std::size_t index) const {
+std::shared_ptr<const AssetBytes> AssetStore::ready(std::size_t index) const {
   Slot& slot = *slots_[index];
   std::lock_guard lock(slot.mutex);
   return slot.data;
 }
 
-std::shared_ptr<const std::string> AssetStore::load(std::size_t index) {
+std::shared_ptr<const AssetBytes> AssetStore::load(std::size_t index) {
   Slot& slot = *slots_[index];
   std::lock_guard lock(slot.mutex);
   if (!slot.data && !slot.failed) {
     const EmbeddedAsset& asset = assets_[index];
-    auto bytes = brotli_decompress(blob_ + asset.offset, asset.compressed_size, asset.size);
-    if (bytes) {
-      slot.data = std::make_shared<const std::string>(std::move(*bytes));
-    } else {
-      slot.failed = true;
-    }
+    slot.data = brotli_decompress(blob_ + asset.offset, asset.compressed_size, asset.size);
+    slot.failed = !slot.data;
   }
   return slot.data;
 }
 
-void AssetStore::load_all() {
+void AssetStore::load_ahead() {
   for (std::size_t i = 0; i < assets_.size(); ++i) {
+    if (assets_[i].size < kLoadAheadSize) continue;
     {
       Slot& slot = *slots_[i];
       std::lock_guard lock(slot.mutex);

@@ -2,6 +2,13 @@
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
 
 #include <string>
 #include <thread>
@@ -53,12 +60,12 @@ TEST(AssetStore, DecompressesOnceAndSharesTheBytes) {
   AssetStore store(bundle.table, bundle.data());
   EXPECT_FALSE(store.ready(1));
 
-  std::vector<std::shared_ptr<const std::string>> seen(4);
+  std::vector<std::shared_ptr<const AssetBytes>> seen(4);
   std::vector<std::thread> threads;
   for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { seen[i] = store.load(1); });
   for (auto& thread : threads) thread.join();
   ASSERT_TRUE(seen[0]);
-  EXPECT_EQ(*seen[0], big);
+  EXPECT_EQ(seen[0]->view(), big);
   for (const auto& bytes : seen) EXPECT_EQ(bytes.get(), seen[0].get());
   EXPECT_EQ(store.ready(1).get(), seen[0].get());
 }
@@ -72,16 +79,51 @@ TEST(AssetStore, ReleasedBytesStayWithTheirHolderAndLoadAgain) {
   const auto served = store.load(1);
   store.release(1);
   EXPECT_FALSE(store.ready(1));
-  EXPECT_EQ(*served, big);  // the answer being read keeps its bytes
+  EXPECT_EQ(served->view(), big);  // the answer being read keeps its bytes
 
   // The start-up pass skips what was served already, and a reload decompresses again.
-  store.load_all();
+  store.load_ahead();
   EXPECT_FALSE(store.ready(1));
-  EXPECT_TRUE(store.ready(0));
   const auto again = store.load(1);
   ASSERT_TRUE(again);
-  EXPECT_EQ(*again, big);
+  EXPECT_EQ(again->view(), big);
   EXPECT_NE(again.get(), served.get());
+}
+
+TEST(AssetStore, DecompressesAheadOnlyTheLargeFiles) {
+  Bundle bundle;
+  const std::string editor(kLoadAheadSize, 'e');
+  bundle.add("/index.html", "<p>hi</p>");
+  bundle.add("/assets/editor.js", editor);
+  bundle.add("/assets/workshop.js", std::string(kLoadAheadSize - 1, 'w'));
+  bundle.add("/assets/empty.css", "");
+  AssetStore store(bundle.table, bundle.data());
+  store.load_ahead();
+  ASSERT_TRUE(store.ready(1));
+  EXPECT_EQ(store.ready(1)->view(), editor);
+  EXPECT_FALSE(store.ready(0));
+  EXPECT_FALSE(store.ready(2));
+  // The small ones come on request, an empty file too.
+  ASSERT_TRUE(store.load(0));
+  EXPECT_EQ(store.load(0)->view(), "<p>hi</p>");
+  ASSERT_TRUE(store.load(3));
+  EXPECT_EQ(store.load(3)->view(), "");
+}
+
+TEST(AssetStore, FreedBytesGoBackToTheSystem) {
+  // mincore answers ENOMEM for an address no longer mapped: the pages left the process
+  // instead of staying in an allocator arena.
+  auto page_is_mapped = [](const void* address) {
+    const auto start = reinterpret_cast<std::uintptr_t>(address) & ~(static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)) - 1);
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void*>(start), 1, &resident) == 0 || errno != ENOMEM;
+  };
+  auto bytes = std::make_unique<AssetBytes>(100'000);  // the allocator would keep this size in its heap
+  std::fill_n(bytes->data(), bytes->size(), 'x');
+  const char* last = bytes->data() + bytes->size() - 1;
+  EXPECT_TRUE(page_is_mapped(last));
+  bytes.reset();
+  EXPECT_FALSE(page_is_mapped(last));
 }
 
 TEST(AssetStore, DamagedDataGivesNothing) {
