@@ -1,7 +1,7 @@
 // The SID preview in the real window: a tune rendered in slices plays through the web view's
 // audio element to its end, seeks and pauses, and its play() after the asynchronous render
 // is not refused (the window allows autoplay). Driven from the page through the handle the
-// page installs for WebDriver sessions.
+// page offers WebDriver sessions and loads when asked.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
@@ -11,7 +11,10 @@ let app;
 before(async () => {
   app = await GlimbyApp.start({ label: 'sid-preview' });
   await app.waitForWorkbenchReady();
-  await waitFor(() => app.browser.execute(() => typeof window.glimbyAudioTest === 'object'), { message: 'the audio test handle' });
+  const loaded = await app.browser.executeAsync((done) => {
+    window.glimbyLoadAudioTest().then(() => done(typeof window.glimbyAudioTest), (error) => done(`failed: ${error}`));
+  });
+  assert.equal(loaded, 'object', 'the audio test handle');
 });
 after(async () => app?.stop());
 
