@@ -3,7 +3,9 @@
 // the WebKit web and network processes it starts), for GlimbyStudio with a source open in
 // the code editor against the bare page (--bare-page, the same binary, window and web
 // context). Both are started through WebKitWebDriver and the end-to-end harness on one Xvfb
-// display; each is measured after it has settled for a few seconds.
+// display; each is measured after it has settled for a few seconds, and again 16 s later,
+// steady: for some seconds after start-up the web process still holds memory it lets go by
+// itself (compiler and collector work), which the window does not keep.
 //
 //   node bench/window_memory.mjs [runs] [path to glimbystudio]
 //
@@ -55,13 +57,23 @@ function windowPss(home) {
   return { mib: kib / 1024, anonMib: anonKib / 1024, processes: tree.length };
 }
 
-const settle = () => new Promise((done) => setTimeout(done, SETTLE_MS));
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const settle = () => sleep(SETTLE_MS);
+
+// The steady figure is taken this long after the first one: by then the drop is over on
+// the 2-core machine (it comes 3 to 11 s after the first figure).
+const STEADY_MS = 16_000;
+async function steady(home) {
+  await sleep(STEADY_MS);
+  return windowPss(home);
+}
+
 const app = await GlimbyApp.start({ label: 'bench-memory' });
 try {
   await app.close();
   const source = join(app.dirs.root, 'memory.cbs');
   writeFileSync(source, 'PROC Main\n  PRINT "memory"\nENDPROC\n');
-  const results = { app: [], bare: [] };
+  const results = { app: [], bare: [], appSteady: [], bareSteady: [] };
   for (let i = 0; i < runs; i++) {
     app.args = [];
     const browser = await app.open();
@@ -74,20 +86,29 @@ try {
     });
     await settle();
     results.app.push(windowPss(app.dirs.home));
+    results.appSteady.push(await steady(app.dirs.home));
     await app.close();
 
     app.args = ['--bare-page'];
     await app.open();
     await settle();
     results.bare.push(windowPss(app.dirs.home));
+    results.bareSteady.push(await steady(app.dirs.home));
     await app.close();
   }
-  const fmt = (list) => list.map((r) => `${r.mib.toFixed(1)} MiB (anonymous ${r.anonMib.toFixed(1)} MiB, ${r.processes} processes)`).join(', ');
+  const fmt = (list) =>
+    list
+      .map((r) => `${r.mib.toFixed(1)} MiB (anonymous ${r.anonMib.toFixed(1)} MiB, ${r.processes} processes)`)
+      .join(', ');
   const median = (list, key = 'mib') => list.map((r) => r[key]).sort((a, b) => a - b)[list.length >> 1];
-  console.log(`app with a source in the editor: ${fmt(results.app)}`);
-  console.log(`bare page: ${fmt(results.bare)}`);
-  console.log(`median app ${median(results.app).toFixed(1)} MiB, bare ${median(results.bare).toFixed(1)} MiB, ratio ${(median(results.app) / median(results.bare)).toFixed(3)}`);
-  console.log(`anonymous: median app ${median(results.app, 'anonMib').toFixed(1)} MiB, bare ${median(results.bare, 'anonMib').toFixed(1)} MiB`);
+  const report = (label, appList, bareList) => {
+    console.log(`${label}: app with a source in the editor: ${fmt(appList)}`);
+    console.log(`${label}: bare page: ${fmt(bareList)}`);
+    console.log(`${label}: median app ${median(appList).toFixed(1)} MiB, bare ${median(bareList).toFixed(1)} MiB, ratio ${(median(appList) / median(bareList)).toFixed(3)}`);
+    console.log(`${label}: anonymous: median app ${median(appList, 'anonMib').toFixed(1)} MiB, bare ${median(bareList, 'anonMib').toFixed(1)} MiB, ratio ${(median(appList, 'anonMib') / median(bareList, 'anonMib')).toFixed(3)}`);
+  };
+  report(`after ${SETTLE_MS / 1000} s`, results.app, results.bare);
+  report(`steady (after ${(SETTLE_MS + STEADY_MS) / 1000} s)`, results.appSteady, results.bareSteady);
 } finally {
   await app.stop();
 }
