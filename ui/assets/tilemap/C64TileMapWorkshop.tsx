@@ -18,6 +18,7 @@ import { COLLISIONS, COLLISION_LABELS, ROLE_MENU, readC64TileMap, serialiseC64Ti
 import { buildC64TileMapInclude } from './c64-tilemap-include';
 import * as model from './c64-tilemap-editor-model';
 import { emptyCellBlock, metatilePreview, rgbaWord } from './map-render';
+import { MapSizeFields } from './MapSizeFields';
 import { MapViewControls } from './MapViewControls';
 import { TileMapCanvas } from './TileMapCanvas';
 import { MAP_TOOLS, fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
@@ -91,8 +92,6 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const [newDialog, setNewDialog] = useState(false);
   const [importDialog, setImportDialog] = useState<string | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null } | null>(null);
-  const [sizeFields, setSizeFields] = useState({ width: String(layer.width), height: String(layer.height) });
-  useEffect(() => setSizeFields({ width: String(layer.width), height: String(layer.height) }), [layer.width, layer.height]);
 
   const submitExport = async () => {
     if (!exportDialog) return;
@@ -208,20 +207,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                   <button type="button" className="button" onClick={() => edit(model.pressClearMap)}>
                     {state.clearArmed ? `Press again to clear ${placedCount(layer)} cells` : 'Clear map'}
                   </button>
-                  {(['width', 'height'] as const).map((field) => (
-                    <label key={field} className="tilemap-size-field">
-                      {field === 'width' ? 'Width' : 'Height'}
-                      <input className="text-input" type="number" min={1} max={field === 'width' ? 160 : 100} value={sizeFields[field]}
-                        onChange={(event) => setSizeFields({ ...sizeFields, [field]: event.target.value })}
-                        onBlur={() => {
-                          const w = Number(sizeFields.width);
-                          const h = Number(sizeFields.height);
-                          if (w !== layer.width || h !== layer.height) edit((current) => model.resizeC64Map(current, w, h));
-                        }}
-                        onKeyDown={(event) => event.key === 'Enter' && event.currentTarget.blur()}
-                      />
-                    </label>
-                  ))}
+                  <MapSizeFields width={layer.width} height={layer.height} maxWidth={160} maxHeight={100} onResize={(w, h) => edit((current) => model.resizeC64Map(current, w, h))} />
                 </div>
                 <div className="tilemap-scroll">
                   <TileMapCanvas

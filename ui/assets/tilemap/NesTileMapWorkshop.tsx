@@ -1,7 +1,7 @@
 // The NES Tilemap Editor: CHR patterns, four background palettes and metatiles painted onto
 // a map, with the 2 × 2 palette check and its repair. Every change of the map passes edit(),
 // which records an undo step first.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
 import { downloadText } from '../../common/download';
@@ -15,6 +15,7 @@ import '../frame/workshops.css';
 import './tilemap-workshop.css';
 import { ChrSheet } from './ChrSheet';
 import { emptyCellBlock, rgbaWord } from './map-render';
+import { MapSizeFields } from './MapSizeFields';
 import { MapViewControls } from './MapViewControls';
 import { paletteCheck } from './nes-tile-layout';
 import * as model from './nes-tilemap-editor-model';
@@ -62,8 +63,6 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
-  const [sizeFields, setSizeFields] = useState({ width: String(layer.width), height: String(layer.height) });
-  useEffect(() => setSizeFields({ width: String(layer.width), height: String(layer.height) }), [layer.width, layer.height]);
 
   const submitExport = async () => {
     if (!exportDialog) return;
@@ -195,25 +194,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
                       if (box) commit({ ...stateRef.current, zoom: fitMapZoom(layer.width, layer.height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
                     }}
                   />
-                  {(['width', 'height'] as const).map((field) => (
-                    <label key={field} className="tilemap-size-field">
-                      {field === 'width' ? 'Width' : 'Height'}
-                      <input
-                        className="text-input"
-                        type="number"
-                        min={1}
-                        max={field === 'width' ? 256 : 120}
-                        value={sizeFields[field]}
-                        onChange={(event) => setSizeFields({ ...sizeFields, [field]: event.target.value })}
-                        onBlur={() => {
-                          const w = Number(sizeFields.width);
-                          const h = Number(sizeFields.height);
-                          if (w !== layer.width || h !== layer.height) edit((current) => model.resizeMap(current, w, h));
-                        }}
-                        onKeyDown={(event) => event.key === 'Enter' && event.currentTarget.blur()}
-                      />
-                    </label>
-                  ))}
+                  <MapSizeFields width={layer.width} height={layer.height} maxWidth={256} maxHeight={120} onResize={(w, h) => edit((current) => model.resizeMap(current, w, h))} />
                 </div>
                 <div className="tilemap-scroll">
                   <TileMapCanvas
