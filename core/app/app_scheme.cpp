@@ -71,7 +71,19 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
 
-  // Not decompressed yet: do it on a worker and answer from the main thread.
+  // A small file decompresses in well under a millisecond: answer at once rather than
+  // through a thread and back. Only the large ones are worth the worker.
+  if (shell.assets->asset(*index).size < kLoadAheadSize) {
+    if (auto bytes = shell.assets->load(*index)) {
+      respond(request, asset_path, bytes);
+      shell.assets->release(*index);
+    } else {
+      refuse(request, "The embedded file is damaged.");
+    }
+    return;
+  }
+
+  // A large file not decompressed yet: do it on a worker and answer from the main thread.
   g_object_ref(request);
   std::thread([&shell, request, index = *index, asset_path] {
     SharedBytes bytes = shell.assets->load(index);
