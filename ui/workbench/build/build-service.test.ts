@@ -6,6 +6,10 @@ const sent: { name: string; args: Record<string, unknown> }[] = [];
 let buildAnswers: (object | string)[] = [];
 let releaseBuild: (() => void) | null = null;
 
+// The compiler's markers need the code editor, which this test never loads; unmocked, its
+// import could still be running when the test environment is torn down.
+vi.mock('./compiler-markers', () => ({ showCompilerMarkers: vi.fn(), clearCompilerMarkers: vi.fn() }));
+
 vi.mock('../../bridge/bridge', () => ({
   shellMode: 'desktop',
   errorText: String,
