@@ -17,11 +17,15 @@ import { join, resolve } from 'node:path';
 if (process.argv[2]) process.env.GLIMBY_APP = resolve(process.argv[2]);
 process.env.GST_REGISTRY ??= join(tmpdir(), 'glimby-bench-media-registry.bin');
 console.log(`registry: ${existsSync(process.env.GST_REGISTRY) ? 'kept from an earlier start' : 'built in this run'}`);
-const { GlimbyApp, waitFor } = await import('../e2e/harness.mjs');
+const { GlimbyApp } = await import('../e2e/harness.mjs');
 const app = await GlimbyApp.start({ label: 'sid-preview-gap-bench' });
 try {
   await app.waitForWorkbenchReady();
-  await waitFor(() => app.browser.execute(() => typeof window.glimbyAudioTest === 'object'), { message: 'hook' });
+  // The page loads its audio test handle only when asked.
+  const loaded = await app.browser.executeAsync((done) => {
+    window.glimbyLoadAudioTest().then(() => done(typeof window.glimbyAudioTest), (error) => done(`failed: ${error}`));
+  });
+  if (loaded !== 'object') throw new Error(`the audio test handle did not load: ${loaded}`);
   await new Promise((r) => setTimeout(r, 3000));
   const watchWhile = async (work) =>
     app.browser.executeAsync(async (work, done) => {

@@ -61,6 +61,13 @@ void add_first_paint_probe(Shell& shell) {
   webkit_user_script_unref(script);
 }
 
+// The web process's script engine compiles a function to machine code after about 500
+// runs. Start-up runs thousands of the editor's functions just past that once and rarely
+// again, which left some 14 MiB of machine code in the window; from 1,500 runs on, code that
+// stays busy (typing, drawing, the players) is still compiled within moments. The web
+// process inherits the setting; a value the user chose is kept.
+void tune_script_engine() { g_setenv("JSC_thresholdForJITAfterWarmUp", "1500", FALSE); }
+
 WebKitWebContext* create_web_context() {
   // A persistent data folder keeps the page's local storage across restarts.
   const auto data = platform::data_folder();
@@ -100,6 +107,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }  // namespace
 
 int run(const RunOptions& options) {
+  tune_script_engine();  // before any thread starts: setting the environment is not thread-safe
   // Both outlive every command thread: they are never freed, so a command still
   // running at exit cannot touch a destroyed state.
   auto* states = new StateRegistry();
