@@ -1,7 +1,8 @@
 // The SID Music Workshop in the real window: on a C64 project a tune is created, notes are
 // typed, the song plays, the tune is saved and its player include exported and opened with
 // its header; a .sid file dropped on the workshop is converted, and its exact player is
-// exported twice, the second time over the first without a refusal.
+// exported twice, the second time over the first without a refusal; a tune with nothing to
+// play is refused at export.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -242,4 +243,38 @@ test('a file handed to the import picker is read like a drop: an unreadable one 
   assert.match(banner, /^Could not read junk\.sid: .+/);
   assert.equal(await app.browser.execute(() => window.__questions.length), 1);
   assert.equal(await firstNote(), noteBefore);
+});
+
+test('a tune whose order plays no enabled pattern is refused at export with the reason, and nothing is written', async () => {
+  // Pattern 1 is the only one enabled, but the order plays pattern 0 alone.
+  const tunePath = join(app.dirs.root, 'silent.c64music.json');
+  const rows = Array.from({ length: 4 }, () => [{ note: 'C-4', instrument: 0, effect: '' }, { note: null, instrument: 0, effect: '' }, { note: null, instrument: 0, effect: '' }]);
+  writeFileSync(
+    tunePath,
+    JSON.stringify({
+      format: 'glimbystudio-sid-music',
+      version: 1,
+      name: 'Silent',
+      patterns: [{ id: 0, name: 'Pattern 00', rows }, { id: 1, name: 'Pattern 01', rows }],
+      order: [0],
+      patternEnabled: [1],
+    }),
+  );
+  await app.browser.execute(() => {
+    window.confirm = () => true;
+  });
+  await app.browser.$('[data-testid="sid-file-picker"]').addValue(tunePath);
+  await waitFor(async () => (await statusText()).includes('silent.c64music.json'), { message: 'the tune to load' });
+
+  await clickButton('Export .cbi include', WORKSHOP);
+  const includeField = await app.browser.$('[role="dialog"][aria-label="Create player include"] input[aria-label="Include file name"]');
+  await includeField.waitForDisplayed();
+  await waitFor(async () => (await app.browser.$('[data-testid="sid-existing-includes"]').getText()).length > 0, { message: 'the existing includes listed' });
+  const name = await includeField.getValue();
+  await clickButton('Create .cbi', '[role="dialog"]');
+  const alert = await app.browser.$('[role="dialog"] .asset-dialog-error[role="alert"]');
+  await alert.waitForDisplayed();
+  assert.equal(await alert.getText(), 'Add an enabled pattern with rows before exporting.');
+  assert.equal(existsSync(join(folder, 'src', name)), false, `${name} is not written`);
+  await clickButton('Cancel', '[role="dialog"]');
 });

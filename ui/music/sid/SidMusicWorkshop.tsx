@@ -271,11 +271,15 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
       setExportDialog({ ...exportDialog, error: INCLUDE_NAME_ERROR });
       return;
     }
+    let text: string;
+    try {
+      text = exact && tune.stream ? exactPlayerText({ name: tune.name, stream: tune.stream }) : generateSidPlayerInclude(tune, name);
+    } catch (error) {
+      setExportDialog({ ...exportDialog, error: error instanceof Error ? error.message : String(error) });
+      return;
+    }
     setExportDialog({ ...exportDialog, busy: true, error: null });
-    const done =
-      exact && tune.stream
-        ? await exportText(exactPlayerFileName(name), exactPlayerText({ name: tune.name, stream: tune.stream }))
-        : await exportText(name, generateSidPlayerInclude(tune, name));
+    const done = await exportText(exact && tune.stream ? exactPlayerFileName(name) : name, text);
     setExportDialog((current) => (done ? null : current && { ...current, busy: false }));
   };
 

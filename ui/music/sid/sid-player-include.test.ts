@@ -3,7 +3,7 @@ import { readIncludeHeader } from '../../assets/frame/include-header';
 import { renderVoices } from '../audio/sid-render';
 import { songTimeline } from '../audio/sid-timeline';
 import { exampleTunes } from './sid-example-tunes';
-import { generateSidPlayerInclude } from './sid-player-include';
+import { generateSidPlayerInclude, NOTHING_TO_EXPORT } from './sid-player-include';
 import { playerRegisterLog, readPlayerConstants, SidPlayerModel } from './sid-player-model';
 import { expandArpeggio } from './sid-player-tables';
 import { createDefaultTune, defaultInstrument, emptyRows, type SidTune } from './sid-tune';
@@ -55,6 +55,16 @@ describe('tracker player include', () => {
     }
     expect(text).toContain('\tIF SIDM_TICK_COUNT >= SIDM_GATE_TICKS[INST] THEN SID.GATE_OFF VOICE\n');
     expect(text).toContain('\t\t\t\tNOTE_I = I16(SIDM_NOTE[VOICE])\n');
+  });
+
+  it('refuses a song whose order plays no enabled pattern, which would give empty tables', () => {
+    const tune = plainTune();
+    tune.patterns.push({ id: 1, name: 'Pattern 01', rows: emptyRows(4) });
+    tune.order = [0];
+    tune.patternEnabled = [1];
+    expect(() => generateSidPlayerInclude(tune)).toThrow(NOTHING_TO_EXPORT);
+    tune.order = [0, 1];
+    expect(generateSidPlayerInclude(tune)).toContain('CONST SIDM_ROWS AS U16 = 4\n');
   });
 
   it('starts with the music header and names its own file in the @INCLUDE line', () => {

@@ -9,6 +9,9 @@ import type { SidTune, VoiceStealGuard } from './sid-tune';
 import { filterModeBits } from './sid-vocabulary';
 
 export const DEFAULT_PLAYER_FILE_NAME = 'sid-player.cbi';
+// A song whose order plays no enabled pattern would give tables without values, which do
+// not compile.
+export const NOTHING_TO_EXPORT = 'Add an enabled pattern with rows before exporting.';
 
 class Lines {
   readonly lines: string[] = [];
@@ -398,6 +401,7 @@ export function generateSidPlayerInclude(tune: SidTune, fileName = DEFAULT_PLAYE
   // A guard whose names are not plain identifiers would put foreign text into the code.
   const guard = readVoiceStealGuard(tune.voiceStealGuard);
   const tables = buildPlayerTables(tune);
+  if (tables.rows === 0) throw new Error(NOTHING_TO_EXPORT);
   const out = new Lines();
   headerComments(out, tune, fileName, guard);
   constants(out, tune, tables);
