@@ -31,7 +31,7 @@ import {
 import { exportChoiceNote } from '../players/dedicated-players';
 import { readSong, writeSong } from './song-format';
 import { failedMusicImport, musicImportKind, type MusicImportOutcome } from './music-import';
-import { runMusicImportInWorker } from './music-import-runner';
+import { runMusicImportInWorker, runMusicImportOnLatest } from './music-import-runner';
 import {
   addInstrument,
   addPattern,
@@ -92,6 +92,9 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const moduleInput = useRef<HTMLInputElement>(null);
   const sampleInput = useRef<HTMLInputElement>(null);
   const handledDrops = useRef(new Set<number>());
+  // The song as last rendered, for work that finishes after the render that started it.
+  const latestSong = useRef(song);
+  latestSong.current = song;
   const firstLoad = useRef(true);
 
   const replaceSong = (next: Song, file: string | null) => {
@@ -243,7 +246,8 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
 
   const importFamiTrackerFile = async (file: File, kind: FamiTrackerKind) => importFamiTracker(file.name, new Uint8Array(await file.arrayBuffer()), kind);
 
-  const importBytes = async (name: string, bytes: Uint8Array) => applyImport(await runMusicImportInWorker(name, bytes, song, buildTarget));
+  const importBytes = async (name: string, bytes: Uint8Array) =>
+    applyImport(await runMusicImportOnLatest(() => latestSong.current, (current) => runMusicImportInWorker(name, bytes, current, buildTarget)));
 
   const importChosenFile = async (file: File) => importBytes(file.name, new Uint8Array(await file.arrayBuffer()));
 

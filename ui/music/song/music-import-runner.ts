@@ -22,3 +22,21 @@ export function runMusicImportInWorker(fileName: string, bytes: Uint8Array, song
     worker.postMessage({ fileName, bytes, song, buildTarget });
   });
 }
+
+/**
+ * Runs an import on the open song as it is now. An import that adds to the song (a sample
+ * as an instrument) is run again when the song was edited while it ran, so that the edit is
+ * kept rather than replaced by the song the import started from.
+ */
+export async function runMusicImportOnLatest(
+  latestSong: () => Song,
+  run: (song: Song) => Promise<MusicImportOutcome>,
+): Promise<MusicImportOutcome> {
+  for (let attempt = 1; ; attempt += 1) {
+    const song = latestSong();
+    const outcome = await run(song);
+    // An import takes tens of milliseconds, so a song edited again and again through a few
+    // runs is not a case to wait out; the last run is as good as any then.
+    if (outcome.kind !== 'instrument' || latestSong() === song || attempt === 5) return outcome;
+  }
+}

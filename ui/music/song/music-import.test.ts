@@ -3,6 +3,7 @@ import { midiFile, midiTrack, variableLength } from '../import/midi-fixture';
 import { buildModule } from '../import/module-fixture';
 import { build8svx } from '../import/sample-fixture';
 import { failedMusicImport, musicImportKind, runMusicImport } from './music-import';
+import { runMusicImportOnLatest } from './music-import-runner';
 import { IMPORT_FAILED_TEXT, SAMPLE_NEEDS_AMIGA } from './song-edits';
 import { createDefaultSong } from './song-model';
 
@@ -65,5 +66,35 @@ describe('Music Workshop imports', () => {
 
   it('reports a file the project import could not copy', () => {
     expect(failedMusicImport('a.mod', 'disk full')).toEqual({ kind: 'failed', status: 'Could not import a.mod.', banner: { title: 'Import failed', text: 'Could not import a.mod: disk full' } });
+  });
+
+  it('adds a recording to the song as it is when the import ends, keeping an edit made while it ran', async () => {
+    const bytes = build8svx(8363, Int8Array.from([1, 2, 3, 4]), 'Bell');
+    let open = song;
+    const seen: string[] = [];
+    const outcome = await runMusicImportOnLatest(
+      () => open,
+      async (current) => {
+        seen.push(current.name);
+        // The user renames the song while the first run is still converting.
+        if (seen.length === 1) open = { ...open, name: 'Renamed meanwhile' };
+        return runMusicImport('bell.8svx', bytes, current, 'amiga');
+      },
+    );
+    expect(seen).toEqual([song.name, 'Renamed meanwhile']);
+    expect(outcome).toMatchObject({ kind: 'instrument', song: { name: 'Renamed meanwhile' } });
+    if (outcome.kind === 'instrument') expect(outcome.song.instruments.at(-1)?.name).toBe('Bell');
+  });
+
+  it('runs a new song or a refusal once, whatever happened to the open song meanwhile', async () => {
+    let open = song;
+    let runs = 0;
+    const run = async () => {
+      runs += 1;
+      open = { ...open };
+      return failedMusicImport('a.mod', 'disk full');
+    };
+    await expect(runMusicImportOnLatest(() => open, run)).resolves.toMatchObject({ kind: 'failed' });
+    expect(runs).toBe(1);
   });
 });
