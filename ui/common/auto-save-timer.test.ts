@@ -92,4 +92,41 @@ describe('auto-save timer', () => {
     timer.change('loaded', 'loaded');
     expect(timer.pending).toBe(false);
   });
+
+  it('writes a return to the old text made while another text is being written, after it', async () => {
+    // Undo, then redo while the undone state is being written: the file must end redone.
+    const written: string[] = [];
+    let finishFirst: (path: string) => void = () => {};
+    const save = vi.fn((value: string) => {
+      if (written.length === 0) {
+        written.push(value);
+        return new Promise<string>((done) => (finishFirst = done));
+      }
+      written.push(value);
+      return Promise.resolve('/p/a.json');
+    });
+    const timer = new AutoSaveTimer<string>({ delayMs: 350, save });
+    timer.setBaseline('redone');
+    timer.change('undone', 'undone');
+    await vi.advanceTimersByTimeAsync(350);
+    expect(written).toEqual(['undone']);
+    timer.change('redone', 'redone');
+    expect(timer.pending).toBe(true);
+    await vi.advanceTimersByTimeAsync(350);
+    // The second write waits for the first, so they land in order.
+    expect(written).toEqual(['undone']);
+    finishFirst('/p/a.json');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(written).toEqual(['undone', 'redone']);
+  });
+
+  it('lets the delay run on when the same text comes again', async () => {
+    const { save, timer } = setup();
+    timer.setBaseline('a');
+    timer.change('b', 'b');
+    await vi.advanceTimersByTimeAsync(300);
+    timer.change('b again', 'b');
+    await vi.advanceTimersByTimeAsync(50);
+    expect(save).toHaveBeenCalledExactlyOnceWith('b again');
+  });
 });

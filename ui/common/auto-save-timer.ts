@@ -1,7 +1,8 @@
 // The delayed silent save of a workshop with a current file. Each change restarts the
 // delay (350 ms for most workshops, 450 ms for Apple II graphics); a change back to the
-// text last loaded or saved cancels it. A pending save can be written at once with
-// flush(), so a reset or a switch away never drops the last edits.
+// text last loaded or written cancels it. Writes go out one after another. A pending save
+// can be written at once with flush(), so a reset or a switch away never drops the last
+// edits.
 
 export interface AutoSaveOptions<T> {
   delayMs: number;
@@ -24,7 +25,10 @@ export async function flushPendingAutoSaves(): Promise<boolean> {
 export class AutoSaveTimer<T> {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private pendingValue: { value: T; text: string } | null = null;
+  // The text on disk, or on its way there once a write has started.
   private savedText: string | null = null;
+  // The write in flight: the next one waits for it, so the file ends with the newest text.
+  private writing: Promise<string | null> = Promise.resolve(null);
   // Counts baselines, so a save that finishes after a newer load does not move the baseline.
   private baselineGeneration = 0;
 
@@ -48,6 +52,11 @@ export class AutoSaveTimer<T> {
       this.cancel();
       return;
     }
+    // The same text again (the workshop re-rendered) is no change: the delay runs on.
+    if (this.pendingValue?.text === text && this.timer !== null) {
+      this.pendingValue = { value, text };
+      return;
+    }
     this.pendingValue = { value, text };
     timersWithPendingChanges.add(this);
     if (this.timer !== null) clearTimeout(this.timer);
@@ -69,14 +78,18 @@ export class AutoSaveTimer<T> {
     const generation = this.baselineGeneration;
     this.cancel();
     if (pending === null) return true;
-    let path: string | null = null;
-    try {
-      path = await this.options.save(pending.value);
-    } catch {
-      path = null;
+    // A change made while this text is written is compared with it: going back to the text
+    // saved before is then a change to write, not a return to what is on disk.
+    const previousText = this.savedText;
+    this.savedText = pending.text;
+    const write = this.writing.then(() => this.options.save(pending.value)).catch(() => null);
+    this.writing = write;
+    const path = await write;
+    if (path === null) {
+      // The disk still holds the text before, unless a load or a newer write moved on since.
+      if (generation === this.baselineGeneration && this.savedText === pending.text) this.savedText = previousText;
+      return false;
     }
-    if (path === null) return false;
-    if (generation === this.baselineGeneration) this.savedText = pending.text;
     this.options.onSaved?.(path);
     return true;
   }
