@@ -8,7 +8,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { openProjectFolder, openToolsEntry, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 let app;
 before(async () => {
@@ -148,7 +148,7 @@ test('the sprite workshop shows the new colour, draws a 160A object, shares its 
   // A new kernel object, 16 × 16 in 160A, using palette 1.
   await click(sprites, 'New Sprite');
   const dialog = '[role="dialog"]';
-  await (await app.browser.$(dialog).$('input')).setValue('ship');
+  await replaceFieldText(app, await app.browser.$(dialog).$('input'), 'ship');
   await (await app.browser.$$(`${dialog} select`)[1]).selectByVisibleText('160A - 2:1 pixels, 2 bits a pixel');
   await click(dialog, 'Create Sprite');
   await app.browser.$(dialog).waitForExist({ reverse: true, timeout: 15_000 });

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { openProjectFolder, openToolsEntry, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 const FONT_INCLUDE = [
   "' @glimby-asset kind=charset name=font target=c64",
@@ -43,7 +43,7 @@ test('a new C64 sprite is filled, undone, redone and exported as an include that
   await (await workshop.$('button=New Sprite')).click();
   const dialog = await browser.$('form[role="dialog"]');
   const name = await dialog.$('input');
-  await name.setValue('hero');
+  await replaceFieldText(app, name, 'hero');
   await (await dialog.$('button=Create Sprite')).click();
   const spritePath = join(folder, 'sprites', 'hero.c64sprite.json');
   await waitFor(() => existsSync(spritePath), { message: 'the new sprite file' });
@@ -68,7 +68,7 @@ test('a new C64 sprite is filled, undone, redone and exported as an include that
   const exportDialog = await browser.$('form[role="dialog"]');
   await (await exportDialog.$('label*=hero.c64sprite.json')).waitForDisplayed();
   const includeName = await exportDialog.$('input');
-  await includeName.setValue('hero-sprites');
+  await replaceFieldText(app, includeName, 'hero-sprites');
   await (await exportDialog.$('button=Export .cbi')).click();
   const includePath = join(folder, 'src', 'hero-sprites.cbi');
   await waitFor(() => existsSync(includePath), { message: 'the include on disk' });
@@ -121,7 +121,7 @@ test('a charset export over an include installing 16 glyphs from 32 offers 32..4
   await (await workshop.$('button=Export charset include')).click();
   const dialog = await browser.$('form[role="dialog"]');
   const name = await dialog.$('input');
-  await name.setValue('font');
+  await replaceFieldText(app, name, 'font');
   const first = await dialog.$('label*=First glyph').$('input');
   const last = await dialog.$('label*=Last glyph').$('input');
   await waitFor(async () => (await first.getValue()) === '32' && (await last.getValue()) === '47', { message: 'the adopted range' });

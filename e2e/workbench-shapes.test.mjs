@@ -8,6 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
+import { replaceFieldText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -80,7 +81,7 @@ test('a shape set is created, drawn, saved and exported, and its include opens w
   await openShapesFromTools();
   await clickButton('New Shape Set', '[data-testid="workshop-shapes"]');
   const nameField = await app.browser.$('[role="dialog"][aria-label="New Shape Set"] input');
-  await nameField.setValue('ships');
+  await replaceFieldText(app, nameField, 'ships');
   await clickButton('Create Shape Set', '[role="dialog"]');
   const setPath = join(folder, 'shapes', 'ships.shapes.json');
   await waitFor(() => existsSync(setPath), { message: 'the new set on disk' });

@@ -8,6 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
+import { replaceFieldText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -131,7 +132,7 @@ test('a tune is typed, played, saved and exported, and its include opens with it
   await openWorkshopFromTools();
   await clickButton('New tune', WORKSHOP);
   const nameField = await app.browser.$('[role="dialog"][aria-label="New SID tune"] input');
-  await nameField.setValue('intro');
+  await replaceFieldText(app, nameField, 'intro');
   await clickButton('Create tune', '[role="dialog"]');
   const tunePath = join(folder, 'music', 'intro.c64music.json');
   await waitFor(() => existsSync(tunePath), { message: 'the new tune on disk' });

@@ -1,5 +1,5 @@
 // Steps the workshop tests and benchmarks share: a project folder on disk, opened through
-// the Project menu, and a Tools-menu entry chosen as a user would.
+// the Project menu, a Tools-menu entry chosen and a field's text replaced as a user would.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { waitFor } from './harness.mjs';
@@ -44,4 +44,19 @@ export async function openProjectFolder(app, manifestPath) {
 
 export async function openToolsEntry(app, label) {
   await chooseMenu(app, 'tools', label);
+}
+
+/**
+ * Replaces the text of a field that starts filled (a dialog's proposed name): selects it all
+ * and types over it, then waits until the field holds the text. WebDriver's own clear is not
+ * seen by the page's state, so a render in between could put the old text back before the
+ * typing, which then went after it.
+ */
+export async function replaceFieldText(app, field, value) {
+  await field.click();
+  await app.browser.keys(['Control', 'a']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['Backspace']);
+  await field.addValue(value);
+  await waitFor(async () => (await field.getValue()) === value, { message: `the field to read ${value}` });
 }
