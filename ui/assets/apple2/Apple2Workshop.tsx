@@ -6,7 +6,7 @@ import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { EditHistory } from '../../common/edit-history';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import { useAutoSave } from '../../common/use-auto-save';
-import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
+import { useFramePreview } from '../../common/use-frame-preview';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlusSign } from '../../common/icons';
 import { PaletteSwatches } from '../../common/PaletteSwatches';
@@ -94,18 +94,10 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     commit(next);
   };
 
-  const [previewFrame, setPreviewFrame] = useState(0);
-  const [playing, setPlaying] = useState(false);
-  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), PREVIEW_INTERVAL_MS));
-  const stop = () => {
-    player.stop();
-    setPlaying(false);
-  };
-  useEffect(() => () => player.stop(), [player]);
+  const preview = useFramePreview(() => stateRef.current.asset.frames.length, PREVIEW_INTERVAL_MS);
   useEffect(() => {
     history.clear();
-    stop();
-    setPreviewFrame(0);
+    preview.reset();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [loadedProject]);
 
@@ -139,7 +131,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   const [gridDisplay] = useState(() => createApple2DisplayCells());
   const [previewDisplay] = useState(() => createApple2DisplayCells());
   const cells = useMemo(() => gridDisplay(frame, asset.mode, state.artifact, phase), [gridDisplay, frame, asset.mode, state.artifact, phase]);
-  const shownPreview = asset.frames[clampPreviewFrame(previewFrame, asset.frames.length)];
+  const shownPreview = asset.frames[preview.frame];
   const previewCells = useMemo(() => previewDisplay(shownPreview, asset.mode, state.artifact, phase), [previewDisplay, shownPreview, asset.mode, state.artifact, phase]);
   const previewCell = Math.min(18, Math.max(1, Math.floor(260 / asset.width)));
   const pens = pensOf(asset.mode);
@@ -153,7 +145,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
       commit({ ...stateRef.current, status: `Could not load Apple II graphics asset: ${read.error}` });
       return;
     }
-    stop();
+    preview.stop();
     history.clear();
     load(read.asset, `Loaded ${file.name}`);
   };
@@ -415,14 +407,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             Asset preview <span className="muted">{`${asset.width} × ${asset.height}`}</span>
           </h3>
           <PixelGrid width={asset.width} height={asset.height} cells={previewCells} colours={APPLE2_DISPLAY_COLOURS} cellSize={previewCell} label="Asset preview" />
-          <PlaybackButtons
-            playing={playing}
-            onPlay={() => {
-              player.play();
-              setPlaying(true);
-            }}
-            onStop={stop}
-          />
+          <PlaybackButtons playing={preview.playing} onPlay={preview.play} onStop={preview.stop} />
           <h3>
             Placement <span className="muted">{hires ? 'hi-res pixels' : 'lo-res cells'}</span>
           </h3>

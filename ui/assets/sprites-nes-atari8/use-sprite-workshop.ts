@@ -6,9 +6,9 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { downloadText } from '../../common/download';
 import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
-import { PreviewPlayer, clampPreviewFrame, nextPreviewFrame } from '../../common/preview-player';
 import { useAutoSave } from '../../common/use-auto-save';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
+import { useFramePreview } from '../../common/use-frame-preview';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import type { WorkshopActionsProps } from '../frame/WorkshopActions';
 
@@ -91,22 +91,10 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     commit({ ...before, asset: next });
   };
 
-  const [previewFrame, setPreviewFrame] = useState(0);
-  const [playing, setPlaying] = useState(false);
-  const [player] = useState(() => new PreviewPlayer(() => setPreviewFrame((index) => nextPreviewFrame(index, stateRef.current.asset.frames.length)), 280));
-  const play = () => {
-    player.play();
-    setPlaying(true);
-  };
-  const stop = () => {
-    player.stop();
-    setPlaying(false);
-  };
-  useEffect(() => () => player.stop(), [player]);
+  const preview = useFramePreview(() => stateRef.current.asset.frames.length);
   useEffect(() => {
     history.clear();
-    stop();
-    setPreviewFrame(0);
+    preview.reset();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [loadedProject]);
 
@@ -126,7 +114,7 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     }
     if (!read.ok) return setStatus(`Could not load ${options.kind}: ${read.error}`);
     history.clear();
-    stop();
+    preview.stop();
     load(read.asset, `Loaded ${file.name}`);
   };
   const save = async () => {
@@ -171,7 +159,7 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     edit,
     strokeStep,
     frames,
-    preview: { frame: clampPreviewFrame(previewFrame, asset.frames.length), playing, play, stop },
+    preview,
     openFile,
     save,
   };
