@@ -19,9 +19,9 @@ import { buildC64TileMapInclude } from './c64-tilemap-include';
 import * as model from './c64-tilemap-editor-model';
 import { emptyCellBlock, metatilePreview, rgbaWord } from './map-render';
 import { MapSizeFields } from './MapSizeFields';
-import { MapViewControls } from './MapViewControls';
+import { MetatileMapViewControls } from './MapViewControls';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
+import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
 
@@ -188,15 +188,13 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                   <strong>{`${layer.name} layer`}</strong>
                   <span className="muted">{`${layer.width} × ${layer.height} metatiles`}</span>
                   <span className="muted">{state.tool === 'erase' ? 'Erase' : selected.name}</span>
-                  <MapViewControls
+                  <MetatileMapViewControls
                     grid={state.grid}
-                    onGrid={(grid) => commit({ ...stateRef.current, grid })}
                     zoom={state.zoom}
-                    onZoomStep={(direction) => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, direction) })}
-                    onFit={() => {
-                      const box = viewRef.current?.getBoundingClientRect();
-                      if (box) commit({ ...stateRef.current, zoom: fitMapZoom(layer.width, layer.height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
-                    }}
+                    width={layer.width}
+                    height={layer.height}
+                    view={viewRef}
+                    onChange={(change) => commit({ ...stateRef.current, ...change })}
                   />
                   <button type="button" className="button" onClick={() => {
                     commit({ ...stateRef.current, clearArmed: false });

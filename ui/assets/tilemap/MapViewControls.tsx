@@ -1,5 +1,8 @@
 // The view half of a map toolbar: the Grid switch, zoom out and in with the zoom shown, and
-// Fit. Each workshop keeps its own zoom steps and its own fit, since its cells differ in size.
+// Fit. Each workshop keeps its own zoom steps and its own fit, since its cells differ in size;
+// the C64 and NES maps share theirs (MetatileMapViewControls).
+import type { RefObject } from 'react';
+import { fitMapZoom, stepMapZoom } from './tilemap-model';
 
 export interface MapViewControlsProps {
   grid: boolean;
@@ -27,5 +30,32 @@ export function MapViewControls({ grid, onGrid, zoom, onZoomStep, onFit }: MapVi
         Fit
       </button>
     </>
+  );
+}
+
+export interface MetatileMapViewControlsProps {
+  grid: boolean;
+  zoom: number;
+  /** The shown layer's size in metatiles, for Fit. */
+  width: number;
+  height: number;
+  /** The map's view: Fit fills its width and the window's height below its top. */
+  view: RefObject<HTMLElement | null>;
+  onChange(change: { grid: boolean } | { zoom: number }): void;
+}
+
+/** The controls of the C64 and NES metatile maps, with the tile map model's zoom steps and fit. */
+export function MetatileMapViewControls({ grid, zoom, width, height, view, onChange }: MetatileMapViewControlsProps) {
+  return (
+    <MapViewControls
+      grid={grid}
+      onGrid={(next) => onChange({ grid: next })}
+      zoom={zoom}
+      onZoomStep={(direction) => onChange({ zoom: stepMapZoom(zoom, direction) })}
+      onFit={() => {
+        const box = view.current?.getBoundingClientRect();
+        if (box) onChange({ zoom: fitMapZoom(width, height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
+      }}
+    />
   );
 }

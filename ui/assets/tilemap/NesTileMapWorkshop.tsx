@@ -16,13 +16,13 @@ import './tilemap-workshop.css';
 import { ChrSheet } from './ChrSheet';
 import { emptyCellBlock, rgbaWord } from './map-render';
 import { MapSizeFields } from './MapSizeFields';
-import { MapViewControls } from './MapViewControls';
+import { MetatileMapViewControls } from './MapViewControls';
 import { paletteCheck } from './nes-tile-layout';
 import * as model from './nes-tilemap-editor-model';
 import { readNesTileMap, serialiseNesTileMap, paletteColour, type NesTileMap } from './nes-tilemap-format';
 import { buildNesTileMapInclude } from './nes-tilemap-include';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, fitMapZoom, METATILE_SIZES, placedCount, stepMapZoom } from './tilemap-model';
+import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
 
@@ -184,15 +184,13 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
                   <strong>{`${layer.name} layer`}</strong>
                   <span className="muted">{`${layer.width} × ${layer.height} metatiles`}</span>
                   <span className="muted">{state.tool === 'erase' ? 'Erase' : selected.name}</span>
-                  <MapViewControls
+                  <MetatileMapViewControls
                     grid={state.grid}
-                    onGrid={(grid) => commit({ ...stateRef.current, grid })}
                     zoom={state.zoom}
-                    onZoomStep={(direction) => commit({ ...stateRef.current, zoom: stepMapZoom(stateRef.current.zoom, direction) })}
-                    onFit={() => {
-                      const box = viewRef.current?.getBoundingClientRect();
-                      if (box) commit({ ...stateRef.current, zoom: fitMapZoom(layer.width, layer.height, box.width, Math.max(160, window.innerHeight - box.top - 80)) });
-                    }}
+                    width={layer.width}
+                    height={layer.height}
+                    view={viewRef}
+                    onChange={(change) => commit({ ...stateRef.current, ...change })}
                   />
                   <MapSizeFields width={layer.width} height={layer.height} maxWidth={256} maxHeight={120} onResize={(w, h) => edit((current) => model.resizeMap(current, w, h))} />
                 </div>
