@@ -6,6 +6,7 @@ import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
+import { replaceFieldText } from './workshop-steps.mjs';
 
 let app;
 let parent;
@@ -38,12 +39,7 @@ async function setField(selector, value) {
   const field = await app.browser.$(selector);
   await field.waitForDisplayed();
   // Typed like a user, so the controlled field hears every change.
-  await field.click();
-  await app.browser.keys(['Control', 'a']);
-  await app.browser.keys(['Control']);
-  await app.browser.keys(['Backspace']);
-  await field.addValue(value);
-  await waitFor(async () => (await field.getValue()) === value, { message: `${selector} to read ${value}` });
+  await replaceFieldText(app, field, value);
 }
 
 test('a new NES project gets its folders, manifest and starter source', async () => {
