@@ -52,8 +52,9 @@ class AssetStore {
 
   // The decompressed bytes if they are ready, without waiting.
   std::shared_ptr<const AssetBytes> ready(std::size_t index) const;
-  // The decompressed bytes, decompressing now if needed: call off the main thread.
-  // Null when the embedded data is damaged.
+  // The decompressed bytes, decompressing now if needed: off the main thread for a file of
+  // kLoadAheadSize bytes or more, which takes tens of milliseconds. Null when the embedded
+  // data is damaged.
   std::shared_ptr<const AssetBytes> load(std::size_t index);
   // Decompresses every file of at least kLoadAheadSize bytes not served yet; meant for a
   // background thread at start.
