@@ -8,6 +8,8 @@ export interface WavPreview {
   playing: string | null;
   play(label: string, wav: Uint8Array, seconds: number, volume?: number): Promise<void>;
   stop(): void;
+  /** Seconds into what plays, or null when nothing plays. */
+  position(): number | null;
   available: boolean;
 }
 
@@ -44,5 +46,6 @@ export function useWavPreview(): WavPreview {
     void warmUpPreviewAudio();
     return stop;
   }, [stop]);
-  return { playing, play, stop, available: audioPreviewAvailable() };
+  const position = useCallback(() => player.current?.currentTime ?? null, []);
+  return { playing, play, stop, position, available: audioPreviewAvailable() };
 }

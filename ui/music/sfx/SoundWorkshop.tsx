@@ -2,6 +2,7 @@
 // the generated sequence and the SFX player export. Loaded as its own chunk the first time
 // it opens; the rules live in the pure sfx-* modules beside it.
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { useUndoableState } from '../../common/use-undoable-state';
 import { ExportIncludeDialog, useExistingIncludes } from '../../common/ExportIncludeDialog';
 import { downloadText } from '../../common/download';
 import { includeNameRuleB } from '../../assets/frame/include-names';
@@ -90,7 +91,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
   const { loadedProject, loadedFileName, onStatusChange } = props;
   const target = sfxTargetOf(props.workshopTarget ?? loadedProject?.apiTarget ?? 'nes');
   const fresh = () => (loadedProject ? withWorkshopTarget(loadedProject, target) : newSound(target));
-  const [sound, setSound] = useState<SoundProject>(fresh);
+  const { value: sound, change, replace: replaceSound, setQuietly: setSound, edits } = useUndoableState<SoundProject>(fresh, props.editHistory, Boolean(props.isOpen));
   const [selected, setSelected] = useState(0);
   const [savedJson, setSavedJson] = useState(() => writeSound(fresh()));
   const [status, setStatus] = useState('');
@@ -108,7 +109,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
       return;
     }
     const next = fresh();
-    setSound(next);
+    replaceSound(next);
     setSelected(0);
     setSavedJson(writeSound(next));
     setFileName(loadedFileName ?? null);
@@ -125,9 +126,9 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
   const chip = CHIP_LABELS[target];
   const extension = soundExtension(target);
 
-  const changeStep = (change: Partial<SfxStep>) => setSound((current) => editStep(current, index, change));
-  const changeInstrument = (change: Partial<SidInstrument>) =>
-    setSound((current) => editSound(current, { sid: { ...current.sid, instrument: { ...current.sid.instrument, ...change } } }));
+  const changeStep = (fields: Partial<SfxStep>) => change((current) => editStep(current, index, fields));
+  const changeInstrument = (fields: Partial<SidInstrument>) =>
+    change((current) => editSound(current, { sid: { ...current.sid, instrument: { ...current.sid.instrument, ...fields } } }));
 
   const playSound = async (item: SoundProject, label: string) => {
     if (!preview.available) {
@@ -155,7 +156,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
     if (!(await mayDiscard())) return;
     try {
       const next = withWorkshopTarget(readSound(await file.text()), target);
-      setSound(next);
+      replaceSound(next);
       setSelected(0);
       setSavedJson(writeSound(next));
       setFileName(file.name);
@@ -278,6 +279,12 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save sound
           </button>
+          <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
+            ↶ Undo
+          </button>
+          <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
+            ↷ Redo
+          </button>
           <button type="button" className="button" onClick={() => void openExport()}>
             Export SFX player
           </button>
@@ -297,7 +304,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
                 className={`button${sound.preset === starter.label ? ' is-active' : ''}`}
                 onClick={() => {
                   const next = applyStarter(sound, starter);
-                  setSound(next);
+                  change(next);
                   setSelected(0);
                   void playSound(next, 'sound');
                 }}
@@ -332,7 +339,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
               aria-label="Add step"
               onClick={() => {
                 const added = addStep(sound, index);
-                setSound(added.sound);
+                change(added.sound);
                 setSelected(added.selected);
               }}
             >
@@ -344,7 +351,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
               disabled={sound.steps.length <= 1}
               onClick={() => {
                 const removed = removeStep(sound, index);
-                setSound(removed.sound);
+                change(removed.sound);
                 setSelected(removed.selected);
               }}
             >
@@ -373,7 +380,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
           </p>
           <label className="field-title">
             Sound name
-            <input className="text-input" aria-label="Sound name" value={sound.name} onChange={(event) => setSound(editSound(sound, { name: event.target.value }))} />
+            <input className="text-input" aria-label="Sound name" value={sound.name} onChange={(event) => change(editSound(sound, { name: event.target.value }))} />
           </label>
           <h3>Step {index + 1}</h3>
           <div className="sound-fields">
@@ -411,7 +418,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
             <div className="sound-fields">
               <label className="field-title">
                 Paula voice
-                <select className="text-input" value={sound.amiga.voice} onChange={(event) => setSound(editSound(sound, { amiga: { ...sound.amiga, voice: Number(event.target.value) } }))}>
+                <select className="text-input" value={sound.amiga.voice} onChange={(event) => change(editSound(sound, { amiga: { ...sound.amiga, voice: Number(event.target.value) } }))}>
                   {[0, 1, 2, 3].map((voice) => (
                     <option key={voice} value={voice}>
                       {voice + 1}
@@ -421,12 +428,12 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
               </label>
               <label className="field-title">
                 Clock
-                <select className="text-input" value={sound.amiga.clock} onChange={(event) => setSound(editSound(sound, { amiga: { ...sound.amiga, clock: event.target.value as 'pal' | 'ntsc' } }))}>
+                <select className="text-input" value={sound.amiga.clock} onChange={(event) => change(editSound(sound, { amiga: { ...sound.amiga, clock: event.target.value as 'pal' | 'ntsc' } }))}>
                   <option value="pal">PAL · 3546895 Hz</option>
                   <option value="ntsc">NTSC · 3579545 Hz</option>
                 </select>
               </label>
-              <NumberField label="Master level" value={sound.amiga.masterVolume} min={0} max={64} onChange={(masterVolume) => setSound(editSound(sound, { amiga: { ...sound.amiga, masterVolume } }))} />
+              <NumberField label="Master level" value={sound.amiga.masterVolume} min={0} max={64} onChange={(masterVolume) => change(editSound(sound, { amiga: { ...sound.amiga, masterVolume } }))} />
             </div>
           )}
           {target === 'c64' && (
@@ -434,7 +441,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
               <div className="sound-fields">
                 <label className="field-title">
                   SID voice
-                  <select className="text-input" value={sound.sid.voice} onChange={(event) => setSound(editSound(sound, { sid: { ...sound.sid, voice: Number(event.target.value) } }))}>
+                  <select className="text-input" value={sound.sid.voice} onChange={(event) => change(editSound(sound, { sid: { ...sound.sid, voice: Number(event.target.value) } }))}>
                     {[0, 1, 2].map((voice) => (
                       <option key={voice} value={voice}>
                         {voice + 1}
@@ -444,22 +451,22 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
                 </label>
                 <label className="field-title">
                   Model
-                  <select className="text-input" value={sound.sid.model} onChange={(event) => setSound(editSound(sound, { sid: { ...sound.sid, model: event.target.value as '6581' | '8580' } }))}>
+                  <select className="text-input" value={sound.sid.model} onChange={(event) => change(editSound(sound, { sid: { ...sound.sid, model: event.target.value as '6581' | '8580' } }))}>
                     <option value="6581">6581</option>
                     <option value="8580">8580</option>
                   </select>
                 </label>
                 <label className="field-title">
                   Clock
-                  <select className="text-input" value={sound.sid.clock} onChange={(event) => setSound(editSound(sound, { sid: { ...sound.sid, clock: event.target.value as 'pal' | 'ntsc' } }))}>
+                  <select className="text-input" value={sound.sid.clock} onChange={(event) => change(editSound(sound, { sid: { ...sound.sid, clock: event.target.value as 'pal' | 'ntsc' } }))}>
                     <option value="pal">PAL</option>
                     <option value="ntsc">NTSC</option>
                   </select>
                 </label>
-                <NumberField label="Master volume" value={sound.sid.masterVolume} min={0} max={15} onChange={(masterVolume) => setSound(editSound(sound, { sid: { ...sound.sid, masterVolume } }))} />
+                <NumberField label="Master volume" value={sound.sid.masterVolume} min={0} max={15} onChange={(masterVolume) => change(editSound(sound, { sid: { ...sound.sid, masterVolume } }))} />
                 <label className="field-title">
                   Filter
-                  <select className="text-input" value={sound.sid.filter.mode} onChange={(event) => setSound(editSound(sound, { sid: { ...sound.sid, filter: { ...sound.sid.filter, mode: event.target.value as FilterMode } } }))}>
+                  <select className="text-input" value={sound.sid.filter.mode} onChange={(event) => change(editSound(sound, { sid: { ...sound.sid, filter: { ...sound.sid.filter, mode: event.target.value as FilterMode } } }))}>
                     {FILTER_MODES.map((mode) => (
                       <option key={mode.mode} value={mode.mode}>
                         {mode.label}
@@ -467,8 +474,8 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
                     ))}
                   </select>
                 </label>
-                <NumberField label="Cutoff" value={sound.sid.filter.cutoff} min={0} max={2047} onChange={(cutoff) => setSound(editSound(sound, { sid: { ...sound.sid, filter: { ...sound.sid.filter, cutoff } } }))} />
-                <NumberField label="Resonance" value={sound.sid.filter.resonance} min={0} max={15} onChange={(resonance) => setSound(editSound(sound, { sid: { ...sound.sid, filter: { ...sound.sid.filter, resonance } } }))} />
+                <NumberField label="Cutoff" value={sound.sid.filter.cutoff} min={0} max={2047} onChange={(cutoff) => change(editSound(sound, { sid: { ...sound.sid, filter: { ...sound.sid.filter, cutoff } } }))} />
+                <NumberField label="Resonance" value={sound.sid.filter.resonance} min={0} max={15} onChange={(resonance) => change(editSound(sound, { sid: { ...sound.sid, filter: { ...sound.sid.filter, resonance } } }))} />
               </div>
               <h3>Patch · {instrument.name}</h3>
               <div className="sound-fields">

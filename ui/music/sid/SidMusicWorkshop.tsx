@@ -27,7 +27,7 @@ import {
   pasteInstrumentSetup,
   removePattern,
   renamePattern,
-  setCell,
+  setPatternRows,
   togglePatternEnabled,
   updateInstrument,
   withTuning,
@@ -47,7 +47,17 @@ import {
   transportStatus,
 } from './sid-workshop-texts';
 import { importTuneFile, pickDroppedTune, tuneFileKind, type SidReadResult } from './tune-import';
-import { SidPatternGrid, type CellPlace } from './SidPatternGrid';
+import { TrackerGrid } from '../tracker/TrackerGrid';
+import { TrackerKeysHelp } from '../tracker/TrackerKeysHelp';
+import { sidTrackerFormat } from './sid-tracker-format';
+import { rowSeconds } from './sid-timing';
+import { noteName } from './sid-vocabulary';
+import { useUndoableState } from '../../common/use-undoable-state';
+
+interface CellPlace {
+  row: number;
+  voice: number;
+}
 import { SidInstrumentEditor } from './SidInstrumentEditor';
 import { SidChipPanel } from './SidChipPanel';
 import { SidExportDialog } from './SidExportDialog';
@@ -91,13 +101,15 @@ function loadTune(asset: unknown): SidTune {
 
 export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
   const { loadedProject, loadedFileName, onStatusChange, dropRequest } = props;
-  const [tune, setTune] = useState<SidTune>(() => loadTune(loadedProject));
+  const tuneState = useUndoableState<SidTune>(() => loadTune(loadedProject), props.editHistory, Boolean(props.isOpen));
+  const { value: tune, change, replace: replaceTune, edits } = tuneState;
   // The file text last loaded or saved; null for a tune that has never been saved.
   const [savedText, setSavedText] = useState<string | null>(() => writeSidTune(loadTune(loadedProject)));
   const [selectedPattern, setSelectedPattern] = useState(() => tune.order[0] ?? tune.patterns[0].id);
   const [selectedInstrument, setSelectedInstrument] = useState(() => tune.instruments[0].id);
   const [cellPlace, setCellPlace] = useState<CellPlace>({ row: 0, voice: 0 });
   const [sideTab, setSideTab] = useState<SideTab>('instrument');
+  const [follow, setFollow] = useState(true);
   const [status, setStatus] = useState(loadedProject ? 'Loaded from project' : 'Blank tune ready');
   const [importError, setImportError] = useState<{ file: string; message: string } | null>(null);
   const [clipboard, setClipboard] = useState<InstrumentSetup | null>(null);
@@ -133,7 +145,7 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
     }
     preview.stop();
     const next = loadTune(loadedProject);
-    setTune(next);
+    replaceTune(next);
     setSavedText(writeSidTune(next));
     selectStart(next);
     setImportError(null);
@@ -151,16 +163,17 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
   const instrument = instrumentById(tune, selectedInstrument);
   const cell: SidCell = pattern.rows[cellPlace.row]?.[cellPlace.voice] ?? pattern.rows[0]?.[0] ?? { note: null, instrument: 1, effect: '' };
   const size = useMemo(() => estimatePlayerSize(tune), [tune]);
+  const trackerFormat = useMemo(() => sidTrackerFormat(tune), [tune.clock, tune.tuningCents, tune.instruments]);
 
   const apply = (edit: Edit) => {
-    if (edit.tune !== tune) setTune(edit.tune);
+    if (edit.tune !== tune) change(edit.tune);
     if (edit.message) setStatus(edit.message);
   };
   const applyPattern = (edit: PatternEdit) => {
     apply(edit);
     setSelectedPattern(edit.selected);
   };
-  const changeInstrument = (next: SidInstrument) => setTune((current) => updateInstrument(current, next.id, () => next));
+  const changeInstrument = (next: SidInstrument) => change((current) => updateInstrument(current, next.id, () => next));
 
   // ---- Opening and importing -----------------------------------------------------------------
 
@@ -178,7 +191,7 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
     }
     preview.stop();
     props.onImportAsNew?.(sidTuneToJson(result.tune));
-    setTune(result.tune);
+    replaceTune(result.tune);
     setSavedText(null);
     selectStart(result.tune);
     setSideTab('instrument');
@@ -231,7 +244,7 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
     setClearDialog(false);
     preview.stop();
     const next = clearTune(tune, createDefaultTune());
-    setTune(next);
+    change(next);
     selectStart(next);
     setStatus(clearedMessage(tune, Boolean(props.onSaveProject)));
   };
@@ -299,9 +312,15 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
   const toggleVoice = (voice: number) => {
     const voiceEnabled = tune.voiceEnabled.map((enabled, at) => (at === voice ? !enabled : enabled)) as SidTune['voiceEnabled'];
     const next = { ...tune, voiceEnabled };
-    setTune(next);
+    change(next);
     void preview.voiceToggled(next, voice, voiceEnabled[voice]);
   };
+
+  // Following the song shows the pattern that plays.
+  const playingPatternId = previewState.state === 'song-playing' ? previewState.playhead?.patternId : undefined;
+  useEffect(() => {
+    if (follow && playingPatternId !== undefined && playingPatternId !== selectedPattern) setSelectedPattern(playingPatternId);
+  }, [follow, playingPatternId, selectedPattern]);
 
   const playingRow = previewState.playhead && previewState.playhead.patternId === pattern.id ? previewState.playhead.rowIndex : null;
   const songButton = previewState.state === 'song-playing' ? '❚❚ Pause' : '▶ Play song';
@@ -359,6 +378,12 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
           </span>
           <button type="button" className="button" onClick={() => void save()}>
             Save tune
+          </button>
+          <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
+            ↶ Undo
+          </button>
+          <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
+            ↷ Redo
           </button>
           <button type="button" className="button" onClick={() => setSideTab('guide')}>
             Read guide
@@ -473,28 +498,28 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
           <h3>Tune</h3>
           <label className="field-title">
             Name
-            <CommitField className="text-input" aria-label="Tune name" value={tune.name} commit={(name) => setTune({ ...tune, name })} />
+            <CommitField className="text-input" aria-label="Tune name" value={tune.name} commit={(name) => change({ ...tune, name })} />
           </label>
           <label className="field-title">
             Author
-            <CommitField className="text-input" aria-label="Author" placeholder="Optional" value={tune.author} commit={(author) => setTune({ ...tune, author })} />
+            <CommitField className="text-input" aria-label="Author" placeholder="Optional" value={tune.author} commit={(author) => change({ ...tune, author })} />
           </label>
           <div className="sid-field-row">
             <label className="field-title">
               BPM
-              <NumberField className="text-input" aria-label="BPM" value={tune.bpm} min={30} max={300} onValue={(bpm) => setTune({ ...tune, bpm })} />
+              <NumberField className="text-input" aria-label="BPM" value={tune.bpm} min={30} max={300} onValue={(bpm) => change({ ...tune, bpm })} />
             </label>
             <label className="field-title">
               Speed
-              <NumberField className="text-input" aria-label="Speed" value={tune.speed} min={1} max={16} onValue={(speed) => setTune({ ...tune, speed })} />
+              <NumberField className="text-input" aria-label="Speed" value={tune.speed} min={1} max={16} onValue={(speed) => change({ ...tune, speed })} />
             </label>
             <label className="field-title">
               Detune
-              <NumberField className="text-input" aria-label="Detune" value={tune.tuningCents ?? 0} min={-100} max={100} onValue={(cents) => setTune(withTuning(tune, cents))} />
+              <NumberField className="text-input" aria-label="Detune" value={tune.tuningCents ?? 0} min={-100} max={100} onValue={(cents) => change(withTuning(tune, cents))} />
             </label>
           </div>
           <label>
-            <input type="checkbox" checked={tune.loop} onChange={(event) => setTune({ ...tune, loop: event.target.checked })} /> Playback loop
+            <input type="checkbox" checked={tune.loop} onChange={(event) => change({ ...tune, loop: event.target.checked })} /> Playback loop
           </label>
           <p className="field-help" data-testid="sid-memory">
             Memory: {memoryStripText(size)}
@@ -533,7 +558,7 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
           </div>
           <div className="sid-pattern-head">
             <strong>Pattern {hex2(pattern.id)}</strong>
-            <CommitField className="text-input" aria-label="Name this pattern" placeholder="Name this pattern" value={pattern.name} commit={(name) => setTune(renamePattern(tune, pattern.id, name))} />
+            <CommitField className="text-input" aria-label="Name this pattern" placeholder="Name this pattern" value={pattern.name} commit={(name) => change(renamePattern(tune, pattern.id, name))} />
             <label>
               <input type="checkbox" checked={isPatternEnabled(tune, pattern.id)} onChange={() => apply(togglePatternEnabled(tune, pattern.id))} /> In playback
             </label>
@@ -541,17 +566,27 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
           <p className="workshop-status sid-status" role="status" data-testid="sid-status">
             {status}
           </p>
-          <SidPatternGrid
-            pattern={pattern}
-            instrumentCount={tune.instruments.length}
-            selected={cellPlace}
+          <TrackerGrid
+            label={`${pattern.name} rows`}
+            rows={pattern.rows}
+            channelNames={['Voice 1', 'Voice 2', 'Voice 3']}
+            channelMuted={tune.voiceEnabled.map((enabled) => !enabled)}
+            format={trackerFormat}
+            clipboardKey="sid-music"
+            instrument={instrument.id}
             playingRow={playingRow}
-            voiceEnabled={tune.voiceEnabled}
-            onSelect={(place, selectedCell) => {
-              setCellPlace(place);
-              setSelectedInstrument(selectedCell.instrument);
+            fieldLabel={(row, voice, column) => `Row ${hex2(row)} voice ${voice + 1} ${column}`}
+            history={edits.history}
+            onEdit={(rows) => change((current) => setPatternRows(current, pattern.id, rows))}
+            onMessage={setStatus}
+            onCursor={(place, selectedCell) => {
+              setCellPlace({ row: place.row, voice: place.channel });
+              if (selectedCell.note !== null) setSelectedInstrument(selectedCell.instrument);
             }}
-            onChange={(place, change) => setTune((current) => setCell(current, pattern.id, place.row, place.voice, change))}
+            onAudition={(midi, id) => void preview.audition(tune, instrumentById(tune, id), noteName(midi))}
+            onPlayFrom={(row) => void preview.playPattern(tune, pattern.id, row * rowSeconds(tune))}
+            follow={follow}
+            onFollowChange={setFollow}
           />
         </div>
         <aside className="sid-side">
@@ -569,12 +604,13 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
             ))}
           </div>
           {sideTab === 'instrument' && <SidInstrumentEditor tune={tune} instrument={instrument} onChange={changeInstrument} />}
-          {sideTab === 'chip' && <SidChipPanel tune={tune} voice={cellPlace.voice} cell={cell} onChange={setTune} />}
+          {sideTab === 'chip' && <SidChipPanel tune={tune} voice={cellPlace.voice} cell={cell} onChange={change} />}
           {sideTab === 'guide' && (
             <div className="sid-guide">
               <p>Notes are typed as C-4, C#4 or c4; OFF releases the voice. An instrument number picks the patch; effects are A (arpeggio), V (vibrato), U and D (slides) and F (filter) with two digits.</p>
               <p>Each row lasts the tune's speed in frames. A pattern plays in the song when it is in the order and included in playback.</p>
               <p>Export writes a player include: call SIDM_INIT once, then SIDM_TICK once a frame. A tune imported from a .sid file can also export its exact player.</p>
+              <TrackerKeysHelp />
             </div>
           )}
         </aside>

@@ -1,7 +1,7 @@
 // The SID Music Workshop's editing rules: cell fields, patterns, instruments, arpeggio text,
 // wave programs and tuning. Pure: each edit takes the tune and gives the next tune (or the
 // same tune when refused) with the line the workshop shows for it.
-import { emptyRows, newPatternName, type SidInstrument, type SidPattern, type SidTune, type WaveStep } from './sid-tune';
+import { emptyRows, newPatternName, type SidCell, type SidInstrument, type SidPattern, type SidTune, type WaveStep } from './sid-tune';
 import { isPatternEnabled } from './sid-song';
 import { EDITOR_HIGHEST_NOTE, EDITOR_LOWEST_NOTE, NOTE_OFF, noteName, parseTypedNote } from './sid-vocabulary';
 
@@ -261,4 +261,9 @@ export function clearedMessage(tune: SidTune, canSave: boolean): string {
 
 export function clearTune(tune: SidTune, fresh: SidTune): SidTune {
   return { ...fresh, name: tune.name, author: tune.author };
+}
+
+/** The tune with one pattern's rows replaced, as the tracker grid hands them over. */
+export function setPatternRows(tune: SidTune, patternId: number, rows: readonly (readonly SidCell[])[]): SidTune {
+  return { ...tune, patterns: tune.patterns.map((pattern) => (pattern.id === patternId ? { ...pattern, rows: rows as SidPattern['rows'] } : pattern)) };
 }

@@ -41,14 +41,19 @@ import {
   IMPORT_FAILED_TEXT,
   IMPORT_FAILED_TITLE,
   reshapeWaveform,
-  setCell,
   editEnvelope,
   setEnvelopePreset,
   setLaneChannel,
-  typedSongNote,
+  setPatternRows,
   chipSquareFor,
 } from './song-edits';
-import { createDefaultSong, LANES, laneChannel, SONG_WAVEFORMS, SONG_WAVEFORM_LABELS, songTimeline, type Song, type SongInstrument } from './song-model';
+import { placeAt, songFrom, type SongPlace, type SongPlayback } from './song-play-from';
+import { songTrackerFormat } from './song-tracker-format';
+import { TrackerGrid } from '../tracker/TrackerGrid';
+import { TrackerKeysHelp } from '../tracker/TrackerKeysHelp';
+import type { TrackerColumn } from '../tracker/tracker-keys';
+import { useUndoableState } from '../../common/use-undoable-state';
+import { createDefaultSong, LANES, laneChannel, SONG_WAVEFORMS, SONG_WAVEFORM_LABELS, songRowSeconds, songTimeline, type Song, type SongInstrument } from './song-model';
 import { auditionRenderJob, SONG_RENDER_CANCELLED, SONG_SAMPLE_RATE, songRenderJob, type SongRenderJob } from './song-render';
 import { PlusSign } from '../../common/icons';
 
@@ -58,6 +63,8 @@ const ENVELOPE_NAMES = Object.keys(ENVELOPE_PRESETS) as EnvelopePreset[];
 function errorMessage(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
+
+const GRID_FIELD_NAMES: Record<TrackerColumn, string> = { note: 'Note', instrument: 'Instrument', effect: 'Effect' };
 
 interface Banner {
   title: string;
@@ -69,7 +76,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const buildTarget = props.buildTarget || props.workshopTarget || 'c64';
   const compilerVersion = props.compilerVersion ?? '';
   const amiga = targetFamily(buildTarget) === 'amiga';
-  const [song, setSong] = useState<Song>(() => loadedProject ?? createDefaultSong());
+  const { value: song, change, replace: replaceSongValue, edits } = useUndoableState<Song>(() => loadedProject ?? createDefaultSong(), props.editHistory, Boolean(props.isOpen));
   const [savedJson, setSavedJson] = useState(() => writeSong(loadedProject ?? createDefaultSong()));
   const [fileName, setFileName] = useState<string | null>(loadedFileName ?? null);
   const [patternId, setPatternId] = useState(() => (loadedProject ?? createDefaultSong()).order[0] ?? 0);
@@ -83,6 +90,9 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const [newDialog, setNewDialog] = useState<{ name: string; error: string } | null>(null);
   const [importOpen, setImportOpen] = useState(false);
   const preview = useWavPreview();
+  const [follow, setFollow] = useState(true);
+  const [playingPlace, setPlayingPlace] = useState<SongPlace | null>(null);
+  const playbackRef = useRef<SongPlayback | null>(null);
   const renderGeneration = useRef(0);
   const cache = useRef<{ text: string; wav: Uint8Array } | null>(null);
   const openInput = useRef<HTMLInputElement>(null);
@@ -98,7 +108,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   const firstLoad = useRef(true);
 
   const replaceSong = (next: Song, file: string | null) => {
-    setSong(next);
+    replaceSongValue(next);
     setSavedJson(writeSong(next));
     setFileName(file);
     setPatternId(next.order[0] ?? next.patterns[0]?.id ?? 0);
@@ -122,6 +132,25 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const pattern = song.patterns.find((item) => item.id === patternId) ?? song.patterns[0];
+  const trackerFormat = useMemo(() => songTrackerFormat(song), [song.instruments]);
+
+  // While the song plays, the row that sounds is read off the player; following it shows its pattern.
+  useEffect(() => {
+    if (preview.playing !== 'song') {
+      setPlayingPlace(null);
+      return;
+    }
+    const timer = setInterval(() => {
+      const seconds = preview.position();
+      const playback = playbackRef.current;
+      const place = seconds === null || !playback ? null : placeAt(playback, seconds, songRowSeconds(playback.song));
+      setPlayingPlace((current) => (current?.patternId === place?.patternId && current?.row === place?.row ? current : place));
+    }, 40);
+    return () => clearInterval(timer);
+  }, [preview.playing, preview.position]);
+  useEffect(() => {
+    if (follow && playingPlace && playingPlace.patternId !== patternId) setPatternId(playingPlace.patternId);
+  }, [follow, playingPlace, patternId]);
   const instrument = song.instruments.find((item) => item.id === instrumentId) ?? song.instruments[0];
   const sample = instrument.sample !== undefined ? song.amigaSamples?.find((item) => item.id === instrument.sample) : undefined;
   const envelope = instrument.envelope ?? ENVELOPE_PRESETS.organ;
@@ -136,7 +165,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     }
   }, [song, viewChoice, buildTarget, compilerVersion]);
 
-  const changeInstrument = (change: Partial<SongInstrument>) => setSong((current) => editInstrument(current, instrument.id, change));
+  const changeInstrument = (fields: Partial<SongInstrument>) => change((current) => editInstrument(current, instrument.id, fields));
 
   /** Mixes a job a batch at a time, giving the window a turn between batches. */
   const mix = async (job: SongRenderJob, rows: number): Promise<Uint8Array | null> => {
@@ -158,25 +187,28 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     }
   };
 
-  const playSong = async () => {
+  const playSong = async (from?: SongPlace) => {
     if (!preview.available) {
       setStatus('Audio preview is not available in this runtime');
       return;
     }
     preview.stop();
-    let wav = cache.current?.text === songText ? cache.current.wav : null;
+    const playback = songFrom(song, from);
+    // Only the whole song is kept for reuse; a start from the cursor is rendered each time.
+    let wav = !from && cache.current?.text === songText ? cache.current.wav : null;
     if (!wav) {
       try {
-        wav = await mix(songRenderJob(song), songTimeline(song).length);
+        wav = await mix(songRenderJob(playback.song), songTimeline(playback.song).length);
       } catch (error) {
         setProgress(null);
         setStatus(`The song could not be rendered — ${errorMessage(error)}`);
         return;
       }
       if (!wav) return;
-      cache.current = { text: songText, wav };
+      if (!from) cache.current = { text: songText, wav };
     }
-    setStatus('Playing the song');
+    playbackRef.current = playback;
+    setStatus(from ? `Playing from row ${from.row.toString(16).toUpperCase().padStart(2, '0')}` : 'Playing the song');
     await playWav('song', wav);
   };
 
@@ -189,9 +221,9 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     preview.stop();
   };
 
-  const audition = async () => {
+  const audition = async (which: SongInstrument = instrument, midi = 60) => {
     if (!preview.available) return setStatus('Audio preview is not available in this runtime');
-    const wav = await mix(auditionRenderJob(song, instrument), 1);
+    const wav = await mix(auditionRenderJob(song, which, SONG_SAMPLE_RATE, midi), 1);
     if (wav) await playWav('audition', wav);
   };
 
@@ -218,7 +250,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
       replaceSong(outcome.song, null);
       setSavedJson('');
     } else if (outcome.kind === 'instrument') {
-      setSong(outcome.song);
+      change(outcome.song);
       setInstrumentId(outcome.instrumentId);
     }
     setBanner(outcome.kind === 'failed' ? outcome.banner : null);
@@ -321,48 +353,6 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     } else setExportState((current) => current && { ...current, busy: false, error: EXPORT_REFUSED });
   };
 
-  const cellInput = (row: number, lane: number) => {
-    const cell = pattern.rows[row][lane];
-    return (
-      <td key={lane} className="song-cell">
-        <input
-          className="text-input"
-          aria-label={`Note row ${row} lane ${lane}`}
-          size={3}
-          defaultValue={cell.note ?? ''}
-          key={`n${pattern.id}-${row}-${lane}-${cell.note}`}
-          onBlur={(event) => {
-            const note = typedSongNote(event.target.value);
-            if (note === undefined) {
-              event.target.value = cell.note ?? '';
-              return;
-            }
-            if (note !== cell.note) setSong((current) => setCell(current, pattern.id, row, lane, { note, instrument: cell.note === null && note !== null ? instrument.id : cell.instrument }));
-          }}
-        />
-        <input
-          className="text-input"
-          aria-label={`Instrument row ${row} lane ${lane}`}
-          size={2}
-          defaultValue={cell.note === null ? '' : String(cell.instrument)}
-          key={`i${pattern.id}-${row}-${lane}-${cell.instrument}-${cell.note === null}`}
-          onBlur={(event) => {
-            const value = Number.parseInt(event.target.value, 10);
-            if (Number.isFinite(value) && value !== cell.instrument) setSong((current) => setCell(current, pattern.id, row, lane, { instrument: value }));
-          }}
-        />
-        <input
-          className="text-input"
-          aria-label={`Effect row ${row} lane ${lane}`}
-          size={3}
-          defaultValue={cell.effect}
-          key={`e${pattern.id}-${row}-${lane}-${cell.effect}`}
-          onBlur={(event) => event.target.value !== cell.effect && setSong((current) => setCell(current, pattern.id, row, lane, { effect: event.target.value }))}
-        />
-      </td>
-    );
-  };
-
   return (
     <section
       className="workshop music-workshop"
@@ -448,6 +438,12 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save song
           </button>
+          <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
+            ↶ Undo
+          </button>
+          <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
+            ↷ Redo
+          </button>
           <button type="button" className="button" onClick={() => setExportState({ name: defaultPlayerName(song), choice: defaultExportChoice(buildTarget), error: null, busy: false })}>
             Export player include
           </button>
@@ -469,11 +465,11 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <h3>Song</h3>
           <label className="field-title">
             Name
-            <input className="text-input" aria-label="Song name" value={song.name} onChange={(event) => setSong({ ...song, name: event.target.value })} />
+            <input className="text-input" aria-label="Song name" value={song.name} onChange={(event) => change({ ...song, name: event.target.value })} />
           </label>
           <label className="field-title">
             Author
-            <input className="text-input" aria-label="Author" value={song.author} onChange={(event) => setSong({ ...song, author: event.target.value })} />
+            <input className="text-input" aria-label="Author" value={song.author} onChange={(event) => change({ ...song, author: event.target.value })} />
           </label>
           <div className="sound-fields">
             {(
@@ -494,13 +490,13 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                   value={song[key]}
                   onChange={(event) => {
                     const value = Number(event.target.value);
-                    if (event.target.value !== '' && Number.isFinite(value)) setSong({ ...song, [key]: Math.min(max, Math.max(min, Math.round(value))) });
+                    if (event.target.value !== '' && Number.isFinite(value)) change({ ...song, [key]: Math.min(max, Math.max(min, Math.round(value))) });
                   }}
                 />
               </label>
             ))}
             <label className="field-title">
-              <input type="checkbox" checked={song.loop} onChange={(event) => setSong({ ...song, loop: event.target.checked })} /> Loop
+              <input type="checkbox" checked={song.loop} onChange={(event) => change({ ...song, loop: event.target.checked })} /> Loop
             </label>
           </div>
           <h3>Order</h3>
@@ -514,14 +510,14 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <div className="workshop-tools">
             <button type="button" className="button" onClick={() => {
               const added = addPattern(song, pattern.rows.length);
-              setSong(added.song);
+              change(added.song);
               setPatternId(added.id);
             }}>
               <PlusSign /> Pattern
             </button>
             <button type="button" className="button" onClick={() => {
               const copy = duplicatePattern(song, pattern.id);
-              setSong(copy.song);
+              change(copy.song);
               setPatternId(copy.id);
             }}>
               Duplicate
@@ -533,14 +529,14 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
               <input
                 type="checkbox"
                 checked={track.enabled}
-                onChange={(event) => setSong({ ...song, tracks: song.tracks.map((item, at) => (at === lane ? { ...item, enabled: event.target.checked } : item)) as Song['tracks'] })}
+                onChange={(event) => change({ ...song, tracks: song.tracks.map((item, at) => (at === lane ? { ...item, enabled: event.target.checked } : item)) as Song['tracks'] })}
               />{' '}
               {track.name}{' '}
               <select
                 className="text-input"
                 aria-label={`Channel of lane ${lane}`}
                 value={laneChannel(song, lane)}
-                onChange={(event) => setSong(setLaneChannel(song, lane, Number(event.target.value)))}
+                onChange={(event) => change(setLaneChannel(song, lane, Number(event.target.value)))}
               >
                 {Array.from({ length: LANES }, (_, channel) => (
                   <option key={channel} value={channel}>
@@ -566,28 +562,30 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
               {progress ?? (preview.playing === 'song' ? 'Playing the song' : preview.playing === 'audition' ? 'Auditioning' : '')}
             </span>
           </div>
-          <div className="song-grid" style={{ overflow: 'auto', maxHeight: '60vh' }}>
-            <table>
-              <thead>
-                <tr>
-                  <th>Row</th>
-                  {Array.from({ length: LANES }, (_, lane) => (
-                    <th key={lane}>
-                      {song.tracks[lane].name} <span className="muted">NOTE · INST · FX</span>
-                    </th>
-                  ))}
-                </tr>
-              </thead>
-              <tbody>
-                {pattern.rows.map((_, row) => (
-                  <tr key={row}>
-                    <td className="muted">{row.toString(16).toUpperCase().padStart(2, '0')}</td>
-                    {Array.from({ length: LANES }, (__, lane) => cellInput(row, lane))}
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
+          <TrackerGrid
+            label={`${pattern.name} rows`}
+            rows={pattern.rows}
+            channelNames={song.tracks.map((track) => track.name)}
+            channelMuted={song.tracks.map((track) => !track.enabled)}
+            format={trackerFormat}
+            clipboardKey="music"
+            instrument={instrument.id}
+            playingRow={playingPlace && playingPlace.patternId === pattern.id ? playingPlace.row : null}
+            rowsPerBeat={song.rowsPerBeat}
+            hideIdleInstrument
+            fieldLabel={(row, lane, column) => `${GRID_FIELD_NAMES[column]} row ${row} lane ${lane}`}
+            history={edits.history}
+            onEdit={(rows) => change((current) => setPatternRows(current, pattern.id, rows))}
+            onMessage={setStatus}
+            onAudition={(midi, id) => void audition(song.instruments.find((item) => item.id === id) ?? instrument, midi)}
+            onPlayFrom={(row) => void playSong({ patternId: pattern.id, row })}
+            follow={follow}
+            onFollowChange={setFollow}
+          />
+          <details className="tracker-keys">
+            <summary>Keys</summary>
+            <TrackerKeysHelp />
+          </details>
           <p className="workshop-status" role="status" data-testid="music-status">
             {status}
           </p>
@@ -604,7 +602,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <div className="workshop-tools">
             <button type="button" className="button" onClick={() => {
               const added = addInstrument(song);
-              setSong(added.song);
+              change(added.song);
               setInstrumentId(added.id);
             }}>
               <PlusSign /> Instrument
@@ -684,7 +682,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
             <>
               <h3>Paula</h3>
               <div className="workshop-tools">
-                <button type="button" className={`button${sample ? '' : ' is-active'}`} onClick={() => setSong(chipSquareFor(song, instrument.id))}>
+                <button type="button" className={`button${sample ? '' : ' is-active'}`} onClick={() => change(chipSquareFor(song, instrument.id))}>
                   Chip square
                 </button>
                 {(song.amigaSamples ?? []).map((item) => (
@@ -692,14 +690,14 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                     {item.name}
                   </button>
                 ))}
-                <button type="button" className="button" onClick={() => setSong(designWaveformFor(song, instrument.id))}>
+                <button type="button" className="button" onClick={() => change(designWaveformFor(song, instrument.id))}>
                   <PlusSign /> New waveform
                 </button>
               </div>
               {sample?.designed && (
                 <div className="workshop-tools">
                   {HARMONIC_SHAPES.map((shape) => (
-                    <button key={shape} type="button" className="button" onClick={() => setSong(reshapeWaveform(song, sample.id, shapeHarmonics(shape)))}>
+                    <button key={shape} type="button" className="button" onClick={() => change(reshapeWaveform(song, sample.id, shapeHarmonics(shape)))}>
                       {shape}
                     </button>
                   ))}
@@ -711,7 +709,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                     type="checkbox"
                     checked={sample.loopLengthBytes > 2}
                     onChange={(event) =>
-                      setSong({
+                      change({
                         ...song,
                         amigaSamples: song.amigaSamples!.map((item) =>
                           item.id === sample.id ? { ...item, loopStartBytes: 0, loopLengthBytes: event.target.checked ? item.lengthBytes - (item.lengthBytes % 2) : 0 } : item,
@@ -727,7 +725,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                 <select
                   className="text-input"
                   value={ENVELOPE_NAMES.find((name) => JSON.stringify(ENVELOPE_PRESETS[name]) === JSON.stringify(instrument.envelope)) ?? (instrument.envelope ? 'custom' : 'none')}
-                  onChange={(event) => setSong(setEnvelopePreset(song, instrument.id, event.target.value === 'none' ? null : (event.target.value as EnvelopePreset)))}
+                  onChange={(event) => change(setEnvelopePreset(song, instrument.id, event.target.value === 'none' ? null : (event.target.value as EnvelopePreset)))}
                 >
                   <option value="none">None</option>
                   {instrument.envelope && !ENVELOPE_NAMES.some((name) => JSON.stringify(ENVELOPE_PRESETS[name]) === JSON.stringify(instrument.envelope)) && <option value="custom">Custom</option>}
@@ -750,7 +748,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                         min={0}
                         max={field === 'level' ? 64 : 255}
                         value={(field === 'level' ? envelope.levels : envelope.rates)[segment]}
-                        onChange={(event) => event.target.value !== '' && setSong(editEnvelope(song, instrument.id, field, Number(event.target.value), segment))}
+                        onChange={(event) => event.target.value !== '' && change(editEnvelope(song, instrument.id, field, Number(event.target.value), segment))}
                       />
                     </label>
                   ))}
@@ -762,7 +760,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
                   className="text-input"
                   aria-label="Envelope sustain"
                   value={envelope.sustain}
-                  onChange={(event) => setSong(editEnvelope(song, instrument.id, 'sustain', Number(event.target.value)))}
+                  onChange={(event) => change(editEnvelope(song, instrument.id, 'sustain', Number(event.target.value)))}
                 >
                   <option value={-1}>None</option>
                   {Array.from({ length: 4 }, (_, segment) => (

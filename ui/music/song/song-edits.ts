@@ -140,3 +140,8 @@ export function chipSquareFor(song: Song, instrumentId: number): Song {
   delete next.sample;
   return { ...song, instruments: song.instruments.map((item) => (item.id === instrumentId ? next : item)) };
 }
+
+/** The song with one pattern's rows replaced, as the tracker grid hands them over. */
+export function setPatternRows(song: Song, patternId: number, rows: readonly (readonly SongCell[])[]): Song {
+  return { ...song, patterns: song.patterns.map((pattern) => (pattern.id === patternId ? { ...pattern, rows: rows as typeof pattern.rows } : pattern)) };
+}

@@ -208,10 +208,10 @@ export function songRenderJob(song: Song, rate = SONG_SAMPLE_RATE): SongRenderJo
   return new SongRenderJob(songNotes(song), rows * songRowSeconds(song) + SONG_TAIL_SECONDS, rate);
 }
 
-/** The job for auditioning an instrument: C-4 held for max(0.32 s, a row), then its release. */
-export function auditionRenderJob(song: Song, instrument: SongInstrument, rate = SONG_SAMPLE_RATE): SongRenderJob {
+/** The job for auditioning an instrument: a note (C-4 unless given) held for max(0.32 s, a row), then its release. */
+export function auditionRenderJob(song: Song, instrument: SongInstrument, rate = SONG_SAMPLE_RATE, midi = 60): SongRenderJob {
   const rowSeconds = Math.max(0.32, songRowSeconds(song));
-  const note: SongNote = { start: 0, rowSeconds, midi: 60, level: Math.round(instrument.sustain * 64) / 64, instrument, sample: instrumentSample(song, instrument) };
+  const note: SongNote = { start: 0, rowSeconds, midi, level: Math.round(instrument.sustain * 64) / 64, instrument, sample: instrumentSample(song, instrument) };
   let seconds = rowSeconds + Math.max(0.08, instrument.release) + 0.04;
   if (instrument.envelope && !isFlatEnvelope(instrument.envelope)) seconds = Math.max(seconds, envelopeLengthTicks(instrument.envelope) * ENVELOPE_TICK_SECONDS + 0.05);
   return new SongRenderJob([note], seconds, rate);
