@@ -153,13 +153,13 @@ test('a format-1 MIDI file dropped on either music workshop becomes a new, unsav
   const before = diskState();
   await openToolsEntry(app, 'SID Music Workshop (Commodore 64)');
   await app.browser.$(SID).waitForDisplayed({ timeout: 15_000 });
-  await dropOn(`${SID} .sid-grid`, join(app.dirs.root, 'tune.mid'), 'Drop to import a tune');
+  await dropOn(`${SID} .tracker-grid`, join(app.dirs.root, 'tune.mid'), 'Drop to import a tune');
   const sidStatus = await waitForStatus('sid-status', 'Converted tune.mid into a new tune: ');
   assert.match(sidStatus, /Save will ask for a file name/);
 
   await openToolsEntry(app, 'Music Workshop');
   await app.browser.$(MUSIC).waitForDisplayed({ timeout: 15_000 });
-  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'tune.mid'), 'Drop to import music');
+  await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'tune.mid'), 'Drop to import music');
   assert.equal(await waitForStatus('music-status', 'Converted tune.mid'), 'Converted tune.mid into a new 1-pattern song. Save will ask for a file name');
   // Four quarter notes, four rows apart, the lowest a single note below 60 going to lane 1.
   const notes = [];
@@ -171,7 +171,7 @@ test('a format-1 MIDI file dropped on either music workshop becomes a new, unsav
 test('a module and a recording dropped on the Music Workshop are converted and reported, and only Save writes', async () => {
   const before = diskState();
   const questionsBefore = await app.browser.execute(() => window.__questions.length);
-  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'drop-test.mod'), 'Drop to import music');
+  await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'drop-test.mod'), 'Drop to import music');
   const report = await waitForStatus('music-status', 'Imported drop-test.mod: ');
   assert.equal(
     report,
@@ -185,7 +185,7 @@ test('a module and a recording dropped on the Music Workshop are converted and r
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Drop Test');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 4 lane 0"]`).getValue(), 'C-4');
 
-  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'hit.wav'), 'Drop to import music');
+  await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'hit.wav'), 'Drop to import music');
   assert.equal(
     await waitForStatus('music-status', 'Imported hit: '),
     'Imported hit: 800 bytes, 0.10 s at 8000 Hz, one shot. It plays at its recorded speed on middle C (period 443) and transposes from there; notes above A#-5 would need a period Paula cannot fetch.',
@@ -246,7 +246,7 @@ test('a module dropped on the project tree is imported into the project and hand
 
 test('a FamiTracker module dropped on the Music Workshop becomes a new song; a cut one changes nothing', async () => {
   const before = diskState();
-  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'castle.ftm'), 'Drop to import music');
+  await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'castle.ftm'), 'Drop to import music');
   assert.equal(
     await waitForStatus('music-status', 'Converted castle.ftm'),
     'Converted castle.ftm into a new 1-pattern song · The FamiTracker DPCM channel was ignored because Music Workshop currently has four portable lanes.',
@@ -256,7 +256,7 @@ test('a FamiTracker module dropped on the Music Workshop becomes a new song; a c
   for (const [row, lane] of [[0, 0], [0, 1], [4, 0]]) cells.push(await app.browser.$(`${MUSIC} input[aria-label="Note row ${row} lane ${lane}"]`).getValue());
   assert.deepEqual(cells, ['C-4', 'C-2', 'OFF']);
 
-  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'cut.ftm'), 'Drop to import music');
+  await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'cut.ftm'), 'Drop to import music');
   assert.equal(
     await waitForStatus('music-status', 'Could not convert FamiTracker module: '),
     "Could not convert FamiTracker module: The FamiTracker module's PATTERNS block claims to be larger than the file.",

@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { openProjectFolder, openToolsEntry, writeProject, typeGridText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -44,11 +44,7 @@ test('a CoCo song exports the single-voice player, which opens with its music he
   await openToolsEntry(app, 'Music Workshop');
   const workshop = '[data-testid="workshop-music"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
-  const type = async (label, text) => {
-    const field = await app.browser.$(`${workshop} input[aria-label="${label}"]`);
-    await field.setValue(text);
-    await app.browser.keys('Tab');
-  };
+  const type = async (label, text) => typeGridText(app, await app.browser.$(`${workshop} input[aria-label="${label}"]`), text);
   await type('Note row 0 lane 0', 'C-4');
   await type('Note row 0 lane 1', 'E-4');
   await type('Note row 4 lane 1', 'G-4');
@@ -92,9 +88,7 @@ test('an Atari 7800 project exports the two-voice TIA player by default', async 
     ['Note row 0 lane 0', 'C-4'],
     ['Note row 0 lane 2', 'G-4'],
   ]) {
-    const field = await app.browser.$(`${workshop} input[aria-label="${label}"]`);
-    await field.setValue(note);
-    await app.browser.keys('Tab');
+    await typeGridText(app, await app.browser.$(`${workshop} input[aria-label="${label}"]`), note);
   }
   await waitFor(async () => (await textOf('music-generated')).includes("' 1 note(s) were dropped where a row asked one voice for two."), {
     message: 'the TIA player in the generated view',

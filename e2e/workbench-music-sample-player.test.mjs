@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { openProjectFolder, openToolsEntry, writeProject, typeGridText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -53,11 +53,7 @@ test('a designed waveform and a few notes export as the sample player with its b
   const square = await app.browser.$(workshop).$('button=square');
   await square.waitForClickable({ timeout: 10_000 });
   await square.click();
-  const type = async (label, text) => {
-    const field = await app.browser.$(`${workshop} input[aria-label="${label}"]`);
-    await field.setValue(text);
-    await app.browser.keys('Tab');
-  };
+  const type = async (label, text) => typeGridText(app, await app.browser.$(`${workshop} input[aria-label="${label}"]`), text);
   await type('Note row 0 lane 0', 'c-4');
   await type('Note row 4 lane 0', 'G-4');
   await type('Note row 8 lane 0', 'off');

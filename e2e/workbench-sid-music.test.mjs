@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { replaceFieldText } from './workshop-steps.mjs';
+import { replaceFieldText, typeGridText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -73,10 +73,7 @@ async function openWorkshopFromTools() {
 }
 
 async function typeNote(row, text) {
-  const field = await app.browser.$(`${WORKSHOP} input[aria-label="Row ${row} voice 1 note"]`);
-  await field.click();
-  await field.setValue(text);
-  await app.browser.keys('Enter');
+  await typeGridText(app, await app.browser.$(`${WORKSHOP} input[aria-label="Row ${row} voice 1 note"]`), text);
 }
 
 function includeOpenWithHeader(name, header) {
@@ -183,7 +180,7 @@ test('a dropped .sid file is converted, and its exact player exports twice', asy
   writeFileSync(sidPath, scalePsid());
   await openWorkshopFromTools();
   const place = await app.browser.execute((selector) => {
-    const rect = document.querySelector(`${selector} .sid-grid`).getBoundingClientRect();
+    const rect = document.querySelector(`${selector} .tracker-grid`).getBoundingClientRect();
     return { x: Math.round(rect.left + rect.width / 2), y: Math.round(rect.top + 40) };
   }, WORKSHOP);
   await app.injectDrag('enter', [sidPath], place.x, place.y);

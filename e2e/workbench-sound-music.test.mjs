@@ -7,7 +7,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { openProjectFolder, openToolsEntry, writeProject, typeGridText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -111,11 +111,7 @@ test('a song written in two lanes plays, saves, reopens unchanged and exports a 
   await openToolsEntry(app, 'Music Workshop');
   const workshop = '[data-testid="workshop-music"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
-  const type = async (label, text) => {
-    const field = await app.browser.$(`${workshop} input[aria-label="${label}"]`);
-    await field.setValue(text);
-    await app.browser.keys('Tab');
-  };
+  const type = async (label, text) => typeGridText(app, await app.browser.$(`${workshop} input[aria-label="${label}"]`), text);
   await type('Note row 0 lane 0', 'c-4');
   await type('Note row 4 lane 0', 'E-4');
   await type('Note row 0 lane 1', 'C-3');

@@ -60,3 +60,14 @@ export async function replaceFieldText(app, field, value) {
   await field.addValue(value);
   await waitFor(async () => (await field.getValue()) === value, { message: `the field to read ${value}` });
 }
+
+// A tracker grid field takes typed text the way a user types a name into it: Enter opens
+// the field, the text is typed, Enter commits it (the piano keys enter notes otherwise).
+export async function typeGridText(app, field, text) {
+  await field.click();
+  await app.browser.keys(['Enter']);
+  await waitFor(async () => (await field.getAttribute('readonly')) === null, { message: 'the grid field open for typing' });
+  await field.setValue(text);
+  await app.browser.keys(['Enter']);
+  await waitFor(async () => (await field.getAttribute('readonly')) !== null, { message: 'the grid field committed' });
+}
