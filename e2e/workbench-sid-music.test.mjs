@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { replaceFieldText, typeGridText } from './workshop-steps.mjs';
+import { pressKeysSlowly, reopenFromTree, replaceFieldText, typeGridText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -275,4 +275,45 @@ test('a tune whose order plays no enabled pattern is refused at export with the 
   assert.equal(await alert.getText(), 'Add an enabled pattern with rows before exporting.');
   assert.equal(existsSync(join(folder, 'src', name)), false, `${name} is not written`);
   await clickButton('Cancel', '[role="dialog"]');
+});
+
+test('a melody played on the keyboard into a new tune, its last note undone, is saved and reopened as played', async () => {
+  await openWorkshopFromTools();
+  await clickButton('New tune', WORKSHOP);
+  await replaceFieldText(app, await app.browser.$('[role="dialog"][aria-label="New SID tune"] input'), 'melody');
+  await clickButton('Create tune', '[role="dialog"]');
+  const tunePath = join(folder, 'music', 'melody.c64music.json');
+  await waitFor(() => existsSync(tunePath), { message: 'the new tune on disk' });
+
+  const cell = (row) => app.browser.$(`${WORKSHOP} input[aria-label="Row ${row} voice 1 note"]`);
+  await (await cell('00')).click();
+  // Numpad * lifts the octave to 5; Z X C V: C-5 D-5 E-5 F-5, one row apart.
+  await pressKeysSlowly(app, ['\uE024', 'z', 'x', 'c', 'v']);
+  await waitFor(async () => (await (await cell('03')).getValue()) === 'F-5', { message: 'the fourth note entered' });
+  assert.equal(await app.browser.$(`${WORKSHOP} input[aria-label="Octave"]`).getValue(), '5');
+  await clickButton('↶ Undo', WORKSHOP);
+  await waitFor(async () => (await (await cell('03')).getValue()) === '', { message: 'the last note undone' });
+  await app.screenshot(join(app.dirs.root, 'sid-keyboard-melody.png'));
+
+  await clickButton('Save tune', WORKSHOP);
+  await waitFor(() => JSON.parse(readFileSync(tunePath, 'utf8')).patterns[0].rows[0][0].note === 'C-5', { message: 'the melody saved' });
+  const saved = JSON.parse(readFileSync(tunePath, 'utf8')).patterns[0].rows;
+  assert.deepEqual(saved.slice(0, 4).map((row) => row[0].note), ['C-5', 'D-5', 'E-5', null]);
+  // Undo reaches past the save: the second note goes too.
+  await (await cell('01')).click();
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await waitFor(async () => (await (await cell('02')).getValue()) === '', { message: 'undo after the save' });
+  await app.browser.keys(['Control', 'y']);
+  await app.browser.keys(['Control']);
+  await waitFor(async () => (await (await cell('02')).getValue()) === 'E-5', { message: 'redo after the save' });
+
+  await clickButton('Back to code', WORKSHOP);
+  await app.browser.$(WORKSHOP).waitForDisplayed({ reverse: true, timeout: 10_000 });
+  await reopenFromTree(app, 'MUSIC', 'melody.c64music.json');
+  await app.browser.$(WORKSHOP).waitForDisplayed({ timeout: 10_000 });
+  await waitFor(async () => (await (await cell('02')).getValue()) === 'E-5', { message: 'the melody reopened' });
+  const shown = [];
+  for (const row of ['00', '01', '02', '03']) shown.push(await (await cell(row)).getValue());
+  assert.deepEqual(shown, ['C-5', 'D-5', 'E-5', '']);
 });

@@ -7,7 +7,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject, typeGridText } from './workshop-steps.mjs';
+import { openProjectFolder, openToolsEntry, pressKeysSlowly, reopenFromTree, replaceFieldText, typeGridText, writeProject } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -162,4 +162,39 @@ test('a song written in two lanes plays, saves, reopens unchanged and exports a 
   assert.match(include, /CONST MUSIC_EVENT_COUNT AS U16 = 4\n/);
   assert.match(include, /CONST MUSIC_EVENT_NOTES\(3\) AS U8 =\n {4}NOTE_C4, NOTE_C3, NOTE_E4, NOTE_G2\n/);
   await waitFor(() => activeDocumentShows('new-song-player.cbi', 'MUSIC_INIT'), { message: 'the player open in the editor' });
+});
+
+test('a melody played on the keyboard into the Music Workshop, its last note undone, is saved and reopened as played', async () => {
+  await openToolsEntry(app, 'Music Workshop');
+  const workshop = '[data-testid="workshop-music"]';
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  await clickButton('New song', workshop);
+  await replaceFieldText(app, await app.browser.$('[role="dialog"][aria-label="New song"] input'), 'melody.glimbymusic.json');
+  await clickButton('Create song', '[role="dialog"]');
+  const songPath = join(folder, 'music', 'melody.glimbymusic.json');
+  await waitFor(() => existsSync(songPath), { message: 'the new song on disk' });
+
+  const cell = (row) => app.browser.$(`${workshop} input[aria-label="Note row ${row} lane 0"]`);
+  await (await cell(0)).click();
+  // Z C B Q: C-4, E-4, G-4 and the upper row's C-5, each moving the cursor one row down.
+  await pressKeysSlowly(app, ['z', 'c', 'b', 'q']);
+  await waitFor(async () => (await (await cell(3)).getValue()) === 'C-5', { message: 'the fourth note entered' });
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await waitFor(async () => (await (await cell(3)).getValue()) === '', { message: 'the last note undone' });
+  await app.screenshot(join(app.dirs.root, 'music-keyboard-melody.png'));
+
+  await clickButton('Save song', workshop);
+  await waitFor(() => JSON.parse(readFileSync(songPath, 'utf8')).patterns[0].rows[0][0].note === 'C-4', { message: 'the melody saved' });
+  const saved = JSON.parse(readFileSync(songPath, 'utf8')).patterns[0].rows;
+  assert.deepEqual(saved.slice(0, 4).map((row) => row[0].note), ['C-4', 'E-4', 'G-4', null]);
+
+  await clickButton('Back to code', workshop);
+  await app.browser.$(workshop).waitForDisplayed({ reverse: true, timeout: 10_000 });
+  await reopenFromTree(app, 'MUSIC', 'melody.glimbymusic.json');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 10_000 });
+  await waitFor(async () => (await (await cell(2)).getValue()) === 'G-4', { message: 'the melody reopened' });
+  const shown = [];
+  for (const row of [0, 1, 2, 3]) shown.push(await (await cell(row)).getValue());
+  assert.deepEqual(shown, ['C-4', 'E-4', 'G-4', '']);
 });

@@ -71,3 +71,21 @@ export async function typeGridText(app, field, text) {
   await app.browser.keys(['Enter']);
   await waitFor(async () => (await field.getAttribute('readonly')) !== null, { message: 'the grid field committed' });
 }
+
+// Keys pressed one at a time at a person's pace (about 60 ms apart), as a musician plays them.
+export async function pressKeysSlowly(app, keys) {
+  for (const key of keys) {
+    await app.browser.keys(key);
+    await new Promise((done) => setTimeout(done, 60));
+  }
+}
+
+// Opens an asset again from the project tree, as a user does: its folder, then a double click on its row.
+export async function reopenFromTree(app, folderLabel, fileName) {
+  const folder = await app.browser.$(`//*[@data-testid="project-tree"]//button[contains(@class,"tree-folder")][contains(., "${folderLabel}")]`);
+  await folder.waitForDisplayed({ timeout: 10_000 });
+  if ((await folder.getAttribute('aria-expanded')) !== 'true') await folder.click();
+  const row = await app.browser.$(`//*[@data-testid="project-tree"]//*[@role="treeitem"][contains(., "${fileName}")]`);
+  await row.waitForDisplayed({ timeout: 10_000 });
+  await row.doubleClick();
+}
