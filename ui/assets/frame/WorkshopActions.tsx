@@ -2,6 +2,7 @@
 // labels, then Undo, Redo and Back to code, and the hidden file picker behind Open.
 import { useRef } from 'react';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import { UndoRedoButtons } from '../../common/UndoRedoButtons';
 import type { WorkshopEditHistory } from '../../common/use-edit-history';
 
 export interface WorkshopActionLabels {
@@ -42,12 +43,7 @@ export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFil
         <button type="button" className="button" onClick={onExport}>
           {labels.export}
         </button>
-        <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
-          ↶ Undo
-        </button>
-        <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
-          ↷ Redo
-        </button>
+        <UndoRedoButtons edits={edits} />
         <button type="button" className="button primary" onClick={onClose}>
           Back to code
         </button>

@@ -3,6 +3,7 @@
 // it opens; the rules live in the pure sfx-* modules beside it.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useUndoableState } from '../../common/use-undoable-state';
+import { UndoRedoButtons } from '../../common/UndoRedoButtons';
 import { ExportIncludeDialog, useExistingIncludes } from '../../common/ExportIncludeDialog';
 import { downloadText } from '../../common/download';
 import { includeNameRuleB } from '../../assets/frame/include-names';
@@ -279,12 +280,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save sound
           </button>
-          <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
-            ↷ Redo
-          </button>
+          <UndoRedoButtons edits={edits} />
           <button type="button" className="button" onClick={() => void openExport()}>
             Export SFX player
           </button>

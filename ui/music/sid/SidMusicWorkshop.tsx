@@ -53,6 +53,7 @@ import { sidTrackerFormat } from './sid-tracker-format';
 import { rowSeconds } from './sid-timing';
 import { noteName } from './sid-vocabulary';
 import { useUndoableState } from '../../common/use-undoable-state';
+import { UndoRedoButtons } from '../../common/UndoRedoButtons';
 
 interface CellPlace {
   row: number;
@@ -379,12 +380,7 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save tune
           </button>
-          <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
-            ↷ Redo
-          </button>
+          <UndoRedoButtons edits={edits} />
           <button type="button" className="button" onClick={() => setSideTab('guide')}>
             Read guide
           </button>

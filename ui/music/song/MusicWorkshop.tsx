@@ -53,6 +53,7 @@ import { TrackerGrid } from '../tracker/TrackerGrid';
 import { TrackerKeysHelp } from '../tracker/TrackerKeysHelp';
 import type { TrackerColumn } from '../tracker/tracker-keys';
 import { useUndoableState } from '../../common/use-undoable-state';
+import { UndoRedoButtons } from '../../common/UndoRedoButtons';
 import { createDefaultSong, LANES, laneChannel, SONG_WAVEFORMS, SONG_WAVEFORM_LABELS, songRowSeconds, songTimeline, type Song, type SongInstrument } from './song-model';
 import { auditionRenderJob, SONG_RENDER_CANCELLED, SONG_SAMPLE_RATE, songRenderJob, type SongRenderJob } from './song-render';
 import { PlusSign } from '../../common/icons';
@@ -438,12 +439,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save song
           </button>
-          <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
-            ↶ Undo
-          </button>
-          <button type="button" className="button" disabled={!edits.canRedo} onClick={() => edits.history.redo()}>
-            ↷ Redo
-          </button>
+          <UndoRedoButtons edits={edits} />
           <button type="button" className="button" onClick={() => setExportState({ name: defaultPlayerName(song), choice: defaultExportChoice(buildTarget), error: null, busy: false })}>
             Export player include
           </button>

@@ -79,6 +79,23 @@ function fieldText(cell: TrackerCell, column: TrackerColumn, hideIdleInstrument:
   return cell.effect;
 }
 
+function BarNumber({ label, value, max, onValue }: { label: string; value: number; max: number; onValue(value: number): void }) {
+  return (
+    <label>
+      {label}
+      <input
+        className="text-input"
+        type="number"
+        aria-label={label}
+        min={0}
+        max={max}
+        value={value}
+        onChange={(event) => onValue(Math.min(max, Math.max(0, Math.round(Number(event.target.value) || 0))))}
+      />
+    </label>
+  );
+}
+
 export function TrackerGrid<C extends TrackerCell>(props: TrackerGridProps<C>) {
   const { rows, format, channelNames, history, follow } = props;
   const channels = channelNames.length;
@@ -274,30 +291,8 @@ export function TrackerGrid<C extends TrackerCell>(props: TrackerGridProps<C>) {
   return (
     <div className="tracker">
       <div className="tracker-bar" aria-label="Keyboard entry">
-        <label>
-          Octave
-          <input
-            className="text-input"
-            type="number"
-            aria-label="Octave"
-            min={0}
-            max={8}
-            value={octave}
-            onChange={(event) => setOctave(Math.min(8, Math.max(0, Math.round(Number(event.target.value) || 0))))}
-          />
-        </label>
-        <label>
-          Edit step
-          <input
-            className="text-input"
-            type="number"
-            aria-label="Edit step"
-            min={0}
-            max={16}
-            value={editStep}
-            onChange={(event) => setEditStep(Math.min(16, Math.max(0, Math.round(Number(event.target.value) || 0))))}
-          />
-        </label>
+        <BarNumber label="Octave" value={octave} max={8} onValue={setOctave} />
+        <BarNumber label="Edit step" value={editStep} max={16} onValue={setEditStep} />
         <label>
           <input type="checkbox" checked={follow} onChange={(event) => props.onFollowChange(event.target.checked)} /> Follow playback
         </label>
