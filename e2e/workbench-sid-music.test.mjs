@@ -307,6 +307,16 @@ test('a melody played on the keyboard into a new tune, its last note undone, is 
   await app.browser.keys(['Control', 'y']);
   await app.browser.keys(['Control']);
   await waitFor(async () => (await (await cell('02')).getValue()) === 'E-5', { message: 'redo after the save' });
+  // F7 plays the pattern from the cursor's row: the transport never shows row 00.
+  await (await cell('02')).click();
+  await app.browser.keys(['F7']);
+  const playing = await waitFor(async () => {
+    const text = await transportText();
+    return /^Pattern 00 · row [0-9A-F]{2}$/.test(text) && text;
+  }, { message: 'the pattern playing from the cursor', timeout: 20_000 });
+  assert.notEqual(playing, 'Pattern 00 · row 00');
+  assert.notEqual(playing, 'Pattern 00 · row 01');
+  await clickButton('■ Stop', WORKSHOP);
 
   await clickButton('Back to code', WORKSHOP);
   await app.browser.$(WORKSHOP).waitForDisplayed({ reverse: true, timeout: 10_000 });

@@ -183,6 +183,13 @@ test('a melody played on the keyboard into the Music Workshop, its last note und
   await app.browser.keys(['Control']);
   await waitFor(async () => (await (await cell(3)).getValue()) === '', { message: 'the last note undone' });
   await app.screenshot(join(app.dirs.root, 'music-keyboard-melody.png'));
+  // While the song plays, the grid marks the row that sounds.
+  await clickButton('Play song', workshop);
+  await waitFor(() => app.browser.execute((scope) => document.querySelector(`${scope} .tracker-row.is-playing`) !== null, workshop), {
+    message: 'the playing row marked',
+    timeout: 20_000,
+  });
+  await clickButton('Stop', workshop);
 
   await clickButton('Save song', workshop);
   await waitFor(() => JSON.parse(readFileSync(songPath, 'utf8')).patterns[0].rows[0][0].note === 'C-4', { message: 'the melody saved' });
