@@ -71,6 +71,17 @@ test('a starter sound plays to its end, is saved and exported as an SFX player t
   await waitFor(() => outputIncludes('Saved sound asset sound/shot.nessound.json'), { message: 'the save reported' });
   assert.deepEqual(JSON.parse(readFileSync(join(folder, 'Zapper.glimby'), 'utf8')).assets.sounds, ['sound/shot.nessound.json']);
 
+  // Another starter is one edit: Undo takes the saved sound back, Redo the new starter.
+  const sequence = await textOf('sound-sequence');
+  await clickButton('Alien explosion', editor);
+  await waitFor(async () => (await textOf('sound-sequence')) !== sequence, { message: 'the other starter applied' });
+  await clickButton('↶ Undo', editor);
+  await waitFor(async () => (await textOf('sound-sequence')) === sequence, { message: 'the starter undone' });
+  await clickButton('↷ Redo', editor);
+  await waitFor(async () => (await textOf('sound-sequence')) !== sequence, { message: 'the starter redone' });
+  await clickButton('↶ Undo', editor);
+  await waitFor(async () => (await textOf('sound-sequence')) === sequence, { message: 'undone again' });
+
   await clickButton('Export SFX player', editor);
   await app.browser.$('.asset-dialog input[type="checkbox"]').waitForExist({ timeout: 10_000 });
   await clickButton('Export .cbi', '.asset-dialog');

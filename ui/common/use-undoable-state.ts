@@ -5,9 +5,13 @@ import { useRef, useState } from 'react';
 import type { EditHistory } from './edit-history';
 import { useWorkshopEditHistory, type WorkshopEditHistory } from './use-edit-history';
 
+/** Typing into one field within this long is one undo step, not one a key. */
+const MERGE_MS = 1500;
+
 export interface UndoableState<T> {
   value: T;
-  change(next: T | ((current: T) => T)): void;
+  /** mergeKey: changes of one text field in a row (a name typed key by key) make one step. */
+  change(next: T | ((current: T) => T), mergeKey?: string): void;
   replace(next: T): void;
   /** Sets the value without an undo step, for state that is no edit (which step is chosen). */
   setQuietly(next: T | ((current: T) => T)): void;
@@ -18,6 +22,7 @@ export function useUndoableState<T>(initial: () => T, given: EditHistory | undef
   const [value, setValue] = useState<T>(initial);
   const latest = useRef(value);
   latest.current = value;
+  const lastMerge = useRef<{ key: string; at: number } | null>(null);
   const put = (next: T) => {
     latest.current = next;
     setValue(next);
@@ -27,14 +32,18 @@ export function useUndoableState<T>(initial: () => T, given: EditHistory | undef
   return {
     value,
     edits,
-    change(next) {
+    change(next, mergeKey) {
       const before = latest.current;
       const after = resolve(next);
       if (after === before) return;
-      edits.history.record(before);
+      const now = Date.now();
+      const merging = mergeKey !== undefined && lastMerge.current?.key === mergeKey && now - lastMerge.current.at < MERGE_MS && edits.canUndo;
+      if (!merging) edits.history.record(before);
+      lastMerge.current = mergeKey === undefined ? null : { key: mergeKey, at: now };
       put(after);
     },
     replace(next) {
+      lastMerge.current = null;
       put(next);
       edits.history.clear();
     },

@@ -376,7 +376,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
           </p>
           <label className="field-title">
             Sound name
-            <input className="text-input" aria-label="Sound name" value={sound.name} onChange={(event) => change(editSound(sound, { name: event.target.value }))} />
+            <input className="text-input" aria-label="Sound name" value={sound.name} onChange={(event) => change(editSound(sound, { name: event.target.value }), 'name')} />
           </label>
           <h3>Step {index + 1}</h3>
           <div className="sound-fields">

@@ -461,11 +461,11 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
           <h3>Song</h3>
           <label className="field-title">
             Name
-            <input className="text-input" aria-label="Song name" value={song.name} onChange={(event) => change({ ...song, name: event.target.value })} />
+            <input className="text-input" aria-label="Song name" value={song.name} onChange={(event) => change({ ...song, name: event.target.value }, 'name')} />
           </label>
           <label className="field-title">
             Author
-            <input className="text-input" aria-label="Author" value={song.author} onChange={(event) => change({ ...song, author: event.target.value })} />
+            <input className="text-input" aria-label="Author" value={song.author} onChange={(event) => change({ ...song, author: event.target.value }, 'author')} />
           </label>
           <div className="sound-fields">
             {(
