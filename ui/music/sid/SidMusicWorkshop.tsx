@@ -573,6 +573,7 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
             playingRow={playingRow}
             fieldLabel={(row, voice, column) => `Row ${hex2(row)} voice ${voice + 1} ${column}`}
             history={edits.history}
+            isOpen={Boolean(props.isOpen)}
             onEdit={(rows) => change((current) => setPatternRows(current, pattern.id, rows))}
             onMessage={setStatus}
             onCursor={(place, selectedCell) => {

@@ -571,6 +571,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
             hideIdleInstrument
             fieldLabel={(row, lane, column) => `${GRID_FIELD_NAMES[column]} row ${row} lane ${lane}`}
             history={edits.history}
+            isOpen={Boolean(props.isOpen)}
             onEdit={(rows) => change((current) => setPatternRows(current, pattern.id, rows))}
             onMessage={setStatus}
             onAudition={(midi, id) => void audition(song.instruments.find((item) => item.id === id) ?? instrument, midi)}

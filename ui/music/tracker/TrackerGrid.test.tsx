@@ -116,3 +116,18 @@ describe('the tracker grid', () => {
     expect(field(2, 1, 'note').readOnly).toBe(true);
   });
 });
+
+describe('the grid on screen and the command list', () => {
+  it('runs a listed command on the grid shown, and none once it is gone', async () => {
+    const { visibleTrackerGrid, TRACKER_COMMANDS } = await import('./tracker-commands');
+    const view = render(<Workshop />);
+    field(0, 0, 'note').focus();
+    press('KeyZ');
+    const up = TRACKER_COMMANDS.find((command) => command.label === 'Transpose up an octave');
+    fireEvent.mouseDown(field(0, 0, 'note'));
+    visibleTrackerGrid()?.(up!.action);
+    await screen.findByDisplayValue('C-5');
+    view.unmount();
+    expect(visibleTrackerGrid()).toBeNull();
+  });
+});

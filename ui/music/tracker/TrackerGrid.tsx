@@ -32,6 +32,7 @@ import {
   type TrackerRows,
   type TrackerSelection,
 } from './tracker-edit';
+import { showTrackerGrid } from './tracker-commands';
 import { trackerKeyAction, type TrackerAction, type TrackerColumn } from './tracker-keys';
 import './tracker-grid.css';
 
@@ -53,6 +54,8 @@ export interface TrackerGridProps<C extends TrackerCell> {
   /** The instrument column of a cell without a note shows nothing when this is true. */
   hideIdleInstrument?: boolean;
   history: EditHistory;
+  /** The grid is on screen: the workbench's command list acts on it. */
+  isOpen?: boolean;
   onEdit(rows: TrackerRows<C>): void;
   onMessage(text: string): void;
   onCursor?(place: TrackerPlace, cell: C): void;
@@ -232,6 +235,11 @@ export function TrackerGrid<C extends TrackerCell>(props: TrackerGridProps<C>) {
       }
     }
   };
+
+  // The command list runs the newest perform(), which sees this render's cursor and rows.
+  const performLatest = useRef(perform);
+  performLatest.current = perform;
+  useEffect(() => (props.isOpen === false ? undefined : showTrackerGrid((action) => performLatest.current(action))), [props.isOpen]);
 
   const finishTyping = (commit: boolean) => {
     if (!typing) return;
