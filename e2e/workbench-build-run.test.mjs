@@ -1,10 +1,12 @@
 // Build, check and run in the real window with a stand-in compiler and emulator: the log of a
 // run, Problems and their jump, markers after a pause, project search, the first-run
-// wizard's stored answer and the help viewer's links and Back.
+// wizard's stored answer, the help viewer's links and Back, Output following a build, and
+// Stop, Restart and the report of an emulator that ends by itself.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { Key } from 'webdriverio';
 import { GlimbyApp, waitFor } from './harness.mjs';
 import { writeStandInTools } from './fixtures/stand-in-tools.mjs';
 
@@ -193,4 +195,111 @@ test('Build and run starts a real emulator on a tiny Atari 2600 cartridge', asyn
   }, { message: 'the launch result', timeout: 20_000 });
   assert.ok(lines.includes(`Launched ${cartridge} for Atari 2600.`), lines.join('\n'));
   await app.screenshot(join(app.dirs.root, 'stella.png'));
+});
+
+const statusText = () => app.browser.execute(() => document.querySelector('[data-testid="status-phase"]')?.textContent ?? '');
+
+// Whether the Output log shows its last line, and how far it is scrolled.
+const outputView = () =>
+  app.browser.execute(() => {
+    const log = document.querySelector('[data-testid="output-log"]');
+    const rows = log?.querySelectorAll('.output-row');
+    if (!log || !rows?.length) return null;
+    const box = log.getBoundingClientRect();
+    const last = rows[rows.length - 1].getBoundingClientRect();
+    return { lastVisible: last.bottom <= box.bottom + 1 && last.top >= box.top, scrollTop: log.scrollTop, marker: Boolean(document.querySelector('[data-testid="output-new-lines"]')) };
+  });
+
+const selectedBottomTab = () => app.browser.execute(() => document.querySelector('.panel-tab[aria-selected="true"]')?.textContent ?? '');
+
+// The process's state letter from /proc ('Z' for a zombie), or null once it is gone.
+function processState(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3);
+  } catch {
+    return null;
+  }
+}
+
+test('Output follows a build unless scrolled up, the status bar tells the result, and a failure brings Problems forward', async () => {
+  writeFileSync(mainPath, `' CHATTY\n${MAIN}`);
+  await seed({ emulator: tools.emulator });
+  await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored' });
+  await pressShortcut('b');
+  await waitFor(async () => (await statusText()) === 'Built main.prg', { message: 'the built status', timeout: 15_000 });
+  const followed = await waitFor(async () => {
+    const view = await outputView();
+    return view?.lastVisible && view;
+  }, { message: 'the Built line in view' });
+  assert.ok(followed.scrollTop > 0, 'forty compiler lines scroll the log');
+  assert.equal((await outputLines()).at(-1), `Built ${join(project, 'src', 'build', 'c64', 'main.prg')}`);
+
+  // Scrolled up to read, the log stays put and says new lines came.
+  await app.browser.execute(() => {
+    const log = document.querySelector('[data-testid="output-log"]');
+    log.scrollTop = 0;
+    log.dispatchEvent(new Event('scroll'));
+  });
+  await pressShortcut('b');
+  const held = await waitFor(async () => {
+    const view = await outputView();
+    return view?.marker && view;
+  }, { message: 'the new-lines marker', timeout: 15_000 });
+  assert.equal(held.scrollTop, 0);
+  await (await app.browser.$('[data-testid="output-new-lines"]')).click();
+  await waitFor(async () => (await outputView())?.lastVisible, { message: 'back at the end' });
+  assert.equal((await outputView()).marker, false);
+
+  writeFileSync(mainPath, `${MAIN}X = 1 BOOM\n`);
+  await pressShortcut('b');
+  await waitFor(async () => (await statusText()) === 'Build failed: 1 error', { message: 'the failed status', timeout: 15_000 });
+  assert.match(await selectedBottomTab(), /^Problems/);
+  await app.screenshot(join(app.dirs.root, 'build-failed.png'));
+});
+
+test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itself is noticed at once with its last lines', async () => {
+  writeFileSync(mainPath, MAIN);
+  await seed({ emulator: tools.emulator });
+  await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored' });
+  await pressShortcut('r');
+  await waitFor(async () => (await statusText()) === 'Emulator running', { message: 'the running status', timeout: 15_000 });
+  const pid = Number(await waitFor(() => existsSync(`${tools.launches}.pid`) && readFileSync(`${tools.launches}.pid`, 'utf8').trim(), { message: 'the emulator pid' }));
+  assert.ok(processState(pid) && processState(pid) !== 'Z');
+  await app.screenshot(join(app.dirs.root, 'emulator-running.png'));
+
+  await (await app.browser.$('[data-testid="status-stop"]')).click();
+  await waitFor(async () => (await statusText()) === 'Ready', { message: 'the ready status' });
+  assert.ok((await outputLines()).includes('Stopped the emulator.'));
+  await waitFor(() => processState(pid) === null, { message: 'the stopped emulator reaped' });
+
+  // Restart runs the last artefact again without a build; Shift+F5 stops it.
+  const builds = calls().filter((line) => !line.includes('.glimbystudio-check-')).length;
+  await (await app.browser.$('button[aria-label="Restart emulator"]')).click();
+  await waitFor(async () => (await statusText()) === 'Emulator running', { message: 'running again' });
+  assert.equal(calls().filter((line) => !line.includes('.glimbystudio-check-')).length, builds);
+  await app.browser.keys(['Shift', Key.F5]);
+  await app.browser.keys(['Shift']);
+  await waitFor(async () => (await statusText()) === 'Ready', { message: 'stopped by Shift+F5' });
+
+  // An emulator that runs a second and then crashes.
+  await seed({ emulator: tools.crashingEmulator });
+  await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored again' });
+  await app.browser.execute(() => {
+    const phase = () => document.querySelector('[data-testid="status-phase"]');
+    window.__statusSeen = null;
+    new MutationObserver(() => {
+      if (window.__statusSeen === null && phase()?.textContent === 'x64sc stopped unexpectedly') window.__statusSeen = Date.now();
+    }).observe(document.querySelector('.status-bar'), { subtree: true, childList: true, characterData: true });
+  });
+  await pressShortcut('r');
+  await waitFor(async () => (await statusText()) === 'Emulator running', { message: 'the crashing emulator started', timeout: 15_000 });
+  const seen = await waitFor(() => app.browser.execute(() => window.__statusSeen), { message: 'the crash noticed', timeout: 10_000 });
+  const exitedAt = Number(readFileSync(tools.crashed, 'utf8').trim());
+  assert.ok(seen - exitedAt < 500, `noticed ${seen - exitedAt} ms after the exit`);
+  const crashPid = Number(readFileSync(`${tools.crashed}.pid`, 'utf8').trim());
+  await waitFor(() => processState(crashPid) === null, { message: 'the crashed emulator reaped' });
+  const report = (await outputLines()).at(-1);
+  assert.equal(report, 'x64sc stopped unexpectedly (exit code 3).\nIt reported:\ncomplaint 3\ncomplaint 4\ncomplaint 5\ncomplaint 6\ncomplaint 7\ncomplaint 8');
+  assert.equal(await app.browser.execute(() => Boolean(document.querySelector('[data-testid="status-stop"]'))), false);
 });

@@ -1,13 +1,14 @@
 // The build controls at the left of the source toolbar: Target and emulator menu, compiler
 // Options, Build, Build and run.
 import { useEffect, useRef, useState } from 'react';
-import { BuildIcon, RunIcon } from '../../common/icons';
+import { BuildIcon, RestartIcon, RunIcon, StopIcon } from '../../common/icons';
 import { gridRect, gridWindow } from '../../common/ui-scale';
 import { getPreferences, setToolSettings, usePreferences } from '../settings/preferences';
 import { SHORTCUT_LABELS } from '../shell/shortcuts';
 import { useBuildState } from './build-state';
 import { buildProject, useBuildProjectVersion } from './build-project';
 import { build, buildAndRun } from './build-service';
+import { restartEmulator, stopEmulator } from './emulator-control';
 import { targetFamily } from './build-model';
 import { OptionsButton } from './OptionsPopover';
 import { STATUS_TOOLTIPS, clampPopoverLeft, flyoutPosition, targetMenuSections, type TargetRow } from './target-menu-model';
@@ -174,7 +175,7 @@ function TargetMenu() {
 }
 
 export function BuildControls() {
-  const { phase } = useBuildState();
+  const { phase, emulatorRunning, lastRun } = useBuildState();
   const building = phase === 'building';
   return (
     <>
@@ -201,6 +202,29 @@ export function BuildControls() {
       >
         <RunIcon /> Build and run
       </button>
+      {lastRun && (
+        <button
+          type="button"
+          className="icon-button toolbar-icon"
+          disabled={building}
+          title={`Restart the emulator with the last build (${SHORTCUT_LABELS.restartEmulator})`}
+          aria-label="Restart emulator"
+          onClick={() => void restartEmulator()}
+        >
+          <RestartIcon />
+        </button>
+      )}
+      {emulatorRunning && (
+        <button
+          type="button"
+          className="icon-button toolbar-icon"
+          title={`Stop the emulator (${SHORTCUT_LABELS.stopEmulator})`}
+          aria-label="Stop emulator"
+          onClick={() => void stopEmulator()}
+        >
+          <StopIcon />
+        </button>
+      )}
     </>
   );
 }

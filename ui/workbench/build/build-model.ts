@@ -55,6 +55,11 @@ export function buildErrorText(stderr: string, family: string): { text: string; 
   return { text: stderr.trim(), demote: false };
 }
 
+// The status bar's word for a failed build: how many errors it listed, when it listed any.
+export function buildFailedNote(errors: number): string {
+  return errors > 0 ? `Build failed: ${errors} error${errors === 1 ? '' : 's'}` : 'Build failed';
+}
+
 export function changedOptionCount(options: CompilerBuildOptions): number {
   return (Object.keys(DEFAULT_COMPILER_BUILD_OPTIONS) as (keyof CompilerBuildOptions)[]).filter(
     (key) => options[key] !== DEFAULT_COMPILER_BUILD_OPTIONS[key],

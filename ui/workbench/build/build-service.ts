@@ -11,6 +11,7 @@ import { guardedWrite } from '../shell/write-guard';
 import { getBuildState, updateBuildState } from './build-state';
 import {
   buildErrorText,
+  buildFailedNote,
   chooseEmulatorPath,
   demoteTarget,
   emptyMainNotice,
@@ -20,6 +21,7 @@ import {
   targetFamily,
 } from './build-model';
 import { buildProject, type EntryPoint } from './build-project';
+import { launchEmulator } from './emulator-control';
 import { checkDiagnostics } from './compiler-output';
 import { setCompilerDiagnostics } from './problems-store';
 import { maskBlockComments } from './source-mask';
@@ -94,9 +96,11 @@ function logAnswer(answer: BuildAnswer, family: string): void {
   }
 }
 
-function failed(): void {
-  updateBuildState({ phase: 'error' });
-  if (!problemsShownForFailure) {
+// A failure that listed problems brings Problems forward, since the build switched the panel
+// to Output when it started; one without problems leaves Output showing its reason.
+function failed(errors: number): void {
+  updateBuildState({ phase: 'error', statusNote: buildFailedNote(errors) });
+  if (errors > 0 || !problemsShownForFailure) {
     problemsShownForFailure = true;
     selectBottomTab('problems');
   }
@@ -135,7 +139,7 @@ async function runBuild(): Promise<BuildAnswer | null> {
 
   const target = project.activeTarget();
   const family = targetFamily(target);
-  updateBuildState({ phase: 'building' });
+  updateBuildState({ phase: 'building', statusNote: null });
   selectBottomTab('output');
   log('command', `Building ${sourcePath}`);
   if (entry.declared && entry.path && candidate && !samePath(entry.path, candidate)) {
@@ -166,16 +170,16 @@ async function runBuild(): Promise<BuildAnswer | null> {
     answer = await guardedWrite(() => invoke<BuildAnswer>('build_source', { request }));
   } catch (error) {
     log('error', `Build failed: ${errorText(error)}`);
-    failed();
+    failed(0);
     return null;
   }
   logAnswer(answer, family);
-  setCompilerDiagnostics(
-    answer.success ? [] : checkDiagnostics({ success: false, stdout: answer.stdout ?? '', stderr: answer.stderr ?? '' }, sourcePath),
-    sourcePath,
-  );
+  const diagnostics = answer.success
+    ? []
+    : checkDiagnostics({ success: false, stdout: answer.stdout ?? '', stderr: answer.stderr ?? '' }, sourcePath);
+  setCompilerDiagnostics(diagnostics, sourcePath);
   if (!answer.success) {
-    failed();
+    failed(diagnostics.filter((diagnostic) => diagnostic.severity === 'error').length);
     return null;
   }
 
@@ -184,7 +188,11 @@ async function runBuild(): Promise<BuildAnswer | null> {
     setVerifiedTargets(promoted);
     log('success', promotionMessage(project.targetLabel(target)));
   }
-  updateBuildState({ phase: 'idle', lastArtifact: answer.artifactPath ?? getBuildState().lastArtifact });
+  updateBuildState({
+    phase: 'idle',
+    statusNote: answer.artifactPath ? `Built ${fileNameOf(answer.artifactPath)}` : 'Build completed',
+    lastArtifact: answer.artifactPath ?? getBuildState().lastArtifact,
+  });
   log('success', answer.artifactPath ? `Built ${answer.artifactPath}` : 'Build completed.');
   if (answer.assemblyPath) log('info', `Assembly saved to ${answer.assemblyPath}`);
   await logEmptyMain(sourcePath);
@@ -224,15 +232,7 @@ export async function buildAndRun(): Promise<void> {
     mameRomsPath: mameRomsPath === '' ? undefined : mameRomsPath,
     target,
   };
-  try {
-    const note = await invoke<string | null>('run_artifact', { request });
-    updateBuildState({ phase: 'running' });
-    log('success', `Launched ${artifactPath} for ${project.targetLabel(target)}.`);
-    if (typeof note === 'string' && note.trim() !== '') log('info', note);
-  } catch (error) {
-    updateBuildState({ phase: 'error' });
-    log('error', `Could not launch emulator: ${errorText(error)}`);
-  }
+  await launchEmulator({ request, label: project.targetLabel(target) });
 }
 
 // For tests only.

@@ -1,5 +1,5 @@
 // The build feature's start-up: the open project behind the build controls, and the
-// background check.
+// background check, and the watch for an emulator that ends by itself.
 import {
   adapterLabel,
   getProjectState,
@@ -16,6 +16,7 @@ import { effectiveTargets } from '../project/manifest-model';
 import { isPreviewFamily } from '../project/targets';
 import { getPreferences } from '../settings/preferences';
 import { installBuildProject } from './build-project';
+import { startEmulatorWatch } from './emulator-control';
 import { startLiveCheck } from './live-check';
 
 export function startBuild(): () => void {
@@ -39,5 +40,10 @@ export function startBuild(): () => void {
     setRunTarget,
     subscribe: subscribeProject,
   });
-  return startLiveCheck();
+  const stopWatch = startEmulatorWatch();
+  const stopCheck = startLiveCheck();
+  return () => {
+    stopWatch();
+    stopCheck();
+  };
 }

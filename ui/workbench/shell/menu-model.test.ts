@@ -25,6 +25,8 @@ describe('menu bar', () => {
     expect(items(byLabel.Run)).toEqual([
       ['Build', '⌘B', true],
       ['Build and run', '⌘R', true],
+      ['Stop emulator', '⇧F5', false],
+      ['Restart emulator', '⇧⌘F5', false],
     ]);
     expect(items(byLabel.Tools)[0]).toEqual(['Settings…', '⌘,', true]);
     expect(items(byLabel.Tools).slice(1).every((item) => item && item[2] === false)).toBe(true);
@@ -55,10 +57,12 @@ describe('menu bar', () => {
     expect(isApplePlatform('MacIntel', '')).toBe(true);
     expect(isApplePlatform('', 'Mozilla/5.0 (iPad; CPU OS 17_0)')).toBe(true);
     expect(isApplePlatform('Linux x86_64', 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15')).toBe(false);
-    const run = menuGroups([], undefined, shortcutLabels(false)).find((group) => group.id === 'run')!;
+    const run = menuGroups([], undefined, shortcutLabels(false), { running: true, canRestart: true }).find((group) => group.id === 'run')!;
     expect(items(run.entries)).toEqual([
       ['Build', 'Ctrl+B', true],
       ['Build and run', 'Ctrl+R', true],
+      ['Stop emulator', 'Shift+F5', true],
+      ['Restart emulator', 'Ctrl+Shift+F5', true],
     ]);
     expect(shortcutLabels(false)).toMatchObject({ redo: 'Ctrl+Shift+Z', settings: 'Ctrl+,' });
   });

@@ -91,8 +91,26 @@ function workshopEntries(tools: ToolsMenuView | undefined): MenuEntry[] {
   return [...entries, ...tools.notes.map((label): MenuEntry => ({ kind: 'note', label }))];
 }
 
-export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuView, keyCaps = SHORTCUT_LABELS): MenuGroup[] {
+// Whether Stop and Restart have an emulator to act on.
+export interface EmulatorMenuState {
+  running: boolean;
+  canRestart: boolean;
+}
+
+export function menuGroups(
+  recent: readonly RecentProject[],
+  tools?: ToolsMenuView,
+  keyCaps = SHORTCUT_LABELS,
+  emulator: EmulatorMenuState = { running: false, canRestart: false },
+): MenuGroup[] {
   const item = itemWith(keyCaps);
+  const emulatorItem = (label: string, action: ShortcutAction, enabled: boolean): MenuEntry => ({
+    kind: 'item',
+    label,
+    action,
+    shortcut: keyCaps[action],
+    enabled,
+  });
   const recentEntries: MenuEntry[] =
     recent.length === 0
       ? [{ kind: 'note', label: 'No recent projects.' }]
@@ -137,7 +155,13 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
     {
       id: 'run',
       label: 'Run',
-      entries: [item('Build', 'build'), item('Build and run', 'buildAndRun')],
+      entries: [
+        item('Build', 'build'),
+        item('Build and run', 'buildAndRun'),
+        { kind: 'divider' },
+        emulatorItem('Stop emulator', 'stopEmulator', emulator.running),
+        emulatorItem('Restart emulator', 'restartEmulator', emulator.canRestart),
+      ],
     },
     {
       id: 'tools',

@@ -34,6 +34,14 @@ describe('global shortcuts', () => {
     expect(shortcutAction(chord('s', { ctrlKey: false, metaKey: true }))).toBe('save');
   });
 
+  it('stops the emulator with Shift+F5 and restarts it with Ctrl or ⌘ added; plain F5 is left alone', () => {
+    expect(shortcutAction(chord('F5', { ctrlKey: false, shiftKey: true }))).toBe('stopEmulator');
+    expect(shortcutAction(chord('F5', { shiftKey: true }))).toBe('restartEmulator');
+    expect(shortcutAction(chord('F5', { ctrlKey: false, metaKey: true, shiftKey: true }))).toBe('restartEmulator');
+    expect(shortcutAction(chord('F5', { ctrlKey: false }))).toBeNull();
+    expect(shortcutAction(chord('F5', { ctrlKey: false, shiftKey: true, altKey: true }))).toBeNull();
+  });
+
   it('ignores Alt, a missing modifier and keys outside the table', () => {
     expect(shortcutAction(chord('s', { altKey: true }))).toBeNull();
     expect(shortcutAction(chord('s', { ctrlKey: false }))).toBeNull();

@@ -11,6 +11,7 @@ import { visibleEditHistory } from '../../common/edit-history';
 import { getPreferences, setEditorFontSize, setSetup } from '../settings/preferences';
 import { checkTools, searchEmulators } from '../build/tool-check';
 import { build, buildAndRun } from '../build/build-service';
+import { restartEmulator, stopEmulator } from '../build/emulator-control';
 import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
 import { openSettings } from './layout-state';
 import { noteEmulatorFoldersSearched } from './startup';
@@ -74,6 +75,10 @@ export function runShortcutAction(action: ShortcutAction): void {
       return run('Build', build);
     case 'buildAndRun':
       return run('Build and run', buildAndRun);
+    case 'stopEmulator':
+      return run('Stop', stopEmulator);
+    case 'restartEmulator':
+      return run('Restart', restartEmulator);
   }
 }
 
