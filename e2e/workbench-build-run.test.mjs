@@ -303,3 +303,28 @@ test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itse
   assert.equal(report, 'x64sc stopped unexpectedly (exit code 3).\nIt reported:\ncomplaint 3\ncomplaint 4\ncomplaint 5\ncomplaint 6\ncomplaint 7\ncomplaint 8');
   assert.equal(await app.browser.execute(() => Boolean(document.querySelector('[data-testid="status-stop"]'))), false);
 });
+
+test('an error in an included file is listed against that file, and its row opens it at the line', async () => {
+  const title = join(project, 'src', 'title.cbi');
+  writeFileSync(mainPath, `@INCLUDE "title.cbi"\n${MAIN}`);
+  writeFileSync(title, "' title screen\nPRINT BOOM\n");
+  try {
+    await seed({ emulator: tools.emulator });
+    await clickText('button[role="tab"]', 'Problems');
+    // The background check runs the source through the check folder's mirror.
+    const row = await waitFor(async () => {
+      const found = await app.browser.$$('.problem-row');
+      return found.length > 0 && found[0];
+    }, { message: 'a Problems row', timeout: 15_000 });
+    assert.equal(await (await row.$('.problem-location')).getText(), 'title.cbi:2:3');
+    assert.ok(checkCalls().length > 0, 'found by the background check');
+    await row.click();
+    await waitFor(
+      async () => (await app.browser.execute(() => document.querySelector('.documents-tab.is-active')?.textContent ?? '')).includes('title.cbi'),
+      { message: 'title.cbi active' },
+    );
+    await app.screenshot(join(app.dirs.root, 'include-problem.png'));
+  } finally {
+    writeFileSync(title, "' title screen\nPRINT \"SPACE RACE\"\n");
+  }
+});
