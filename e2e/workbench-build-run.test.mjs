@@ -328,3 +328,37 @@ test('an error in an included file is listed against that file, and its row open
     writeFileSync(title, "' title screen\nPRINT \"SPACE RACE\"\n");
   }
 });
+
+test('the Target menu switches among the project targets, adds one only through "Add a target…", and removes one', async () => {
+  writeFileSync(mainPath, `@OPTION TARGET NES\n${MAIN}`);
+  await seed({ emulator: tools.emulator });
+  await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored' });
+  const manifestTargets = () => JSON.parse(readFileSync(join(project, 'space-race.glimby'), 'utf8')).targets;
+  const rows = () => app.browser.execute(() => [...document.querySelectorAll('.target-menu .target-row-label')].map((row) => row.textContent));
+  await (await app.browser.$('[data-testid="target-button"]')).click();
+  assert.deepEqual(await rows(), ['Commodore 64', 'Add a target…']);
+  await clickText('.target-menu .target-row', 'Add a target…');
+  await clickText('.target-menu .target-row', 'Nintendo Entertainment System');
+  await waitFor(() => manifestTargets().join() === 'nes,c64', { message: 'NES added' });
+
+  await (await app.browser.$('[data-testid="target-button"]')).click();
+  assert.deepEqual(await rows(), ['Commodore 64', 'Nintendo Entertainment System', 'Add a target…']);
+  await app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+  await app.screenshot(join(app.dirs.root, 'target-menu.png'));
+  await (await app.browser.$('button[aria-label="Remove Nintendo Entertainment System from this project"]')).click();
+  await waitFor(() => manifestTargets().join() === 'c64', { message: 'NES removed' });
+  await waitFor(async () => (await outputLines()).includes("Removed Nintendo Entertainment System from the project's targets. Build target set to Commodore 64."), {
+    message: 'the removal logged',
+  });
+  // The last target has nothing to remove it with.
+  assert.equal(await app.browser.execute(() => document.querySelectorAll('.target-menu .target-remove').length), 0);
+  await app.browser.keys('Escape');
+
+  await pressShortcut('b');
+  await waitFor(async () => (await statusText()) === 'Built main.prg', { message: 'the build', timeout: 15_000 });
+  assert.ok(
+    (await outputLines()).some((line) => line.startsWith('main.cbs says @OPTION TARGET NES, but this build is for Commodore 64')),
+    'the mismatch warning',
+  );
+  writeFileSync(mainPath, MAIN);
+});

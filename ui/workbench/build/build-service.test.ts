@@ -65,6 +65,7 @@ installBuildProject({
   resolveEntryPoint: () => ({ path: MAIN, declared: true, needsRepair: false, relativePath: 'src/main.cbs' }),
   repairEntryPoint: async () => {},
   setActiveTarget: () => {},
+  removeTarget: () => {},
   setRunTarget: () => {},
   subscribe: () => () => {},
 });

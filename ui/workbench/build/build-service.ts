@@ -19,6 +19,7 @@ import {
   promoteTarget,
   promotionMessage,
   targetFamily,
+  targetMismatchNotice,
 } from './build-model';
 import { buildProject, type EntryPoint } from './build-project';
 import { launchEmulator } from './emulator-control';
@@ -151,7 +152,10 @@ async function runBuild(): Promise<BuildAnswer | null> {
 
   const { tools, compilerBuildOptions } = getPreferences();
   // The output type comes from the file being built, whichever tab is active.
-  const outputType = outputTypeFor((await readText(sourcePath)) ?? '', family);
+  const sourceText = (await readText(sourcePath)) ?? '';
+  const outputType = outputTypeFor(sourceText, family);
+  const mismatch = targetMismatchNotice(sourceText, fileNameOf(sourcePath), target, project.targetLabel(target));
+  if (mismatch) log('info', mismatch);
   const mirroring = project.nesMirroring();
   const request = {
     sourcePath,

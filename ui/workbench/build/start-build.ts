@@ -3,6 +3,7 @@
 import {
   adapterLabel,
   getProjectState,
+  removeTarget,
   repairEntryPoint,
   resolveProjectEntryPoint,
   setActiveTarget,
@@ -37,6 +38,7 @@ export function startBuild(): () => void {
       await repairEntryPoint();
     },
     setActiveTarget,
+    removeTarget,
     setRunTarget,
     subscribe: subscribeProject,
   });
