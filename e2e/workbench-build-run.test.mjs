@@ -155,7 +155,7 @@ test('a project search fills the Search tab', async () => {
 
 test('help opens the compiler help page, follows a relative link and goes Back', async () => {
   await clickText('.menu-trigger', 'Help');
-  await clickText('.menu-item', 'Glimby Basic Help');
+  await clickText('.menu-item', 'glimbyBASIC Help');
   const heading = () => app.browser.execute(() => document.querySelector('.help-page h1')?.textContent ?? null);
   await waitFor(async () => (await heading()) === 'glimbyBASIC language', { message: 'the language help' });
   await clickText('.help-page a', 'the usage page');

@@ -72,3 +72,22 @@ export function emulatorsByFamily(answer: ScanAnswer): Record<string, EmulatorEn
 export function emulatorFolderKey(settings: ToolSettings): string {
   return JSON.stringify(settings.emulatorPaths);
 }
+
+// The emulator line of the Explorer's target card: what the search found for the machine (the
+// chosen one first), not the adapter the catalogue expects. The browser preview searches
+// nothing, so it keeps the adapter line.
+export function targetCardEmulatorLine(
+  adapterLabel: string,
+  found: readonly EmulatorEntry[],
+  selection: string | undefined,
+  searching: boolean,
+  desktop: boolean,
+): string {
+  if (found.length > 0) {
+    const chosen = found.find((entry) => entry.path === selection);
+    const labels = chosen ? [chosen.label, ...found.filter((entry) => entry !== chosen).map((entry) => entry.label)] : found.map((entry) => entry.label);
+    return `Runs in ${[...new Set(labels)].join(', ')}`;
+  }
+  if (!desktop) return adapterLabel;
+  return searching ? 'Searching for emulators…' : 'No emulator found';
+}

@@ -4,7 +4,9 @@ import { useEffect, useRef, useState } from 'react';
 import { SearchIcon } from '../../common/icons';
 import { gridRect, gridWindow } from '../../common/ui-scale';
 import { useBuildState } from '../build/build-state';
-import { adapterLabel, renameProject, targetLabel, targetStatus, useProject } from '../project/project';
+import { targetCardEmulatorLine } from '../build/tool-check-model';
+import { adapterLabel, renameProject, targetFamily, targetLabel, targetStatus, useProject } from '../project/project';
+import { shellMode } from '../../bridge/bridge';
 import { usePreferences } from '../settings/preferences';
 import { openSettings } from '../shell/layout-state';
 import { ProjectTree } from './ProjectTree';
@@ -117,7 +119,8 @@ export function ExplorerSection() {
 
 export function TargetCard() {
   const { activeTarget } = useProject();
-  const { verifiedTargets } = usePreferences();
+  const { verifiedTargets, tools } = usePreferences();
+  const { emulators, searchingEmulators } = useBuildState();
   const status = targetStatus(activeTarget, verifiedTargets);
   return (
     <div className="sidebar-section">
@@ -130,7 +133,15 @@ export function TargetCard() {
           <strong>
             {targetLabel(activeTarget).toUpperCase()} {status !== 'supported' && <span className={`target-badge target-${status}`}>{status}</span>}
           </strong>
-          <span className="muted">{adapterLabel(activeTarget)}</span>
+          <span className="muted" data-testid="target-card-emulator">
+            {targetCardEmulatorLine(
+              adapterLabel(activeTarget),
+              emulators[targetFamily(activeTarget)] ?? [],
+              tools.emulatorSelections[targetFamily(activeTarget)],
+              searchingEmulators,
+              shellMode === 'desktop',
+            )}
+          </span>
         </div>
       </div>
     </div>

@@ -5,6 +5,9 @@ import { useBuildState } from '../build/build-state';
 import type { ToolStatus } from '../build/tool-check-model';
 import { updateLayout, useLayout, type SettingsSection } from '../shell/layout-state';
 import { isDesktop } from '../shell/workbench-actions';
+import { APPLE_PLATFORM } from '../shell/shortcuts';
+import { targetLabel } from '../project/targets';
+import { foundEmulatorRows } from './found-emulators';
 import { HighlightPicker } from './HighlightPicker';
 import {
   addEmulatorFolderFromDialog,
@@ -123,7 +126,7 @@ function AppearanceSection({ draft }: { draft: ToolSettings }) {
         <strong>Code editor zoom</strong>
         <span>
           Hold <kbd className="key-cap">Ctrl</kbd> or <kbd className="key-cap">⌘</kbd> and scroll over the coding window to resize code
-          independently. Use <kbd className="key-cap">⌘0</kbd> to reset.
+          independently. Use <kbd className="key-cap">{APPLE_PLATFORM ? '⌘0' : 'Ctrl+0'}</kbd> to reset.
         </span>
       </div>
       <span className="eyebrow section-gap">Colour</span>
@@ -244,7 +247,34 @@ function ToolchainSection({ draft, error }: { draft: ToolSettings; error: string
           </span>
           <ToolMessage status={statusOf('emulator')} />
         </p>
+        <FoundEmulators />
       </div>
+    </div>
+  );
+}
+
+// What the last search found on this machine: each program by name and path.
+function FoundEmulators() {
+  const { emulators, searchingEmulators } = useBuildState();
+  const rows = foundEmulatorRows(emulators, targetLabel);
+  return (
+    <div className="found-emulators" data-testid="found-emulators">
+      <span className="field-title">Emulators found</span>
+      {rows.length === 0 ? (
+        <p className="muted">{searchingEmulators ? 'Searching for emulators…' : 'No emulator found yet. Add a folder above, or use Find tools in the status bar.'}</p>
+      ) : (
+        <ul className="found-emulator-list">
+          {rows.map((row) => (
+            <li key={row.path}>
+              <strong>{row.label}</strong>
+              <span className="folder-path" title={row.path}>
+                {row.path}
+              </span>
+              <span className="muted">{row.machines.join(', ')}</span>
+            </li>
+          ))}
+        </ul>
+      )}
     </div>
   );
 }

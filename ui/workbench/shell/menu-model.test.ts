@@ -75,7 +75,7 @@ describe('menu bar', () => {
       ['Charset/Tile Editor Guide', '', true],
       ['Music Workshop Guide', '', true],
       ['SID Music Guide', '', true],
-      ['Glimby Basic Help', '', true],
+      ['glimbyBASIC Help', '', true],
       ['About Glimby Studio', '', true],
     ]);
   });
@@ -86,7 +86,7 @@ describe('Tools menu workshops', () => {
     const { toolsMenuView } = await import('../../assets/frame/tools-menu');
     const tools = menuGroups([], toolsMenuView({ buildTarget: 'c64', targets: ['c64', 'nes'], amigaEditors: false })).find((group) => group.id === 'tools')!;
     const sprite = tools.entries.find((entry) => entry.kind === 'submenu');
-    expect(sprite).toMatchObject({ label: 'Sprite Editor', choices: [{ label: 'Commodore 64' }, { label: 'NES' }] });
+    expect(sprite).toMatchObject({ label: 'Sprite Workshop', choices: [{ label: 'Commodore 64' }, { label: 'NES' }] });
     expect(tools.entries).toContainEqual(expect.objectContaining({ kind: 'item', label: 'Portable Shapes', enabled: true, choice: expect.objectContaining({ entry: 'shapes' }) }));
     const lone = menuGroups([], toolsMenuView({ buildTarget: 'atari2600', targets: ['atari2600'], amigaEditors: false })).find((group) => group.id === 'tools')!;
     expect(lone.entries.filter((entry) => entry.kind === 'note')).toHaveLength(1);

@@ -54,7 +54,7 @@ const commandItem = (label: string, command: MenuCommand): MenuEntry => ({ kind:
 const later = (label: string, shortcut?: string): MenuEntry => ({ kind: 'item', label, shortcut, enabled: false });
 
 export const WORKSHOP_ITEMS = [
-  'Sprite Editor',
+  'Sprite Workshop',
   'Charset/Tile Editor',
   'Tilemap Editor',
   'Sound Editor',
@@ -174,7 +174,7 @@ export function menuGroups(
       entries: [
         ...GUIDE_ITEMS.map((label) => commandItem(label, `guide:${label}`)),
         { kind: 'divider' },
-        commandItem('Glimby Basic Help', 'languageHelp'),
+        commandItem('glimbyBASIC Help', 'languageHelp'),
         commandItem('About Glimby Studio', 'about'),
       ],
     },
