@@ -362,3 +362,65 @@ test('the Target menu switches among the project targets, adds one only through 
   );
   writeFileSync(mainPath, MAIN);
 });
+
+test('Ctrl+Shift+F searches whole words with highlighted matches in both themes, and replaces only in the ticked files', async () => {
+  writeFileSync(mainPath, `${MAIN}score = 1\nscores = 2\n`);
+  mkdirSync(join(project, 'docs'), { recursive: true });
+  const notes = join(project, 'docs', 'notes.txt');
+  const guide = join(project, 'docs', 'guide.txt');
+  writeFileSync(notes, 'the score\n');
+  writeFileSync(guide, 'score board\n');
+  try {
+    await seed({ emulator: tools.emulator });
+    await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored' });
+    await app.browser.keys(['Control', 'Shift', 'f']);
+    await app.browser.keys(['Control', 'Shift']);
+    const field = await app.browser.$('input[aria-label="Search text in project files"]');
+    await field.waitForDisplayed();
+    await typeText('score');
+    await clickText('.search-popover label', 'Whole word');
+    await (await app.browser.$('.search-popover button[type="submit"]')).click();
+    const summary = await waitFor(() => app.browser.execute(() => document.querySelector('.search-summary')?.textContent ?? null), { message: 'the summary' });
+    assert.equal(summary, '3 results in 3 files for “score”');
+
+    const markColours = () =>
+      app.browser.execute(() => {
+        const mark = document.querySelector('.search-text mark');
+        const style = getComputedStyle(mark);
+        return { background: style.backgroundColor, colour: style.color };
+      });
+    const dark = await markColours();
+    assert.notEqual(dark.background, 'rgba(0, 0, 0, 0)');
+    assert.notEqual(dark.background, dark.colour);
+    await app.screenshot(join(app.dirs.root, 'search-dark.png'));
+    await (await app.browser.$('.theme-switch')).click();
+    await waitFor(async () => (await markColours()).background !== dark.background, { message: 'the light highlight' });
+    assert.notEqual((await markColours()).background, 'rgba(0, 0, 0, 0)');
+    await app.screenshot(join(app.dirs.root, 'search-light.png'));
+    await (await app.browser.$('.theme-switch')).click();
+
+    await (await app.browser.$('input[aria-label="Replace with"]')).setValue('points');
+    await clickText('.replace-bar button', 'Preview replace');
+    await waitFor(() => app.browser.execute(() => document.querySelectorAll('.replace-file').length === 3), { message: 'the preview' });
+    await (await app.browser.$('input[aria-label="Replace in docs/notes.txt"]')).click();
+    await (await app.browser.$('input[aria-label="Replace in src/main.cbs"]')).click();
+    await app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+    await app.screenshot(join(app.dirs.root, 'replace-preview.png'));
+    await clickText('.replace-bar button', 'Replace in 2 files');
+    await waitFor(() => readFileSync(notes, 'utf8') === 'the points\n', { message: 'notes.txt replaced' });
+    assert.equal(readFileSync(guide, 'utf8'), 'score board\n', 'an unticked file is left alone');
+    // The open source changes in its editor and waits to be saved.
+    await waitFor(() => app.browser.execute(() => [...document.querySelectorAll('.documents-tab')].some((tab) => tab.textContent.includes('main.cbs') && tab.querySelector('.documents-mark-dirty'))), {
+      message: 'main.cbs dirty',
+    });
+    assert.equal(readFileSync(mainPath, 'utf8'), `${MAIN}score = 1\nscores = 2\n`);
+
+    await clickText('.replace-bar button', 'Undo replace');
+    await waitFor(() => readFileSync(notes, 'utf8') === 'the score\n', { message: 'notes.txt restored' });
+    await waitFor(() => app.browser.execute(() => ![...document.querySelectorAll('.documents-tab')].some((tab) => tab.textContent.includes('main.cbs') && tab.querySelector('.documents-mark-dirty'))), {
+      message: 'main.cbs back to its saved text',
+    });
+  } finally {
+    writeFileSync(mainPath, MAIN);
+  }
+});

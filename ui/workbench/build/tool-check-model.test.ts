@@ -59,6 +59,7 @@ describe('the target card\'s emulator line', () => {
     ['what was found', [vice, mame], undefined, false, true, 'Runs in VICE x64sc, MAME'],
     ['the chosen one first', [vice, mame], '/usr/games/mame', false, true, 'Runs in MAME, VICE x64sc'],
     ['nothing found', [], undefined, false, true, 'No emulator found'],
+    ['nothing found but a program chosen by path', [], '/opt/vice/bin/x64sc', false, true, 'Runs in x64sc'],
     ['a search under way', [], undefined, true, true, 'Searching for emulators…'],
     ['the browser preview', [], undefined, false, false, 'VICE x64sc adapter'],
   ])('%s', (_case, found, selection, searching, desktop, expected) => {

@@ -88,6 +88,9 @@ export function targetCardEmulatorLine(
     const labels = chosen ? [chosen.label, ...found.filter((entry) => entry !== chosen).map((entry) => entry.label)] : found.map((entry) => entry.label);
     return `Runs in ${[...new Set(labels)].join(', ')}`;
   }
+  // A program the user chose by path runs even when no search found it.
+  const chosen = selection?.trim();
+  if (chosen) return `Runs in ${chosen.split(/[\\/]/).filter(Boolean).pop() ?? chosen}`;
   if (!desktop) return adapterLabel;
   return searching ? 'Searching for emulators…' : 'No emulator found';
 }

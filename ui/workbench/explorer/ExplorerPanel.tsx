@@ -10,17 +10,26 @@ import { shellMode } from '../../bridge/bridge';
 import { usePreferences } from '../settings/preferences';
 import { openSettings } from '../shell/layout-state';
 import { ProjectTree } from './ProjectTree';
-import { searchProject } from './project-search';
-import { searchPopoverPosition } from './search-model';
+import { onSearchFormRequest, searchProject } from './project-search';
+import { PLAIN_SEARCH, searchPopoverPosition, type SearchOptions } from './search-model';
+
+const SEARCH_OPTION_BOXES: [keyof SearchOptions, string][] = [
+  ['matchCase', 'Match case'],
+  ['wholeWord', 'Whole word'],
+  ['regex', 'Regular expression'],
+];
 import './explorer.css';
 
 function SearchButton() {
   const { projectPath } = useProject();
   const [position, setPosition] = useState<{ top: number; left: number } | null>(null);
   const [query, setQuery] = useState('');
-  const [matchCase, setMatchCase] = useState(false);
+  const [options, setOptions] = useState<SearchOptions>(PLAIN_SEARCH);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const formRef = useRef<HTMLFormElement>(null);
+  const place = () => setPosition(searchPopoverPosition(gridRect(buttonRef.current!), gridWindow()));
+
+  useEffect(() => onSearchFormRequest(place), []);
 
   useEffect(() => {
     if (!position) return;
@@ -40,7 +49,7 @@ function SearchButton() {
         className="icon-button"
         aria-label="Find in project"
         title="Find in project"
-        onClick={() => (position ? setPosition(null) : setPosition(searchPopoverPosition(gridRect(buttonRef.current!), gridWindow())))}
+        onClick={() => (position ? setPosition(null) : place())}
       >
         <SearchIcon />
       </button>
@@ -53,7 +62,7 @@ function SearchButton() {
             event.preventDefault();
             if (query.trim() === '') return;
             setPosition(null);
-            void searchProject(projectPath, query, matchCase);
+            void searchProject(projectPath, query, options);
           }}
         >
           <input
@@ -67,10 +76,14 @@ function SearchButton() {
               if (event.key === 'Escape') setPosition(null);
             }}
           />
+          <div className="search-popover-options">
+            {SEARCH_OPTION_BOXES.map(([key, label]) => (
+              <label key={key}>
+                <input type="checkbox" checked={options[key]} onChange={(event) => setOptions({ ...options, [key]: event.target.checked })} /> {label}
+              </label>
+            ))}
+          </div>
           <div className="search-popover-row">
-            <label>
-              <input type="checkbox" checked={matchCase} onChange={(event) => setMatchCase(event.target.checked)} /> Match case
-            </label>
             <span className="muted">Enter to search</span>
             <button type="submit" className="button primary" disabled={query.trim() === ''}>
               Search

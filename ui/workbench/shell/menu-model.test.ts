@@ -21,6 +21,7 @@ describe('menu bar', () => {
       ['Undo', '⌘Z', true],
       ['Redo', '⇧⌘Z', true],
       ['Find', '⌘F', true],
+      ['Find in project…', '⇧⌘F', true],
     ]);
     expect(items(byLabel.Run)).toEqual([
       ['Build', '⌘B', true],

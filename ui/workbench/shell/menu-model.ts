@@ -150,7 +150,7 @@ export function menuGroups(
     {
       id: 'edit',
       label: 'Edit',
-      entries: [item('Undo', 'undo'), item('Redo', 'redo'), item('Find', 'find')],
+      entries: [item('Undo', 'undo'), item('Redo', 'redo'), item('Find', 'find'), item('Find in project…', 'findInProject')],
     },
     {
       id: 'run',

@@ -29,8 +29,10 @@ describe('global shortcuts', () => {
     expect(shortcutAction(chord(key))).toBe(action);
   });
 
-  it('redoes with Shift and works with ⌘ as with Ctrl', () => {
+  it('redoes with Shift, searches the project with Shift+F, and works with ⌘ as with Ctrl', () => {
     expect(shortcutAction(chord('Z', { shiftKey: true }))).toBe('redo');
+    expect(shortcutAction(chord('F', { shiftKey: true }))).toBe('findInProject');
+    expect(shortcutAction(chord('F', { shiftKey: true }), 'textField')).toBe('findInProject');
     expect(shortcutAction(chord('s', { ctrlKey: false, metaKey: true }))).toBe('save');
   });
 

@@ -16,7 +16,8 @@ export type ShortcutAction =
   | 'undo'
   | 'redo'
   | 'stopEmulator'
-  | 'restartEmulator';
+  | 'restartEmulator'
+  | 'findInProject';
 
 export interface KeyChord {
   key: string;
@@ -53,6 +54,7 @@ export function shortcutAction(chord: KeyChord, focus: FocusPlace = 'elsewhere')
   const key = chord.key.toLowerCase();
   let action: ShortcutAction | 'selectAll' | undefined;
   if (key === 'z') action = chord.shiftKey ? 'redo' : 'undo';
+  else if (key === 'f' && chord.shiftKey) action = 'findInProject';
   else if (key === 'a') action = 'selectAll';
   else action = TABLE[key];
   if (!action || action === 'selectAll') return null;
@@ -86,6 +88,7 @@ export function shortcutLabels(apple: boolean): Partial<Record<ShortcutAction, s
   for (const [action, key] of Object.entries(KEYS) as [ShortcutAction, string][]) labels[action] = apple ? `⌘${key}` : `Ctrl+${key}`;
   labels.redo = apple ? '⇧⌘Z' : 'Ctrl+Shift+Z';
   labels.stopEmulator = apple ? '⇧F5' : 'Shift+F5';
+  labels.findInProject = apple ? '⇧⌘F' : 'Ctrl+Shift+F';
   labels.restartEmulator = apple ? '⇧⌘F5' : 'Ctrl+Shift+F5';
   return labels;
 }

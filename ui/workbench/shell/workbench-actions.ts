@@ -12,6 +12,7 @@ import { getPreferences, setEditorFontSize, setSetup } from '../settings/prefere
 import { checkTools, searchEmulators } from '../build/tool-check';
 import { build, buildAndRun } from '../build/build-service';
 import { restartEmulator, stopEmulator } from '../build/emulator-control';
+import { openSearchForm } from '../explorer/project-search';
 import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
 import { openSettings } from './layout-state';
 import { noteEmulatorFoldersSearched } from './startup';
@@ -79,6 +80,8 @@ export function runShortcutAction(action: ShortcutAction): void {
       return run('Stop', stopEmulator);
     case 'restartEmulator':
       return run('Restart', restartEmulator);
+    case 'findInProject':
+      return openSearchForm();
   }
 }
 
