@@ -53,6 +53,12 @@ void handle_shell_message(Shell& shell, const std::string& name, const json& arg
     shell.close_guard = *guard;
     return reply->answer(nullptr);
   }
+  if (name == kSetDarkTheme) {
+    auto dark = decode_dark_theme(args);
+    if (!dark) return reply->fail(dark.error());
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
+    return reply->answer(nullptr);
+  }
   if (name == kCloseWindow) {
     reply->answer(nullptr);
     close_main_window(shell);

@@ -5,7 +5,7 @@ import { saveDocumentById } from '../documents/document-actions';
 import { fileNameOf, isDirty, isSourceFile, samePath } from '../documents/document-model';
 import { activeDocument, getDocumentState } from '../documents/document-store';
 import { getPreferences, setVerifiedTargets } from '../settings/preferences';
-import { selectBottomTab } from '../shell/layout-state';
+import { showBottomTab } from '../shell/layout-state';
 import { log } from '../shell/output-log';
 import { guardedWrite } from '../shell/write-guard';
 import { getBuildState, updateBuildState } from './build-state';
@@ -103,7 +103,7 @@ function failed(errors: number): void {
   updateBuildState({ phase: 'error', statusNote: buildFailedNote(errors) });
   if (errors > 0 || !problemsShownForFailure) {
     problemsShownForFailure = true;
-    selectBottomTab('problems');
+    showBottomTab('problems');
   }
 }
 
@@ -141,7 +141,7 @@ async function runBuild(): Promise<BuildAnswer | null> {
   const target = project.activeTarget();
   const family = targetFamily(target);
   updateBuildState({ phase: 'building', statusNote: null });
-  selectBottomTab('output');
+  showBottomTab('output');
   log('command', `Building ${sourcePath}`);
   if (entry.declared && entry.path && candidate && !samePath(entry.path, candidate)) {
     log(

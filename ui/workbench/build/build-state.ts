@@ -21,9 +21,11 @@ export interface BuildState {
   toolStatuses: ToolStatus[];
   emulators: Record<string, EmulatorEntry[]>;
   searchingEmulators: boolean;
+  // An emulator search has answered since the start (the browser preview never searches).
+  emulatorsSearched: boolean;
 }
 
-let state: BuildState = { phase: 'idle', statusNote: null, lastArtifact: null, lastRun: null, emulatorRunning: false, toolStatuses: [], emulators: {}, searchingEmulators: false };
+let state: BuildState = { phase: 'idle', statusNote: null, lastArtifact: null, lastRun: null, emulatorRunning: false, toolStatuses: [], emulators: {}, searchingEmulators: false, emulatorsSearched: false };
 const listeners = new Set<() => void>();
 
 export function getBuildState(): BuildState {

@@ -60,9 +60,9 @@ describe('the target card\'s emulator line', () => {
     ['the chosen one first', [vice, mame], '/usr/games/mame', false, true, 'Runs in MAME, VICE x64sc'],
     ['nothing found', [], undefined, false, true, 'No emulator found'],
     ['nothing found but a program chosen by path', [], '/opt/vice/bin/x64sc', false, true, 'Runs in x64sc'],
-    ['a search under way', [], undefined, true, true, 'Searching for emulators…'],
-    ['the browser preview', [], undefined, false, false, 'VICE x64sc adapter'],
-  ])('%s', (_case, found, selection, searching, desktop, expected) => {
-    expect(targetCardEmulatorLine('VICE x64sc adapter', found, selection, searching, desktop)).toBe(expected);
+    ['a search under way', [], undefined, true, false, 'Searching for emulators…'],
+    ['no search yet, or the browser preview', [], undefined, false, false, 'VICE x64sc adapter'],
+  ])('%s', (_case, found, selection, searching, searched, expected) => {
+    expect(targetCardEmulatorLine('VICE x64sc adapter', found, selection, searching, searched)).toBe(expected);
   });
 });

@@ -74,14 +74,14 @@ export function emulatorFolderKey(settings: ToolSettings): string {
 }
 
 // The emulator line of the Explorer's target card: what the search found for the machine (the
-// chosen one first), not the adapter the catalogue expects. The browser preview searches
-// nothing, so it keeps the adapter line.
+// chosen one first), not the adapter the catalogue expects. Until a search has answered (and
+// in the browser preview, which searches nothing) the adapter line is all there is to say.
 export function targetCardEmulatorLine(
   adapterLabel: string,
   found: readonly EmulatorEntry[],
   selection: string | undefined,
   searching: boolean,
-  desktop: boolean,
+  searched: boolean,
 ): string {
   if (found.length > 0) {
     const chosen = found.find((entry) => entry.path === selection);
@@ -91,6 +91,6 @@ export function targetCardEmulatorLine(
   // A program the user chose by path runs even when no search found it.
   const chosen = selection?.trim();
   if (chosen) return `Runs in ${chosen.split(/[\\/]/).filter(Boolean).pop() ?? chosen}`;
-  if (!desktop) return adapterLabel;
-  return searching ? 'Searching for emulators…' : 'No emulator found';
+  if (searching) return 'Searching for emulators…';
+  return searched ? 'No emulator found' : adapterLabel;
 }

@@ -6,7 +6,6 @@ import { gridRect, gridWindow } from '../../common/ui-scale';
 import { useBuildState } from '../build/build-state';
 import { targetCardEmulatorLine } from '../build/tool-check-model';
 import { adapterLabel, renameProject, targetFamily, targetLabel, targetStatus, useProject } from '../project/project';
-import { shellMode } from '../../bridge/bridge';
 import { usePreferences } from '../settings/preferences';
 import { openSettings } from '../shell/layout-state';
 import { ProjectTree } from './ProjectTree';
@@ -133,7 +132,7 @@ export function ExplorerSection() {
 export function TargetCard() {
   const { activeTarget } = useProject();
   const { verifiedTargets, tools } = usePreferences();
-  const { emulators, searchingEmulators } = useBuildState();
+  const { emulators, searchingEmulators, emulatorsSearched } = useBuildState();
   const status = targetStatus(activeTarget, verifiedTargets);
   return (
     <div className="sidebar-section">
@@ -152,7 +151,7 @@ export function TargetCard() {
               emulators[targetFamily(activeTarget)] ?? [],
               tools.emulatorSelections[targetFamily(activeTarget)],
               searchingEmulators,
-              shellMode === 'desktop',
+              emulatorsSearched,
             )}
           </span>
         </div>
