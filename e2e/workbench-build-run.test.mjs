@@ -258,7 +258,7 @@ test('Output follows a build unless scrolled up, the status bar tells the result
   await app.screenshot(join(app.dirs.root, 'build-failed.png'));
 });
 
-test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itself is noticed at once with its last lines', async () => {
+test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itself is noticed at once with its last lines', async (t) => {
   writeFileSync(mainPath, MAIN);
   await seed({ emulator: tools.emulator });
   await waitFor(async () => (await outputLines()).includes('Restored the last open project.'), { message: 'the project restored' });
@@ -297,6 +297,7 @@ test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itse
   const seen = await waitFor(() => app.browser.execute(() => window.__statusSeen), { message: 'the crash noticed', timeout: 10_000 });
   const exitedAt = Number(readFileSync(tools.crashed, 'utf8').trim());
   assert.ok(seen - exitedAt < 500, `noticed ${seen - exitedAt} ms after the exit`);
+  t.diagnostic(`the status bar showed the exit ${seen - exitedAt} ms after the emulator exited`);
   const crashPid = Number(readFileSync(`${tools.crashed}.pid`, 'utf8').trim());
   await waitFor(() => processState(crashPid) === null, { message: 'the crashed emulator reaped' });
   const report = (await outputLines()).at(-1);
