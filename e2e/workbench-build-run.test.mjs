@@ -266,12 +266,14 @@ test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itse
   await waitFor(async () => (await statusText()) === 'Emulator running', { message: 'the running status', timeout: 15_000 });
   const pid = Number(await waitFor(() => existsSync(`${tools.launches}.pid`) && readFileSync(`${tools.launches}.pid`, 'utf8').trim(), { message: 'the emulator pid' }));
   assert.ok(processState(pid) && processState(pid) !== 'Z');
+  assert.deepEqual(await app.invoke('shell.emulator_running'), { ok: true, value: true });
   await app.screenshot(join(app.dirs.root, 'emulator-running.png'));
 
   await (await app.browser.$('[data-testid="status-stop"]')).click();
   await waitFor(async () => (await statusText()) === 'Ready', { message: 'the ready status' });
   assert.ok((await outputLines()).includes('Stopped the emulator.'));
   await waitFor(() => processState(pid) === null, { message: 'the stopped emulator reaped' });
+  assert.deepEqual(await app.invoke('shell.emulator_running'), { ok: true, value: false });
 
   // Restart runs the last artefact again without a build; Shift+F5 stops it.
   const builds = calls().filter((line) => !line.includes('.glimbystudio-check-')).length;

@@ -47,7 +47,8 @@ bool args_are_object_or_empty(const json& args) { return args.is_null() || args.
 
 bool is_shell_message(std::string_view name) {
   static constexpr std::array kNames{kOpenFileDialog, kChooseFolderDialog, kSaveFileDialog, kAppVersion,
-                                     kSetCloseGuard,  kCloseWindow,        kStartProject,    kSetDarkTheme};
+                                     kSetCloseGuard,  kCloseWindow,        kStartProject,    kSetDarkTheme,
+                                     kEmulatorRunning};
   for (auto known : kNames) {
     if (name == known) return true;
   }

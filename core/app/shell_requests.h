@@ -21,6 +21,8 @@ inline constexpr std::string_view kCloseWindow = "shell.close_window";
 inline constexpr std::string_view kStartProject = "shell.start_project";
 // The page's theme, so the pop-ups GTK draws for the page (a <select>'s list) match it.
 inline constexpr std::string_view kSetDarkTheme = "shell.set_dark_theme";
+// Whether the emulator slot holds a process: true, false, or null while a run or stop holds it.
+inline constexpr std::string_view kEmulatorRunning = "shell.emulator_running";
 inline constexpr std::string_view kQueueDialogAnswers = "shell.test.queue_dialog_answers";
 inline constexpr std::string_view kInjectDrag = "shell.test.inject_drag";
 inline constexpr std::string_view kRequestClose = "shell.test.request_close";

@@ -3,13 +3,20 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
 const sent: string[] = [];
+let runFails = false;
+let slotHolds: boolean | null = false;
 vi.mock('../../bridge/bridge', () => ({
   shellMode: 'desktop',
   errorText: String,
   invoke: vi.fn(async (name: string) => {
     sent.push(name);
+    if (name === 'run_artifact' && runFails) throw 'Runnable artifact does not exist: /p/build/main.prg';
     return null;
   }),
+}));
+vi.mock('../../bridge/shell-events', async (actual) => ({
+  ...(await actual<typeof import('../../bridge/shell-events')>()),
+  shellRequest: vi.fn(async () => slotHolds),
 }));
 
 const { launchEmulator, restartEmulator, startEmulatorWatch, stopEmulator } = await import('./emulator-control');
@@ -23,6 +30,7 @@ const log = () => outputEntries().map((entry) => `${entry.kind}: ${entry.text}`)
 
 beforeEach(() => {
   sent.length = 0;
+  runFails = false;
   clearOutput();
   updateBuildState({ phase: 'idle', statusNote: null, lastRun: null, emulatorRunning: false });
 });
@@ -72,5 +80,18 @@ describe('the running emulator', () => {
     await restartEmulator();
     expect(sent).toEqual(['run_artifact', 'stop_emulator', 'run_artifact']);
     expect(log().at(-1)).toBe('success: Launched /p/build/main.prg for Commodore 64.');
+  });
+});
+
+describe('a failed run', () => {
+  it.each([
+    ['before anything started: the previous emulator still runs', true, true],
+    ['after the start: the previous emulator was ended', false, false],
+  ])('%s', async (_case, holds, running) => {
+    updateBuildState({ phase: 'running', emulatorRunning: true });
+    runFails = true;
+    slotHolds = holds;
+    expect(await launchEmulator(run)).toBe(false);
+    expect(getBuildState()).toMatchObject({ phase: 'error', emulatorRunning: running });
   });
 });

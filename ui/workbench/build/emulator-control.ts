@@ -1,7 +1,7 @@
 // The emulator Run starts: launching it, Stop, Restart, and the core's report that it ended
 // by itself, so the status bar never says "Emulator running" for an emulator that is gone.
 import { errorText, invoke, shellMode } from '../../bridge/bridge';
-import { onShellEvent } from '../../bridge/shell-events';
+import { onShellEvent, shellRequest } from '../../bridge/shell-events';
 import { log } from '../shell/output-log';
 import { getBuildState, updateBuildState, type LastRun } from './build-state';
 import { emulatorExitReport, type EmulatorExitPayload } from './emulator-exit-model';
@@ -15,10 +15,22 @@ export async function launchEmulator(run: LastRun): Promise<boolean> {
     if (typeof note === 'string' && note.trim() !== '') log('info', note);
     return true;
   } catch (error) {
-    // A failed run leaves no emulator: the core stopped the previous one first.
-    updateBuildState({ phase: 'error', statusNote: 'Could not launch the emulator', emulatorRunning: false });
+    updateBuildState({ phase: 'error', statusNote: 'Could not launch the emulator', emulatorRunning: await stillRunning() });
     log('error', `Could not launch emulator: ${errorText(error)}`);
     return false;
+  }
+}
+
+// A run that fails before it starts anything leaves the previous emulator running; one that
+// fails later has ended it. The core's slot says which.
+async function stillRunning(): Promise<boolean> {
+  const before = getBuildState().emulatorRunning;
+  if (shellMode !== 'desktop' || !before) return false;
+  try {
+    const running = await shellRequest<boolean | null>('shell.emulator_running');
+    return running ?? before;
+  } catch {
+    return before;
   }
 }
 
