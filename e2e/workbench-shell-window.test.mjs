@@ -223,3 +223,28 @@ async function clickPreset(name) {
   for (const button of buttons) if ((await button.getText()).includes(name)) return button.click();
   throw new Error(`no preset ${name}`);
 }
+
+test('after Find tools, Settings lists each emulator found by program and path, and the target card says what runs', async () => {
+  await (await app.browser.$('button[title="Search the usual folders for emulators and compilers again"]')).click();
+  await waitFor(() => app.browser.execute(() => !document.querySelector('.status-search')), { message: 'the search to end', timeout: 30_000 });
+  await app.browser.keys(['Control', ',']);
+  await app.browser.keys(['Control']);
+  const toolchain = await waitFor(async () => {
+    for (const item of await app.browser.$$('.settings-nav-item')) if ((await item.getText()).includes('Toolchain')) return item;
+    return null;
+  }, { message: 'the Toolchain section' });
+  await toolchain.click();
+  const rows = await waitFor(
+    () => app.browser.execute(() => [...document.querySelectorAll('.found-emulator-list li')].map((row) => row.textContent)),
+    { message: 'the found emulators' },
+  );
+  // make test installs Debian's Stella and FCEUX; each is listed once, with its path and machine.
+  assert.ok(rows.some((row) => row.includes('/usr/bin/stella') && row.includes('Atari 2600')), rows.join('\n'));
+  assert.ok(rows.some((row) => row.includes('/usr/games/fceux') && row.includes('Nintendo Entertainment System')), rows.join('\n'));
+  await app.browser.execute(() => document.querySelector('[data-testid="found-emulators"]').scrollIntoView());
+  await frame();
+  await app.screenshot(join(app.dirs.root, 'found-emulators.png'));
+  await clickFooter('Cancel');
+  const card = await app.browser.execute(() => document.querySelector('[data-testid="target-card-emulator"]')?.textContent);
+  assert.ok(card === 'No emulator found' || card.startsWith('Runs in '), card);
+});

@@ -190,9 +190,12 @@ function ToolchainSection({ draft, error }: { draft: ToolSettings; error: string
           <input type="checkbox" checked={draft.amigaEditors} onChange={(event) => editDraft({ amigaEditors: event.target.checked })} />
           Enable the Amiga asset editors (work in progress)
         </label>
+        {/* One span: the help line stacks its children, and this is one sentence. */}
         <p className="field-help">
-          The Amiga <strong>Music Workshop</strong> and <strong>Sound Editor</strong> are still being built, so they are switched off for Amiga
-          projects by default. Creating, building and running an Amiga game is unaffected either way. Turn this on to use them as they are.
+          <span>
+            The Amiga <strong>Music Workshop</strong> and <strong>Sound Editor</strong> are still being built, so they are switched off for Amiga
+            projects by default. Creating, building and running an Amiga game is unaffected either way. Turn this on to use them as they are.
+          </span>
         </p>
       </div>
       <div className="check-field">
@@ -202,7 +205,9 @@ function ToolchainSection({ draft, error }: { draft: ToolSettings; error: string
           Keep generated assembly files
         </label>
         <p className="field-help">
-          Writes compiler output to an <code>assembly</code> folder beside the source file.
+          <span>
+            Writes compiler output to an <code>assembly</code> folder beside the source file.
+          </span>
         </p>
       </div>
       <div className="emulator-folders">
