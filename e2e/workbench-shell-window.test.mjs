@@ -1,5 +1,7 @@
-// The workbench shell in the real window: code size kept across a restart, and files
-// dragged from the desktop (through the --automation drag seam) reaching the workbench.
+// The workbench shell in the real window: code size kept across a restart, files dragged from
+// the desktop (through the --automation drag seam) reaching the workbench, and a layout that
+// holds: the toolbar at 1024 × 700, code tools hidden behind a workshop, the bottom panel,
+// Settings' previewed size and the emulators found.
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -141,10 +143,7 @@ test('at 1024 × 700 the toolbar fits, with what does not in More tools, and not
     });
   await waitFor(fits, { message: 'the toolbar fitting with More tools' });
   await (await app.browser.$('button[aria-label="More tools"]')).click();
-  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('.toolbar-overflow button[aria-label="Undo"]'))), { message: 'the Edit tools in the menu', timeout: 3000 }).catch(async (error) => {
-    console.log(await app.browser.execute(() => { const r = document.querySelector('.source-toolbar'); return [r.clientWidth, r.scrollWidth, [...r.children].map((c) => c.className + ':' + Math.round(c.getBoundingClientRect().width)).join(' ')].join(' / '); }));
-    throw error;
-  });
+  await waitFor(() => app.browser.execute(() => Boolean(document.querySelector('.toolbar-overflow button[aria-label="Undo"]'))), { message: 'the Edit tools in the menu' });
   const overflow = await app.browser.execute(() => {
     const box = document.querySelector('.toolbar-overflow').getBoundingClientRect();
     return { right: box.right, page: document.documentElement.scrollWidth, width: innerWidth };
