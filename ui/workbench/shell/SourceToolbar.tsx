@@ -29,12 +29,20 @@ export function SourceToolbar() {
     if (next.hidden !== overflow.hidden) setOverflow(next);
   }, [overflow, measure]);
 
+  // The row's room changes with the window; its content with what the controls show (Stop
+  // and Restart appear while an emulator runs, a label becomes "Building…").
   useEffect(() => {
     const row = rowRef.current;
     if (!row) return;
-    const observer = new ResizeObserver(() => setMeasure((count) => count + 1));
-    observer.observe(row);
-    return () => observer.disconnect();
+    const remeasure = () => setMeasure((count) => count + 1);
+    const sized = new ResizeObserver(remeasure);
+    sized.observe(row);
+    const changed = new MutationObserver(remeasure);
+    changed.observe(row, { childList: true, subtree: true, characterData: true });
+    return () => {
+      sized.disconnect();
+      changed.disconnect();
+    };
   }, []);
 
   useEffect(() => {
