@@ -283,6 +283,11 @@ test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itse
   await app.browser.keys(['Shift', Key.F5]);
   await app.browser.keys(['Shift']);
   await waitFor(async () => (await statusText()) === 'Ready', { message: 'stopped by Shift+F5' });
+  // The status bar's Restart and the toolbar's Stop do the same.
+  await (await app.browser.$('[data-testid="status-restart"]')).click();
+  await waitFor(async () => (await statusText()) === 'Emulator running', { message: 'running from the status bar' });
+  await (await app.browser.$('button[aria-label="Stop emulator"]')).click();
+  await waitFor(async () => (await statusText()) === 'Ready', { message: 'stopped from the toolbar' });
 
   // An emulator that runs a second and then crashes.
   await seed({ emulator: tools.crashingEmulator });

@@ -4,8 +4,8 @@ import { cancelEmulatorSearch } from '../build/tool-check';
 import { useBuildState, type BuildPhase } from '../build/build-state';
 import { usePreferences } from '../settings/preferences';
 import { BUILD_DATE, REVISION, useAppVersion } from './app-version';
-import { ChipIcon, MonitorIcon, SearchIcon, StopIcon } from '../../common/icons';
-import { stopEmulator } from '../build/emulator-control';
+import { ChipIcon, MonitorIcon, RestartIcon, SearchIcon, StopIcon } from '../../common/icons';
+import { restartEmulator, stopEmulator } from '../build/emulator-control';
 import { SHORTCUT_LABELS } from './shortcuts';
 
 const PHASE_WORDS: Record<BuildPhase, string> = {
@@ -21,7 +21,7 @@ function phaseText(phase: BuildPhase, note: string | null): string {
 }
 
 export function StatusBar({ targetLabel }: { targetLabel: string }) {
-  const { phase, statusNote, searchingEmulators, emulatorRunning } = useBuildState();
+  const { phase, statusNote, searchingEmulators, emulatorRunning, lastRun } = useBuildState();
   const { editorFontSize } = usePreferences();
   const version = useAppVersion();
 
@@ -41,6 +41,18 @@ export function StatusBar({ targetLabel }: { targetLabel: string }) {
         >
           <StopIcon />
           Stop
+        </button>
+      )}
+      {lastRun && phase !== 'building' && (
+        <button
+          type="button"
+          className="status-button"
+          data-testid="status-restart"
+          title={`Run the last build again (${SHORTCUT_LABELS.restartEmulator})`}
+          onClick={() => void restartEmulator()}
+        >
+          <RestartIcon />
+          Restart
         </button>
       )}
       {searchingEmulators ? (
