@@ -300,8 +300,9 @@ test('Stop, Restart and Shift+F5 act on the emulator, and one that exits by itse
     }).observe(document.querySelector('.status-bar'), { subtree: true, childList: true, characterData: true });
   });
   await pressShortcut('r');
-  await waitFor(async () => (await statusText()) === 'Emulator running', { message: 'the crashing emulator started', timeout: 15_000 });
-  const seen = await waitFor(() => app.browser.execute(() => window.__statusSeen), { message: 'the crash noticed', timeout: 10_000 });
+  // Its run succeeds (it outlives the start watch); the crash comes a second later.
+  const seen = await waitFor(() => app.browser.execute(() => window.__statusSeen), { message: 'the crash noticed', timeout: 20_000 });
+  assert.ok((await outputLines()).some((line) => line.startsWith('Launched ')), 'the run was launched');
   const exitedAt = Number(readFileSync(tools.crashed, 'utf8').trim());
   assert.ok(seen - exitedAt < 500, `noticed ${seen - exitedAt} ms after the exit`);
   t.diagnostic(`the status bar showed the exit ${seen - exitedAt} ms after the emulator exited`);
