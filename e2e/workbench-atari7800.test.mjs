@@ -140,7 +140,7 @@ test('the include exports and opens in the editor', async () => {
 
 test('the sprite workshop shows the new colour, draws a 160A object, shares its own colour edit, and exports', async () => {
   const sprites = '[data-testid="workshop-atari7800Sprites"]';
-  await openToolsEntry(app, 'Sprite Editor');
+  await openToolsEntry(app, 'Sprite Workshop');
   await app.browser.$(sprites).waitForDisplayed({ timeout: 15_000 });
   // The tile map's edit of palette 1 is already in the sprite workshop's table.
   await app.browser.$(`${sprites} button[aria-label="Palette 1 colour 2 $44 · Pink 4"]`).waitForExist({ timeout: 10_000 });

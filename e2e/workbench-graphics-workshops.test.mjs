@@ -36,7 +36,7 @@ const text = (selector) => app.browser.execute((selector) => document.querySelec
 
 test('a new C64 sprite is filled, undone, redone and exported as an include that opens with its header', async () => {
   const { browser } = app;
-  await openToolsEntry(app, 'Sprite Editor');
+  await openToolsEntry(app, 'Sprite Workshop');
   const workshop = await browser.$('[data-testid="workshop-sprites"]');
   await workshop.waitForDisplayed();
 
@@ -84,7 +84,7 @@ test('a new C64 sprite is filled, undone, redone and exported as an include that
 
 test('a picture dropped on the sprite grid becomes the current frame', async () => {
   const { browser } = app;
-  await openToolsEntry(app, 'Sprite Editor');
+  await openToolsEntry(app, 'Sprite Workshop');
   const workshop = await browser.$('[data-testid="workshop-sprites"]');
   await workshop.waitForDisplayed();
   // A 24 × 21 picture, white bands six pixels wide at both sides and transparent between

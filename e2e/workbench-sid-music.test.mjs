@@ -161,7 +161,7 @@ test('a tune is typed, played, saved and exported, and its include opens with it
   await clickButton('Export .cbi include', WORKSHOP);
   const includeField = await app.browser.$('[role="dialog"][aria-label="Create player include"] input[aria-label="Include file name"]');
   assert.equal(await includeField.getValue(), 'intro.cbi');
-  await waitFor(async () => (await app.browser.$('[data-testid="sid-existing-includes"]').getText()) === 'No existing .cbi files found in src/.', {
+  await waitFor(async () => (await app.browser.$('[data-testid="sid-existing-includes"]').getText()) === 'No .cbi in src/ carries a GlimbyStudio music marker yet.', {
     message: 'the existing includes listed',
   });
   await clickButton('Create .cbi', '[role="dialog"]');

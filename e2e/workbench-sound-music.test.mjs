@@ -51,10 +51,11 @@ test('a starter sound plays to its end, is saved and exported as an SFX player t
   await waitFor(async () => (await textOf('sound-preview-status')) === 'Playing APU preview', { message: 'the preview to start' });
   assert.match(await textOf('sound-sequence'), /APU\.SOUND 0, 372, 1, 10/);
   // The step's drawings follow the applied starter: its sweep is named and both lines are drawn,
-  // the amplitude over the whole 0-300 ms axis, the pitch from the 110 ms step's start to its end.
+  // both over the 110 ms step's own length.
   assert.match(await textOf('step-drawings'), /Amplitude.*Pitch 300 → 1100 Hz/s);
   const drawn = await app.browser.execute(() => [...document.querySelectorAll('[data-testid="step-drawings"] polyline')].map((line) => line.getAttribute('points').split(' ').length));
-  assert.deepEqual(drawn, [301, 111]);
+  assert.deepEqual(drawn, [111, 111]);
+  assert.match(await textOf('step-drawings'), /110 ms/);
   // 110 ms and 1.2 s of tail: the preview ends by itself and the editor says so.
   await waitFor(async () => (await textOf('sound-preview-status')) === 'Select a step, shape it, then audition the full effect', { message: 'the preview to end', timeout: 10_000 });
   await app.screenshot(join(app.dirs.root, 'sound-editor.png'));

@@ -98,7 +98,7 @@ test('a NES background is drawn, repaired and exported, and its include opens', 
 test('Player 0 turned into Missile 0 comes back whole with one Undo', async () => {
   const manifest = writeProject(app.dirs.root, 'Pm Game', 'atari800');
   await openProjectFolder(app, manifest);
-  await openToolsEntry(app, 'Sprite Editor');
+  await openToolsEntry(app, 'Sprite Workshop');
   const workshop = '[data-testid="workshop-atariSprites"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
   const data = () => app.browser.$(`${workshop} textarea[aria-label="PMG scanline data"]`).getValue();
@@ -156,7 +156,7 @@ test('rows pasted into a C64 map land only when every line is right', async () =
 test('a NES sprite pixel of value 3 lands in both bit planes', async () => {
   const manifest = writeProject(app.dirs.root, 'Nes Sprites', 'nes');
   await openProjectFolder(app, manifest);
-  await openToolsEntry(app, 'Sprite Editor');
+  await openToolsEntry(app, 'Sprite Workshop');
   const workshop = '[data-testid="workshop-nesSprites"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
   await (await app.browser.$(workshop).$('[role="radiogroup"][aria-label="Pixel value"]').$('button*=3 ·')).click();

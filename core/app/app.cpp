@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/commands/state_registry.h"
+#include "app/main_thread.h"
 #include "app/shell.h"
 #include "app/ui_asset_table.h"
 #include "app/web_policy.h"
@@ -135,6 +136,12 @@ int run(const RunOptions& options) {
   shell->website_policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
   register_command_channel(*shell);
   register_app_scheme(*shell);
+  // An emulator that ends by itself is reported to the page, which shows the status and
+  // what a crashing one printed last.
+  states->get<emulators::EmulatorProcess>().on_exit = [shell](const emulators::EmulatorExit& exit) {
+    nlohmann::json payload{{"name", exit.name}, {"code", exit.code}, {"output", exit.output}};
+    run_on_main_thread([shell, payload] { emit_shell_event(*shell, "emulator-exited", payload); });
+  };
   if (options.first_paint_probe) add_first_paint_probe(*shell);
 
   if (options.automation) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "app/shell_dialogs.h"
 #include "app/shell_requests.h"
 #include "app/web_policy.h"
+#include "emulators/emulator_process.h"
 
 namespace glimby::app {
 
@@ -52,6 +54,18 @@ void handle_shell_message(Shell& shell, const std::string& name, const json& arg
     if (!guard) return reply->fail(guard.error());
     shell.close_guard = *guard;
     return reply->answer(nullptr);
+  }
+  if (name == kSetDarkTheme) {
+    auto dark = decode_dark_theme(args);
+    if (!dark) return reply->fail(dark.error());
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", *dark ? TRUE : FALSE, nullptr);
+    return reply->answer(nullptr);
+  }
+  if (name == kEmulatorRunning) {
+    // Never waits on the main thread: a run holds the lock through its start watch.
+    auto& emulator = shell.states->get<emulators::EmulatorProcess>();
+    std::unique_lock lock(emulator.mutex, std::try_to_lock);
+    return reply->answer(lock.owns_lock() ? json(emulator.child.has_value()) : json(nullptr));
   }
   if (name == kCloseWindow) {
     reply->answer(nullptr);

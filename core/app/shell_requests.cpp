@@ -47,7 +47,8 @@ bool args_are_object_or_empty(const json& args) { return args.is_null() || args.
 
 bool is_shell_message(std::string_view name) {
   static constexpr std::array kNames{kOpenFileDialog, kChooseFolderDialog, kSaveFileDialog, kAppVersion,
-                                     kSetCloseGuard,  kCloseWindow,        kStartProject};
+                                     kSetCloseGuard,  kCloseWindow,        kStartProject,    kSetDarkTheme,
+                                     kEmulatorRunning};
   for (auto known : kNames) {
     if (name == known) return true;
   }
@@ -97,6 +98,12 @@ std::expected<bool, std::string> decode_close_guard(const json& args) {
   const json* guard = optional_value(args, "guard");
   if (!guard || !guard->is_boolean()) return std::unexpected(argument_error(kSetCloseGuard, "guard", "a boolean"));
   return guard->get<bool>();
+}
+
+std::expected<bool, std::string> decode_dark_theme(const json& args) {
+  const json* dark = optional_value(args, "dark");
+  if (!dark || !dark->is_boolean()) return std::unexpected(argument_error(kSetDarkTheme, "dark", "a boolean"));
+  return dark->get<bool>();
 }
 
 std::expected<std::deque<json>, std::string> decode_dialog_answers(const json& args) {

@@ -19,6 +19,10 @@ inline constexpr std::string_view kAppVersion = "shell.app_version";
 inline constexpr std::string_view kSetCloseGuard = "shell.set_close_guard";
 inline constexpr std::string_view kCloseWindow = "shell.close_window";
 inline constexpr std::string_view kStartProject = "shell.start_project";
+// The page's theme, so the pop-ups GTK draws for the page (a <select>'s list) match it.
+inline constexpr std::string_view kSetDarkTheme = "shell.set_dark_theme";
+// Whether the emulator slot holds a process: true, false, or null while a run or stop holds it.
+inline constexpr std::string_view kEmulatorRunning = "shell.emulator_running";
 inline constexpr std::string_view kQueueDialogAnswers = "shell.test.queue_dialog_answers";
 inline constexpr std::string_view kInjectDrag = "shell.test.inject_drag";
 inline constexpr std::string_view kRequestClose = "shell.test.request_close";
@@ -52,6 +56,7 @@ struct DragInjection {
 std::expected<DialogRequest, std::string> decode_dialog_request(std::string_view message,
                                                                  const nlohmann::json& args);
 std::expected<bool, std::string> decode_close_guard(const nlohmann::json& args);
+std::expected<bool, std::string> decode_dark_theme(const nlohmann::json& args);
 std::expected<std::deque<nlohmann::json>, std::string> decode_dialog_answers(const nlohmann::json& args);
 std::expected<DragInjection, std::string> decode_drag_injection(const nlohmann::json& args);
 

@@ -1,6 +1,8 @@
 #include "emulators/launch.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <stop_token>
 #include <thread>
 
 #include "emulators/emulator_command_line.h"
@@ -92,6 +94,65 @@ std::string vice_rom_hint(std::string_view output) {
   return "put this machine's ROM images in the folder VICE searches for system files";
 }
 
+// Standard error then standard output, each left out when blank, trimmed as one text.
+std::string joined_output(std::string_view standard_error, std::string_view standard_output) {
+  std::string err = platform::lossy_utf8(standard_error);
+  std::string out = platform::lossy_utf8(standard_output);
+  bool has_err = !trim(err).empty();
+  bool has_out = !trim(out).empty();
+  std::string joined = has_err && has_out ? err + "\n" + out : has_err ? err : has_out ? out : std::string();
+  return std::string(trim(joined));
+}
+
+// The last six lines of an output, joined by line feeds.
+std::string last_lines(std::string_view output) {
+  auto lines = split_lines(output);
+  size_t first = lines.size() > 6 ? lines.size() - 6 : 0;
+  std::string text;
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (i > first) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string emulator_name(const fs::path& emulator) {
+  return emulator.has_filename() ? platform::path_to_text(emulator.filename()) : platform::path_to_text(emulator);
+}
+
+// Often enough that the page learns of an exit well within half a second; a poll is one
+// waitpid without blocking.
+constexpr std::chrono::milliseconds exit_poll{100};
+
+// Runs while the slot holds an emulator. A run or a stop that is busy with the slot holds
+// the lock, so a tick that cannot take it simply waits for the next one.
+void watch_for_exit(std::stop_token stop, EmulatorProcess& state) {
+  std::mutex idle;
+  std::condition_variable_any wake;
+  for (;;) {
+    {
+      std::unique_lock sleeping(idle);
+      if (wake.wait_for(sleeping, stop, exit_poll, [&] { return stop.stop_requested(); })) return;
+    }
+    std::unique_lock lock(state.mutex, std::try_to_lock);
+    if (!lock.owns_lock()) continue;
+    if (!state.child) {
+      state.watching = false;
+      return;
+    }
+    auto polled = state.child->try_wait();
+    if (polled && !*polled) continue;
+    EmulatorExit exit{emulator_name(state.program), polled ? **polled : -1,
+                      last_lines(joined_output(state.child->standard_error(), state.child->standard_output()))};
+    state.child.reset();
+    state.watching = false;
+    auto listener = state.on_exit;
+    lock.unlock();
+    if (listener) listener(exit);
+    return;
+  }
+}
+
 void end_quietly(std::optional<platform::ChildProcess>& slot, const Supervision& supervision) {
   if (!slot) return;
   (void)slot->terminate(supervision.grace);
@@ -166,15 +227,8 @@ std::optional<ResolvedEmulator> resolve_emulator(const std::vector<const Catalog
 
 std::string explain_early_exit(const fs::path& emulator, EmulatorAdapter adapter, int code,
                                std::string_view standard_error, std::string_view standard_output) {
-  std::string err = platform::lossy_utf8(standard_error);
-  std::string out = platform::lossy_utf8(standard_output);
-  bool has_err = !trim(err).empty();
-  bool has_out = !trim(out).empty();
-  std::string joined = has_err && has_out ? err + "\n" + out : has_err ? err : has_out ? out : std::string();
-  std::string output(trim(joined));
-
-  std::string name = emulator.has_filename() ? platform::path_to_text(emulator.filename())
-                                             : platform::path_to_text(emulator);
+  std::string output = joined_output(standard_error, standard_output);
+  std::string name = emulator_name(emulator);
   std::string explanation;
   bool vice_roms = adapter == EmulatorAdapter::Vice &&
                    (output.find("Machine initialization failed") != std::string::npos ||
@@ -192,15 +246,7 @@ std::string explain_early_exit(const fs::path& emulator, EmulatorAdapter adapter
                   "that " +
                   platform::path_to_text(emulator) + " is the build it is named after with the studio's Run.";
   }
-  if (!output.empty()) {
-    auto lines = split_lines(output);
-    size_t first = lines.size() > 6 ? lines.size() - 6 : 0;
-    explanation += "\nIt reported:\n";
-    for (size_t i = first; i < lines.size(); ++i) {
-      if (i > first) explanation += '\n';
-      explanation += lines[i];
-    }
-  }
+  if (!output.empty()) explanation += "\nIt reported:\n" + last_lines(output);
   return explanation;
 }
 
@@ -264,6 +310,12 @@ std::expected<std::optional<std::string>, std::string> run_artifact(EmulatorProc
     return std::unexpected(*explanation);
   }
   state.child = std::move(*child);
+  state.program = emulator->path;
+  if (!state.watching) {
+    // Replacing a finished watch joins it; it let go of the lock before it ended.
+    state.watching = true;
+    state.exit_watch = std::jthread([&state](std::stop_token stop) { watch_for_exit(stop, state); });
+  }
 
   if (warning) return warning;
   const std::string artifact_text = platform::path_to_text(artifact);

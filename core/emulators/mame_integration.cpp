@@ -146,8 +146,8 @@ std::expected<std::optional<std::string>, std::string> check_mame_roms(const fs:
   const std::string m(machine);
   if (!rom_folder && text.find("not found!") != std::string::npos) {
     return std::unexpected("MAME cannot find a " + m +
-                           " ROM set anywhere it looks, so it would exit without opening a window. Set the **MAME ROM "
-                           "folder** in Toolchain settings, or point MAME's own rompath at the ROMs.");
+                           " ROM set anywhere it looks, so it would exit without opening a window. Set the MAME ROM "
+                           "folder in Toolchain settings, or point MAME's own rompath at the ROMs.");
   }
   if (rom_folder && !present(*rom_folder / m) && !present(*rom_folder / (m + ".zip")) &&
       !present(*rom_folder / (m + ".7z"))) {

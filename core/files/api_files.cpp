@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace glimby::files {
 namespace {
 
-constexpr const char* no_compiler = "Glimby Basic was not found. Configure it in Toolchain settings first.";
+constexpr const char* no_compiler = "glimbyBASIC was not found. Configure it in Toolchain settings first.";
 
 bool is_file(const fs::path& path) {
   std::error_code error;
@@ -99,7 +99,7 @@ std::expected<std::vector<std::string>, std::string> list_glimby_basic_api_files
   const auto include_folder = compiler->parent_path() / "include";
   std::error_code error;
   if (!compiler->has_parent_path() || !fs::is_directory(include_folder, error)) {
-    return std::unexpected("No Glimby Basic include folder was found beside " + platform::path_to_text(*compiler) + ".");
+    return std::unexpected("No glimbyBASIC include folder was found beside " + platform::path_to_text(*compiler) + ".");
   }
 
   ApiCollector collector{include_folder, {}, {}};
@@ -118,13 +118,13 @@ std::expected<std::string, std::string> open_glimby_basic_help(const std::string
   if (!compiler) return std::unexpected(no_compiler);
   const auto name = platform::path_to_text(*compiler);
   if (!compiler->has_parent_path()) {
-    return std::unexpected("Could not determine the Glimby Basic folder from " + name + ".");
+    return std::unexpected("Could not determine the glimbyBASIC folder from " + name + ".");
   }
   for (const auto* page : {"doc/LANGUAGE.md", "doc/USAGE.md", "doc/API.md"}) {
     const auto path = compiler->parent_path() / page;
     if (is_file(path)) return platform::path_to_text(path);
   }
-  return std::unexpected("No Glimby Basic help file was found beside " + name + ".");
+  return std::unexpected("No glimbyBASIC help file was found beside " + name + ".");
 }
 
 }  // namespace glimby::files

@@ -104,6 +104,17 @@ export const RunIcon = () => (
     <path d="M4.4 2.6v10.8L13 8z" fill="currentColor" stroke="none" />
   </Icon>
 );
+export const StopIcon = () => (
+  <Icon>
+    <rect x="3.5" y="3.5" width="9" height="9" rx="1" fill="currentColor" stroke="none" />
+  </Icon>
+);
+export const RestartIcon = () => (
+  <Icon>
+    <path d="M13 8a5 5 0 1 1-1.5-3.6" />
+    <path d="M12 1.8v3h-3" />
+  </Icon>
+);
 export const SunIcon = () => (
   <Icon>
     <circle cx="8" cy="8" r="2.8" />

@@ -1,5 +1,5 @@
 // The workbench window: menu bar, source toolbar, sidebar and work area, status bar.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { shellMode } from '../bridge/bridge';
 import { Splitter } from '../common/Splitter';
 import { DocumentArea } from './documents/DocumentArea';
@@ -14,45 +14,45 @@ import { dropBrowserFiles, startDesktopDragAndDrop } from './shell/drag-drop';
 import { isSourceFile } from './shell/file-classes';
 import { startGlobalKeys } from './shell/global-keys';
 import { BOTTOM_PANEL, SIDEBAR } from './shell/layout-model';
-import { setBottomHeight, updateLayout, useLayout } from './shell/layout-state';
+import { fitBottomPanel, setBottomHeight, updateLayout, useLayout } from './shell/layout-state';
 import { log } from './shell/output-log';
 import { startWorkbench } from './shell/startup';
 import { SettingsDialog } from './settings/SettingsDialog';
 import { NewProjectDialog, startProjects, targetLabel as labelOfTarget, useProject } from './project/project';
 import { WorkshopHost } from '../assets/host/WorkshopHost';
+import { useAssetHost } from '../assets/host/asset-host';
 import { startAssetHost } from '../assets/host/start-asset-host';
-import { EditToolbar } from './language/EditToolbar';
+import { SourceToolbar } from './shell/SourceToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
-import { ProcedurePicker } from './language/ProcedurePicker';
 import { AboutDialog } from './help/AboutDialog';
 import { FirstRunWizard } from './help/FirstRunWizard';
 import { HelpView } from './help/HelpView';
 import { EmptyEditorView } from './help/StartCard';
 import { startHelp } from './help/start-help';
-import { BuildControls } from './build/BuildControls';
 import { startBuild } from './build/start-build';
 import { startDimProblems } from './language/dim-problems';
 import { startExplorer } from './explorer/start-explorer';
-
-function SourceToolbar() {
-  return (
-    <div className="source-toolbar" role="toolbar" aria-label="Build controls">
-      <BuildControls />
-      <EditToolbar />
-      <ProcedurePicker />
-    </div>
-  );
-}
 
 function EditorWorkspace() {
   const { projectPath } = useProject();
   const { editorDropMarked, editorDropHint, bottomExpanded, bottomHeight } = useLayout();
   const [previewDrag, setPreviewDrag] = useState(false);
   const preview = shellMode === 'preview';
+  const workspaceRef = useRef<HTMLDivElement>(null);
+
+  // The bottom panel keeps its share of this height when the window changes size.
+  useEffect(() => {
+    const element = workspaceRef.current;
+    if (!element) return;
+    const observer = new ResizeObserver(() => fitBottomPanel(element.offsetHeight));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
   const marked = editorDropMarked || previewDrag;
 
   return (
     <div
+      ref={workspaceRef}
       className="editor-workspace"
       style={{ gridTemplateRows: `minmax(0, 1fr) auto ${bottomExpanded ? bottomHeight : BOTTOM_PANEL.collapsed}px` }}
     >
@@ -91,7 +91,10 @@ export function App() {
   const documents = useDocumentState();
   const { sidebarWidth } = useLayout();
   const active = activeDocument(documents);
-  const sourceMode = !documents.helpActive && active !== null && isSourceFile(active.name);
+  // The code tools belong to the code: a workshop in front of it hides them, so their undo
+  // never reaches a source the user cannot see.
+  const { open: workshop } = useAssetHost();
+  const sourceMode = !documents.helpActive && workshop === null && active !== null && isSourceFile(active.name);
   const project = useProject();
   const targetLabel = labelOfTarget(project.activeTarget);
 

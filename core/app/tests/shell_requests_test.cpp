@@ -52,6 +52,8 @@ TEST(ShellRequests, WrongTypesFailNamingTheMessageAndKey) {
   EXPECT_FALSE(decode_close_guard(json::object()));
   EXPECT_FALSE(decode_close_guard(json{{"guard", 1}}));
   EXPECT_EQ(decode_close_guard(json{{"guard", true}}), true);
+  EXPECT_FALSE(decode_dark_theme(json{{"dark", "yes"}}));
+  EXPECT_EQ(decode_dark_theme(json{{"dark", false}}), false);
 }
 
 TEST(ShellRequests, QueuedAnswersAreShapedForTheDialogThatTakesThem) {

@@ -2,7 +2,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "emulators/emulator_scan.h"
@@ -282,10 +285,58 @@ TEST(RunArtifact, StubbornEmulatorsAreKilledAndAStoppedOneIsNoError) {
   ASSERT_TRUE(run_artifact(state, request("atarist", folder / "game.st", hatari), quick));
   EXPECT_EQ(process_state(first), 0);
   pid_t second = state.child->id();
-  ::kill(second, SIGKILL);  // the user closed it; the slot does not notice
+  ::kill(second, SIGKILL);  // the user closed it; a stop racing the watch is still no error
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(stop_emulator(state, quick));
   EXPECT_FALSE(state.child);
+  EXPECT_EQ(zombie_children(), 0);
+}
+
+TEST(ExitWatch, AnEmulatorThatEndsByItselfIsReapedAndReported) {
+  TempFolder folder("exit-watch");
+  testing::write_text(folder / "game.nes", "");
+  // Starts, outlives the start watch, then crashes with eight lines on its streams.
+  fs::path fceux = testing::write_script(folder / "fceux",
+                                         "sleep 0.5\nprintf 'a\\nb\\nc\\nd' >&2\n"
+                                         "printf 'e\\nf\\ng\\nh\\n'\nexit 3\n");
+  EmulatorProcess state;
+  std::mutex reported;
+  std::condition_variable heard;
+  std::optional<EmulatorExit> exit;
+  state.on_exit = [&](const EmulatorExit& report) {
+    std::lock_guard lock(reported);
+    exit = report;
+    heard.notify_all();
+  };
+  ASSERT_TRUE(run_artifact(state, request("nes", folder / "game.nes", fceux), quick));
+  pid_t pid = state.child->id();
+  {
+    std::unique_lock lock(reported);
+    ASSERT_TRUE(heard.wait_for(lock, 5s, [&] { return exit.has_value(); }));
+  }
+  EXPECT_EQ(exit->name, "fceux");
+  EXPECT_EQ(exit->code, 3);
+  EXPECT_EQ(exit->output, "c\nd\ne\nf\ng\nh");
+  EXPECT_EQ(process_state(pid), 0) << "reaped, not left a zombie";
+  std::lock_guard lock(state.mutex);
+  EXPECT_FALSE(state.child);
+}
+
+TEST(ExitWatch, StoppedOrReplacedEmulatorsAreNotReported) {
+  TempFolder folder("exit-quiet");
+  testing::write_text(folder / "game.a26", "");
+  fs::path stella = testing::running_stand_in(folder / "stella");
+  EmulatorProcess state;
+  std::atomic<int> reports = 0;
+  state.on_exit = [&](const EmulatorExit&) { ++reports; };
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(run_artifact(state, request("atari2600", folder / "game.a26", stella), quick));
+    ASSERT_TRUE(run_artifact(state, request("atari2600", folder / "game.a26", stella), quick));
+    ASSERT_TRUE(stop_emulator(state, quick));
+    // Long enough for the watch to see the empty slot and end; the next round starts a new one.
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_EQ(reports, 0);
   EXPECT_EQ(zombie_children(), 0);
 }
 

@@ -203,7 +203,7 @@ TEST(MameRomCheck, MessagesForEachVerdict) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(),
             "MAME cannot find a spectrum ROM set anywhere it looks, so it would exit without opening a window. Set the "
-            "**MAME ROM folder** in Toolchain settings, or point MAME's own rompath at the ROMs.");
+            "MAME ROM folder in Toolchain settings, or point MAME's own rompath at the ROMs.");
   EXPECT_EQ(testing::read_text(lost.string() + ".calls"), "-verifyroms spectrum\n");
 
   // A ROM folder without the set: the first ROM of -listroms becomes the hint.

@@ -151,7 +151,7 @@ TEST_F(RealEmulator, MameWithoutRomSetsSaysSoBeforeStarting) {
   ASSERT_FALSE(run);
   EXPECT_EQ(run.error(),
             "MAME cannot find a spectrum ROM set anywhere it looks, so it would exit without opening a window. Set the "
-            "**MAME ROM folder** in Toolchain settings, or point MAME's own rompath at the ROMs.");
+            "MAME ROM folder in Toolchain settings, or point MAME's own rompath at the ROMs.");
   EXPECT_FALSE(state.child);
 
   // With an empty ROM folder configured, the hint names the first ROM MAME lists.

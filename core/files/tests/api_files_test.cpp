@@ -68,7 +68,7 @@ TEST_F(ApiFiles, MissingFilesAreNoErrorButUnreadableOnesAre) {
 
 TEST_F(ApiFiles, HelpPagesInOrder) {
   EXPECT_EQ(open_glimby_basic_help(compiler_.string()).error(),
-            "No Glimby Basic help file was found beside " + compiler_.string() + ".");
+            "No glimbyBASIC help file was found beside " + compiler_.string() + ".");
   write_file(root_ / "gb" / "doc" / "API.md", "");
   EXPECT_EQ(open_glimby_basic_help(compiler_.string()), (root_ / "gb" / "doc" / "API.md").string());
   write_file(root_ / "gb" / "doc" / "USAGE.md", "");
@@ -79,10 +79,10 @@ TEST_F(ApiFiles, HelpPagesInOrder) {
 
 TEST_F(ApiFiles, CompilerAndIncludeFolderErrors) {
   EXPECT_EQ(list_glimby_basic_api_files(compiler_.string(), "c64").error(),
-            "No Glimby Basic include folder was found beside " + compiler_.string() + ".");
+            "No glimbyBASIC include folder was found beside " + compiler_.string() + ".");
   write_file(include_, "a file, not a folder");
   EXPECT_EQ(list_glimby_basic_api_files(compiler_.string(), "c64").error(),
-            "No Glimby Basic include folder was found beside " + compiler_.string() + ".");
+            "No glimbyBASIC include folder was found beside " + compiler_.string() + ".");
 
   std::optional<ScopedEnvironment> path(std::in_place);
   path->set("PATH", (root_ / "empty").string());
@@ -92,8 +92,8 @@ TEST_F(ApiFiles, CompilerAndIncludeFolderErrors) {
   const auto help_answer = open_glimby_basic_help("");
   documents.reset();
   path.reset();
-  EXPECT_EQ(list_answer.error(), "Glimby Basic was not found. Configure it in Toolchain settings first.");
-  EXPECT_EQ(help_answer.error(), "Glimby Basic was not found. Configure it in Toolchain settings first.");
+  EXPECT_EQ(list_answer.error(), "glimbyBASIC was not found. Configure it in Toolchain settings first.");
+  EXPECT_EQ(help_answer.error(), "glimbyBASIC was not found. Configure it in Toolchain settings first.");
 }
 
 }  // namespace

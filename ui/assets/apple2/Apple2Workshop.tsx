@@ -166,7 +166,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
 
   const exportData = () => {
     const exported = buildApple2Export(stateRef.current.asset);
-    commit({ ...stateRef.current, exportText: exported, status: 'GlimbyBASIC Apple II graphics export copied' });
+    commit({ ...stateRef.current, exportText: exported, status: 'glimbyBASIC Apple II graphics export copied' });
     void navigator.clipboard?.writeText(exported).catch(() => undefined);
   };
 
@@ -416,11 +416,11 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
           {placement('advanceX', 'Spacing')}
           <p className="field-help">Anchor marks the asset's draw origin. Spacing is an optional default distance for placing repeated tiles or sprites; your game code decides how to use it.</p>
           <button type="button" className="button" onClick={exportData}>
-            Export GlimbyBASIC data
+            Export glimbyBASIC data
           </button>
           <textarea
             className="text-input byte-field"
-            aria-label="GlimbyBASIC data"
+            aria-label="glimbyBASIC data"
             rows={8}
             placeholder="Apple II graphics data and metadata appear here…"
             value={state.exportText}

@@ -1,4 +1,4 @@
-// "Export GlimbyBASIC data": the asset's constants and one array per frame, as text the
+// "Export glimbyBASIC data": the asset's constants and one array per frame, as text the
 // user pastes into a program.
 import type { Apple2Asset } from './apple2-format';
 
@@ -33,6 +33,6 @@ export function buildApple2Export(asset: Apple2Asset): string {
     const values = frame.flatMap((row) => row.map((value) => (hires ? String(value ? 1 : 0) : `$${(value & 15).toString(16).toUpperCase()}`)));
     lines.push(`DIM ${prefix}_FRAME_${apple2FrameName(index)}[${width * height - 1}] AS U8 = ${values.join(', ')}`);
   });
-  lines.push('', hires ? "' Use the values with your GlimbyBASIC hi-res bitmap drawing loop." : "' Draw each non-zero cell with GFX_COLOR followed by FILLBOX.");
+  lines.push('', hires ? "' Use the values with your glimbyBASIC hi-res bitmap drawing loop." : "' Draw each non-zero cell with GFX_COLOR followed by FILLBOX.");
   return `${lines.join('\n')}\n`;
 }

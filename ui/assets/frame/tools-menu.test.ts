@@ -28,7 +28,7 @@ describe('Tools menu workshop entries', () => {
   it('offers the build target machine first, one option per variant', () => {
     const view = toolsMenuView(project('c64', ['c64', 'nes']));
     expect(view.entries.map(summary)).toEqual([
-      ['Sprite Editor ›', 'Commodore 64:sprites@c64 | NES:nesSprites@nes'],
+      ['Sprite Workshop ›', 'Commodore 64:sprites@c64 | NES:nesSprites@nes'],
       ['Charset/Tile Editor', 'charset@c64'],
       ['Tilemap Editor ›', 'Commodore 64:tiles@c64 | NES:nesTiles@nes'],
       ['Sound Editor ›', 'Commodore 64:sound@c64 | NES:sound@nes'],
@@ -42,7 +42,7 @@ describe('Tools menu workshop entries', () => {
   it('names the machine of a single option that is not the build target', () => {
     const view = toolsMenuView(project('nes', ['nes', 'c64']));
     expect(view.entries.map(summary).slice(0, 2)).toEqual([
-      ['Sprite Editor ›', 'NES:nesSprites@nes | Commodore 64:sprites@c64'],
+      ['Sprite Workshop ›', 'NES:nesSprites@nes | Commodore 64:sprites@c64'],
       ['Charset/Tile Editor (Commodore 64)', 'charset@c64'],
     ]);
   });
@@ -62,7 +62,7 @@ describe('Tools menu workshop entries', () => {
   it('greys out every keyed entry of an Atari 2600 project and says why', () => {
     const view = toolsMenuView(project('atari2600', ['atari2600']));
     expect(view.entries.map(summary)).toEqual([
-      ['Sprite Editor', '-'],
+      ['Sprite Workshop', '-'],
       ['Charset/Tile Editor', '-'],
       ['Tilemap Editor', '-'],
       ['Sound Editor', '-'],

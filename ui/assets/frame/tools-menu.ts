@@ -84,7 +84,7 @@ export interface ToolsEntryInfo {
 }
 
 export const TOOLS_ENTRIES: readonly ToolsEntryInfo[] = [
-  { id: 'sprites', text: 'Sprite Editor', tooltip: 'Draw sprites for a machine this project builds for.' },
+  { id: 'sprites', text: 'Sprite Workshop', tooltip: 'Draw sprites for a machine this project builds for.' },
   { id: 'charset', text: 'Charset/Tile Editor', tooltip: 'Draw a character set or tile glyphs for a machine this project builds for.' },
   { id: 'tilemap', text: 'Tilemap Editor', tooltip: 'Build a tile map for a machine this project builds for.' },
   { id: 'sound', text: 'Sound Editor', tooltip: 'Design a sound effect for a machine this project builds for.' },

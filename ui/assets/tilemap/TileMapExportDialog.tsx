@@ -31,7 +31,7 @@ export function TileMapExportDialog({ eyebrow, title, listSubject, name, onNameC
       existing={existing.error ? { ...existing, error: existing.error.replace('Could not list the existing includes', `Could not load existing ${listSubject}`) } : existing}
       chooserLabel="Choose existing project include"
       noExistingText="No existing .cbi includes"
-      safeTargets={existing.names === null ? 'Loading existing project includes…' : existing.names.length > 0 ? `${existing.names.length} existing .cbi include(s) available.` : 'No existing .cbi files found in src/.'}
+      safeTargets={existing.names === null ? 'Loading existing project includes…' : existing.names.length > 0 ? `${existing.names.length} existing .cbi include(s) available.` : `No ${listSubject} in src/ yet.`}
       help=""
       error={error}
       busy={busy || existing.names === null}

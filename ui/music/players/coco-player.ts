@@ -72,16 +72,16 @@ export function cocoCompilerReady(versionText: string): boolean {
 export function cocoChoiceNote(versionText: string): string {
   if (cocoCompilerReady(versionText)) return 'Held notes on one DAC voice, non-blocking. Right for a Color Computer.';
   const version = compilerVersionParts(versionText)?.join('.') ?? (versionText.trim() || 'unknown');
-  return `GlimbyBasic ${version} cannot play this: SOUND_TIMED_NOTE_SHAPE arrived in 1.5.0, so it would build and stay silent.`;
+  return `glimbyBASIC ${version} cannot play this: SOUND_TIMED_NOTE_SHAPE arrived in 1.5.0, so it would build and stay silent.`;
 }
 
 const WARNING_BLOCK = [
   "'",
   "' ===================================================================",
-  "' WARNING: this player needs GlimbyBasic 1.5.0 or newer.",
+  "' WARNING: this player needs glimbyBASIC 1.5.0 or newer.",
   "' The installed compiler predates SOUND_TIMED_NOTE_SHAPE. It accepts the",
   "' calls below and does nothing with them, so this builds and plays",
-  "' silence. Update GlimbyBasic, or export the portable player for this",
+  "' silence. Update glimbyBASIC, or export the portable player for this",
   "' song and accept its blocking 18 ms blips on the Color Computer.",
   "' ===================================================================",
 ];

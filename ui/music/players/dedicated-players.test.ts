@@ -165,7 +165,7 @@ describe('CoCo entries', () => {
 describe('CoCo readiness', () => {
   it.each<[string, number[] | null, boolean]>([
     ['glimbyBASIC 1.4.9', [1, 4, 9], false],
-    ['GlimbyBasic 1.5 (build 2026)', [1, 5, 0], true],
+    ['glimbyBASIC 1.5 (build 2026)', [1, 5, 0], true],
     ['glimbybasic 2.0.1\n', [2, 0, 1], true],
     ['glimbybasic v1.6.0, runtime 1.2', [1, 6, 0], true],
     ['compiler 1.4.2.7', [1, 4, 2], false],
@@ -180,8 +180,8 @@ describe('CoCo readiness', () => {
   it('warns in the text and in the dialog note when the compiler is older than 1.5.0', () => {
     const song = songWith([[0, 0, 'C-4']]);
     const old = cocoPlayerText(song, 'coco', 'glimbybasic 1.4.9').split('\n');
-    expect(old.slice(1, 5)).toEqual(["'", "' ===================================================================", "' WARNING: this player needs GlimbyBasic 1.5.0 or newer.", "' The installed compiler predates SOUND_TIMED_NOTE_SHAPE. It accepts the"]);
-    expect(cocoChoiceNote('glimbybasic 1.4.9')).toBe('GlimbyBasic 1.4.9 cannot play this: SOUND_TIMED_NOTE_SHAPE arrived in 1.5.0, so it would build and stay silent.');
+    expect(old.slice(1, 5)).toEqual(["'", "' ===================================================================", "' WARNING: this player needs glimbyBASIC 1.5.0 or newer.", "' The installed compiler predates SOUND_TIMED_NOTE_SHAPE. It accepts the"]);
+    expect(cocoChoiceNote('glimbybasic 1.4.9')).toBe('glimbyBASIC 1.4.9 cannot play this: SOUND_TIMED_NOTE_SHAPE arrived in 1.5.0, so it would build and stay silent.');
     expect(cocoPlayerText(song, 'coco', 'no digits here')).not.toContain('WARNING');
     expect(cocoChoiceNote('no digits here')).toBe('Held notes on one DAC voice, non-blocking. Right for a Color Computer.');
   });
@@ -220,13 +220,13 @@ describe('the export choices', () => {
     for (const choice of ['atari7800', 'amiga', 'coco'] as const) expect(choiceAvailable(song, choice)).toBe(true);
     expect(songExport(song, 'atari7800', 'a.cbi', 'atari7800.pal').text).toBe(atari7800PlayerText(song, 'atari7800'));
     expect(songExport(song, 'amiga', 'a.cbi', 'amiga').text).toBe(amigaSquarePlayerText(song, 'amiga'));
-    expect(songExport(song, 'coco', 'a.cbi', 'coco', 'glimbybasic 1.4.9').text).toContain("' WARNING: this player needs GlimbyBasic 1.5.0 or newer.");
+    expect(songExport(song, 'coco', 'a.cbi', 'coco', 'glimbybasic 1.4.9').text).toContain("' WARNING: this player needs glimbyBASIC 1.5.0 or newer.");
   });
 
   it('gives each choice its dialog note', () => {
     expect(exportChoiceNote('atari7800', '')).toMatch(/^Two TIA voices, in tune/);
     expect(exportChoiceNote('amiga', '')).toMatch(/0-64 master volume\.$/);
     expect(exportChoiceNote('portable', '')).toBe('PLAY_NOTE_SHAPE per lane. On a CoCo this blocks and blips.');
-    expect(exportChoiceNote('coco', 'glimbybasic 1.4')).toBe('GlimbyBasic 1.4.0 cannot play this: SOUND_TIMED_NOTE_SHAPE arrived in 1.5.0, so it would build and stay silent.');
+    expect(exportChoiceNote('coco', 'glimbybasic 1.4')).toBe('glimbyBASIC 1.4.0 cannot play this: SOUND_TIMED_NOTE_SHAPE arrived in 1.5.0, so it would build and stay silent.');
   });
 });

@@ -1,13 +1,14 @@
-// The selected step's amplitude and pitch over its first 300 ms, beside its fields.
+// The selected step's amplitude and pitch over its own length, beside its fields.
 import { useMemo } from 'react';
-import { CURVE_AXIS_MS, stepCurves } from './sfx-curves';
+import { stepCurves } from './sfx-curves';
 import type { SfxStep, SoundProject } from './sfx-model';
 
-const WIDTH = CURVE_AXIS_MS;
 const HEIGHT = 56;
 
 export function StepDrawings({ sound, step }: { sound: Pick<SoundProject, 'apiTarget' | 'sid' | 'amiga'>; step: SfxStep }) {
   const curves = useMemo(() => stepCurves(sound, step), [sound, step]);
+  // One unit per millisecond, stretched to the drawing's width.
+  const width = curves.spanMs;
   const amplitude = curves.amplitude.map((level, ms) => `${ms},${(HEIGHT - level * (HEIGHT - 4)).toFixed(1)}`).join(' ');
   const pitches = curves.pitchHz.filter((hz): hz is number => hz !== null && hz > 0);
   // Pitch on a log scale spanning the step's own range, at least an octave, so a flat tone sits mid-height.
@@ -23,22 +24,22 @@ export function StepDrawings({ sound, step }: { sound: Pick<SoundProject, 'apiTa
     <div className="sound-drawings" data-testid="step-drawings">
       <figure>
         <figcaption>Amplitude</figcaption>
-        <svg viewBox={`0 0 ${WIDTH} ${HEIGHT}`} preserveAspectRatio="none" role="img" aria-label="Amplitude of the step over 0 to 300 ms">
+        <svg viewBox={`0 0 ${width} ${HEIGHT}`} preserveAspectRatio="none" role="img" aria-label={`Amplitude of the step over 0 to ${width} ms`}>
           <polyline points={amplitude} />
         </svg>
         <div className="sound-drawing-axis">
           <span>0 ms</span>
-          <span>{CURVE_AXIS_MS} ms</span>
+          <span>{width} ms</span>
         </div>
       </figure>
       <figure>
         <figcaption>{pitches.length > 0 ? `Pitch ${Math.round(first)} → ${Math.round(last)} Hz` : 'Pitch'}</figcaption>
-        <svg viewBox={`0 0 ${WIDTH} ${HEIGHT}`} preserveAspectRatio="none" role="img" aria-label="Pitch of the step over 0 to 300 ms">
+        <svg viewBox={`0 0 ${width} ${HEIGHT}`} preserveAspectRatio="none" role="img" aria-label={`Pitch of the step over 0 to ${width} ms`}>
           {pitch && <polyline points={pitch} />}
         </svg>
         <div className="sound-drawing-axis">
           <span>0 ms</span>
-          <span>{CURVE_AXIS_MS} ms</span>
+          <span>{width} ms</span>
         </div>
       </figure>
     </div>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { CURVE_AXIS_MS, stepCurves } from './sfx-curves';
+import { SID_TAIL_LIMIT_MS, stepCurves } from './sfx-curves';
 import { amigaStepPeriods, paulaPeriodHz, PAULA_CLOCK_PAL } from './sfx-derived';
 import { newSound, type SfxStep } from './sfx-model';
 
@@ -7,8 +7,11 @@ const step = (change: Partial<SfxStep>): SfxStep => ({ durationMs: 100, channel:
 
 describe('step drawings', () => {
   it('draws the APU gain shape and the exponential sweep, silent after the step', () => {
-    const { amplitude, pitchHz } = stepCurves(newSound('nes'), step({}));
-    expect(amplitude).toHaveLength(CURVE_AXIS_MS + 1);
+    const { spanMs, amplitude, pitchHz } = stepCurves(newSound('nes'), step({}));
+    // The drawing spans the step itself, not a fixed window.
+    expect(spanMs).toBe(100);
+    expect(amplitude).toHaveLength(101);
+    expect(stepCurves(newSound('nes'), step({ durationMs: 420 })).spanMs).toBe(420);
     expect(amplitude[0]).toBeCloseTo(0.001, 3);
     // The ramp lasts min(25 ms, 20 % of 100 ms) = 20 ms, then the level falls to 0.001 at the end.
     expect(amplitude[20]).toBeCloseTo(1, 3);
@@ -17,7 +20,6 @@ describe('step drawings', () => {
     expect(pitchHz[0]).toBeCloseTo(200);
     expect(pitchHz[50]).toBeCloseTo(400);
     expect(pitchHz[100]).toBeCloseTo(800);
-    expect(pitchHz[101]).toBeNull();
   });
 
   it('draws Paula at its flat level and the pitches its quantised periods play', () => {
@@ -37,10 +39,27 @@ describe('step drawings', () => {
     // Attack 2 ms, decay 6 ms to sustain 8/15, release 24 ms; the gate closes after 2 PAL frames (40 ms).
     const instrument = { ...base.sid.instrument, attack: 0, decay: 0, sustain: 8, release: 1, gateTicks: 2 };
     const sound = { ...base, sid: { ...base.sid, masterVolume: 15, clock: 'pal' as const, instrument } };
-    const { amplitude } = stepCurves(sound, step({ durationMs: 200 }));
+    const { spanMs, amplitude, pitchHz } = stepCurves(sound, step({ durationMs: 200 }));
     expect(Math.max(...amplitude.slice(0, 4))).toBeCloseTo(1, 1);
     expect(amplitude[30]).toBeCloseTo(8 / 15, 3);
     expect(amplitude[50]).toBeLessThan(8 / 15);
     expect(amplitude[70]).toBe(0);
+    expect(spanMs).toBe(200);
+    expect(pitchHz).toHaveLength(201);
+  });
+
+  it('follows a SID release past the end of the step until it dies away, up to a limit', () => {
+    const base = newSound('c64');
+    const sound = (release: number) => ({
+      ...base,
+      sid: { ...base.sid, masterVolume: 15, clock: 'pal' as const, instrument: { ...base.sid.instrument, attack: 0, decay: 0, sustain: 15, release, gateTicks: 50 } },
+    });
+    // The gate outlasts the 100 ms step, so the release starts at its end.
+    const tail = stepCurves(sound(4), step({ durationMs: 100 }));
+    expect(tail.spanMs).toBeGreaterThan(150);
+    expect(tail.amplitude[100]).toBeGreaterThan(0.9);
+    expect(tail.amplitude[tail.spanMs]).toBe(0);
+    expect(tail.pitchHz[101]).toBeNull();
+    expect(stepCurves(sound(15), step({ durationMs: 100 })).spanMs).toBe(100 + SID_TAIL_LIMIT_MS);
   });
 });

@@ -1,5 +1,6 @@
 // The amplitude and pitch drawings of the selected step: one point per millisecond over the
-// first 300 ms, as the preview plays the step on its own. The amplitude follows each chip's
+// step's own length (for the SID, until its release has died away), as the preview plays the
+// step on its own. The amplitude follows each chip's
 // preview (the APU/TIA gain shape, the SID envelope through its gate time and release, Paula's
 // flat level); the pitch is the sweep as each chip hears it (the C64 per frame with arpeggio
 // and vibrato, Paula at its quantised periods). Pure.
@@ -8,11 +9,13 @@ import { amigaStepPeriods, c64FrameHz, paulaClockHz, paulaPeriodHz } from './sfx
 import type { SfxStep, SoundProject } from './sfx-model';
 import { apuGain } from './sfx-preview';
 
-/** The drawings' time axis runs from 0 to this many milliseconds. */
-export const CURVE_AXIS_MS = 300;
+/** The longest SID release a drawing follows; a longer one is cut here. */
+export const SID_TAIL_LIMIT_MS = 3000;
 
 export interface StepCurves {
-  /** 0..1 of the chip's full level, one value per millisecond 0..CURVE_AXIS_MS. */
+  /** The time axis runs from 0 to this many milliseconds. */
+  spanMs: number;
+  /** 0..1 of the chip's full level, one value per millisecond 0..spanMs. */
   amplitude: number[];
   /** Hz per millisecond from the step's start to its end, null after it. */
   pitchHz: Array<number | null>;
@@ -24,13 +27,15 @@ export function stepCurves(sound: CurveSound, step: SfxStep): StepCurves {
   const duration = Math.max(0, step.durationMs);
   const amplitude: number[] = [];
   const pitchHz: Array<number | null> = [];
-  const level = amplitudeAt(sound, step);
+  const envelope = sound.apiTarget === 'c64' ? sidEnvelope(sound, step) : null;
+  const spanMs = envelope ? envelope.spanMs : Math.max(1, Math.round(duration));
+  const level = envelope ? envelope.level : amplitudeAt(sound, step);
   const pitch = pitchAt(sound, step);
-  for (let ms = 0; ms <= CURVE_AXIS_MS; ms++) {
+  for (let ms = 0; ms <= spanMs; ms++) {
     amplitude.push(Math.min(1, Math.max(0, level(ms))));
     pitchHz.push(ms <= duration ? pitch(ms) : null);
   }
-  return { amplitude, pitchHz };
+  return { spanMs, amplitude, pitchHz };
 }
 
 function amplitudeAt(sound: CurveSound, step: SfxStep): (ms: number) => number {
@@ -39,12 +44,14 @@ function amplitudeAt(sound: CurveSound, step: SfxStep): (ms: number) => number {
     const flat = (Math.min(64, Math.max(0, sound.amiga.masterVolume)) / 64) * step.volume;
     return (ms) => (ms < duration ? flat : 0);
   }
-  if (sound.apiTarget === 'c64') return sidEnvelope(sound, step);
   return (ms) => (ms < duration ? apuGain(ms / 1000, duration / 1000, step.volume) : 0);
 }
 
-/** The SID envelope sampled once a millisecond: attack, decay to sustain, release after the gate time. */
-function sidEnvelope(sound: CurveSound, step: SfxStep): (ms: number) => number {
+/**
+ * The SID envelope sampled once a millisecond: attack, decay to sustain, release after the
+ * gate time. It spans the step and then its release until the level reaches zero.
+ */
+function sidEnvelope(sound: CurveSound, step: SfxStep): { spanMs: number; level: (ms: number) => number } {
   const { instrument, masterVolume, clock } = sound.sid;
   const framesPerSecond = clock === 'pal' ? 50 : 60;
   const gateMs = Math.min(Math.max(0, step.durationMs), (instrument.gateTicks / framesPerSecond) * 1000);
@@ -52,12 +59,14 @@ function sidEnvelope(sound: CurveSound, step: SfxStep): (ms: number) => number {
   voice.setEnvelope(instrument.attack, instrument.decay, instrument.sustain, instrument.release);
   voice.startAttack();
   const scale = step.volume * (Math.min(15, Math.max(0, masterVolume)) / 15);
+  const stepMs = Math.max(1, Math.round(Math.max(0, step.durationMs)));
   const levels: number[] = [];
-  for (let ms = 0; ms <= CURVE_AXIS_MS; ms++) {
+  for (let ms = 0; ms <= stepMs + SID_TAIL_LIMIT_MS; ms++) {
     voice.render(0, 0, false, ms < gateMs);
     levels.push(voice.level * scale);
+    if (ms >= stepMs && ms >= gateMs && voice.level === 0) break;
   }
-  return (ms) => levels[ms];
+  return { spanMs: levels.length - 1, level: (ms) => levels[ms] ?? 0 };
 }
 
 function pitchAt(sound: CurveSound, step: SfxStep): (ms: number) => number {

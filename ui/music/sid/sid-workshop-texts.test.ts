@@ -70,7 +70,7 @@ describe('workshop lines', () => {
 
   it.each([
     [null, ['a.cbi'], 'Could not load existing includes: denied'],
-    [[], null, 'No existing .cbi files found in src/.'],
+    [[], null, 'No .cbi in src/ carries a GlimbyStudio music marker yet.'],
     [['a.cbi'], null, '1 existing include available - each carries a GlimbyStudio music marker, so replacing one is safe.'],
     [['a.cbi', 'b.cbi'], null, '2 existing includes available - each carries a GlimbyStudio music marker, so replacing one is safe.'],
   ])('existing includes %j', (names, failed, text) => {

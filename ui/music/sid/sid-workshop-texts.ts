@@ -108,7 +108,8 @@ export function checkedMusicName(typed: string): string | null {
 export function existingIncludesText(names: readonly string[] | null, error: string | null): string {
   if (error !== null) return `Could not load existing includes: ${error}`;
   if (names === null) return 'Loading existing includes…';
-  if (names.length === 0) return 'No existing .cbi files found in src/.';
+  // Only includes with the music marker are listed, so other .cbi files may well be there.
+  if (names.length === 0) return 'No .cbi in src/ carries a GlimbyStudio music marker yet.';
   const n = names.length;
   return `${n} existing include${n === 1 ? '' : 's'} available - each carries a GlimbyStudio music marker, so replacing one is safe.`;
 }

@@ -812,7 +812,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
         <ExportIncludeDialog
           eyebrow="Music Workshop"
           title="Export player include"
-          text="Generate a portable GlimbyBasic player for this song."
+          text="Generate a portable glimbyBASIC player for this song."
           name={exportState.name}
           onNameChange={(name) => setExportState({ ...exportState, name, error: null })}
           nameNote="The .cbi extension is added automatically."

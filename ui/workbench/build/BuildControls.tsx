@@ -1,13 +1,14 @@
 // The build controls at the left of the source toolbar: Target and emulator menu, compiler
 // Options, Build, Build and run.
 import { useEffect, useRef, useState } from 'react';
-import { BuildIcon, RunIcon } from '../../common/icons';
+import { BuildIcon, RestartIcon, RunIcon, StopIcon } from '../../common/icons';
 import { gridRect, gridWindow } from '../../common/ui-scale';
 import { getPreferences, setToolSettings, usePreferences } from '../settings/preferences';
 import { SHORTCUT_LABELS } from '../shell/shortcuts';
 import { useBuildState } from './build-state';
 import { buildProject, useBuildProjectVersion } from './build-project';
 import { build, buildAndRun } from './build-service';
+import { restartEmulator, stopEmulator } from './emulator-control';
 import { targetFamily } from './build-model';
 import { OptionsButton } from './OptionsPopover';
 import { STATUS_TOOLTIPS, clampPopoverLeft, flyoutPosition, targetMenuSections, type TargetRow } from './target-menu-model';
@@ -38,6 +39,8 @@ function TargetMenu() {
   const { tools } = usePreferences();
   const [menu, setMenu] = useState<{ top: number; left: number } | null>(null);
   const [flyout, setFlyout] = useState<{ row: TargetRow; top: number; left: number } | null>(null);
+  // The other machines are listed only after "Add a target…", so switching never adds one.
+  const [adding, setAdding] = useState(false);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const menuRef = useRef<HTMLDivElement>(null);
   const flyoutRef = useRef<HTMLDivElement>(null);
@@ -51,6 +54,7 @@ function TargetMenu() {
   const close = () => {
     setMenu(null);
     setFlyout(null);
+    setAdding(false);
   };
   const keepFlyout = () => {
     if (closeTimer.current) clearTimeout(closeTimer.current);
@@ -88,26 +92,60 @@ function TargetMenu() {
     setFlyout({ row, ...flyoutPosition(gridRect(element), gridWindow(), found(row.id).length) });
   };
 
-  const renderRow = (row: TargetRow) => (
+  const removable = sections.project.length > 1;
+  const renderProjectRow = (row: TargetRow) => (
+    <div key={row.id} className="target-row-line">
+      <button
+        type="button"
+        role="menuitem"
+        className={`target-row${row.current ? ' is-current' : ''}`}
+        onPointerEnter={(event) => openFlyout(row, event.currentTarget)}
+        onPointerLeave={leaveFlyout}
+        onFocus={(event) => openFlyout(row, event.currentTarget)}
+        onClick={(event) => {
+          void project.setActiveTarget(row.id);
+          if (row.hasEmulators) openFlyout(row, event.currentTarget);
+          else close();
+        }}
+      >
+        <span className="target-row-label">{row.label}</span>
+        <StatusBadge status={row.status} />
+        {row.current && <span className="target-tag">current</span>}
+        {row.hasEmulators && <span className="target-more">›</span>}
+      </button>
+      {removable && (
+        <button
+          type="button"
+          className="icon-button target-remove"
+          title={`Remove ${row.label} from this project's targets`}
+          aria-label={`Remove ${row.label} from this project`}
+          onPointerEnter={() => setFlyout(null)}
+          onClick={() => {
+            setFlyout(null);
+            void project.removeTarget(row.id);
+          }}
+        >
+          ×
+        </button>
+      )}
+    </div>
+  );
+
+  const renderAddRow = (row: TargetRow) => (
     <button
       key={row.id}
       type="button"
       role="menuitem"
-      className={`target-row${row.current ? ' is-current' : ''}`}
-      onPointerEnter={(event) => openFlyout(row, event.currentTarget)}
-      onPointerLeave={leaveFlyout}
-      onFocus={(event) => openFlyout(row, event.currentTarget)}
-      onClick={(event) => {
+      className="target-row"
+      title={`Add ${row.label} to this project's targets and build for it`}
+      onPointerEnter={() => setFlyout(null)}
+      onClick={() => {
         void project.setActiveTarget(row.id);
-        if (row.hasEmulators) openFlyout(row, event.currentTarget);
-        else close();
+        close();
       }}
     >
       <span className="target-row-label">{row.label}</span>
       <StatusBadge status={row.status} />
-      {row.current && <span className="target-tag">current</span>}
-      {!row.current && row.inProject && <span className="target-tag">in project</span>}
-      {row.hasEmulators && <span className="target-more">›</span>}
     </button>
   );
 
@@ -134,10 +172,21 @@ function TargetMenu() {
       </button>
       {menu && (
         <div ref={menuRef} className="target-menu" role="menu" aria-label="Target and emulator selection" style={{ top: menu.top, left: menu.left }}>
-          <div className="target-heading">Target and emulator</div>
-          {sections.project.map(renderRow)}
-          <div className="target-heading">{sections.project.length > 0 ? 'Add a machine' : 'Machines'}</div>
-          {sections.others.map(renderRow)}
+          <div className="target-heading">Targets of this project</div>
+          {sections.project.map(renderProjectRow)}
+          <div className="menu-divider" role="separator" />
+          <button
+            type="button"
+            role="menuitem"
+            className="target-row target-add"
+            aria-expanded={adding}
+            onPointerEnter={() => setFlyout(null)}
+            onClick={() => setAdding(!adding)}
+          >
+            <span className="target-row-label">Add a target…</span>
+            <span className="target-more">{adding ? '⌄' : '›'}</span>
+          </button>
+          {adding && sections.others.map(renderAddRow)}
         </div>
       )}
       {menu && flyout && (
@@ -174,7 +223,7 @@ function TargetMenu() {
 }
 
 export function BuildControls() {
-  const { phase } = useBuildState();
+  const { phase, emulatorRunning, lastRun } = useBuildState();
   const building = phase === 'building';
   return (
     <>
@@ -201,6 +250,29 @@ export function BuildControls() {
       >
         <RunIcon /> Build and run
       </button>
+      {lastRun && (
+        <button
+          type="button"
+          className="icon-button toolbar-icon"
+          disabled={building}
+          title={`Restart the emulator with the last build (${SHORTCUT_LABELS.restartEmulator})`}
+          aria-label="Restart emulator"
+          onClick={() => void restartEmulator()}
+        >
+          <RestartIcon />
+        </button>
+      )}
+      {emulatorRunning && (
+        <button
+          type="button"
+          className="icon-button toolbar-icon"
+          title={`Stop the emulator (${SHORTCUT_LABELS.stopEmulator})`}
+          aria-label="Stop emulator"
+          onClick={() => void stopEmulator()}
+        >
+          <StopIcon />
+        </button>
+      )}
     </>
   );
 }

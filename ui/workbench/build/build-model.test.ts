@@ -10,8 +10,28 @@ import {
   previewBuildCommand,
   promoteTarget,
   targetFamily,
+  targetMismatchNotice,
 } from './build-model';
 import { maskBlockComments } from './source-mask';
+
+describe('a source that names another machine', () => {
+  it.each([
+    ['the same family', '@OPTION TARGET C64\n', 'c64.demo', false],
+    ['another machine', "' game\n  @option target nes\n@OPTION TARGET c64\n", 'c64', true],
+    ['SYSTEM as the word', '@OPTION SYSTEM msx\n', 'c64', true],
+    ['no such line', '@OPTION OUTPUT_TYPE crt\nPROC MAIN\n', 'c64', false],
+    ['a word that only starts alike', '@OPTION TARGETS nes\n', 'c64', false],
+  ])('%s', (_case, text, target, warned) => {
+    const notice = targetMismatchNotice(text, 'main.cbs', target, 'Commodore 64');
+    expect(notice !== null).toBe(warned);
+  });
+
+  it('names the line and the target being built', () => {
+    expect(targetMismatchNotice('@option target nes\n', 'main.cbs', 'c64', 'Commodore 64')).toBe(
+      'main.cbs says @OPTION TARGET NES, but this build is for Commodore 64, the project\'s build target. Choose the same machine in the Target menu, or change that line, so the two agree.',
+    );
+  });
+});
 
 describe('preview targets that build here', () => {
   it.each([

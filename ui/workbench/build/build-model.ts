@@ -19,6 +19,28 @@ export function outputTypeFor(sourceText: string, family: string): string | unde
   return family === 'coco' ? 'cart' : undefined;
 }
 
+const TARGET_OPTION_LINE = /^@option[ \t]+(?:target|system)[ \t]+(\S+)/;
+
+// The machine a source names for itself: the first "@OPTION TARGET" (or SYSTEM) line, read in
+// lower case as the compiler reads it.
+export function sourceTargetOption(sourceText: string): string | null {
+  for (const line of sourceText.split(/\r?\n/)) {
+    const match = TARGET_OPTION_LINE.exec(line.trim().toLowerCase());
+    if (match) return match[1];
+  }
+  return null;
+}
+
+// Said before a build whose source names another machine than the one being built.
+export function targetMismatchNotice(sourceText: string, fileName: string, target: string, label: string): string | null {
+  const named = sourceTargetOption(sourceText);
+  if (named === null || targetFamily(named) === targetFamily(target)) return null;
+  return (
+    `${fileName} says @OPTION TARGET ${named.toUpperCase()}, but this build is for ${label}, the project's build target. ` +
+    'Choose the same machine in the Target menu, or change that line, so the two agree.'
+  );
+}
+
 const UNIMPLEMENTED_TARGET = /TILE_BACKEND["']? has no default/;
 
 export function isUnimplementedTargetError(stderr: string): boolean {
@@ -53,6 +75,11 @@ export function promotionMessage(label: string): string {
 export function buildErrorText(stderr: string, family: string): { text: string; demote: boolean } {
   if (isUnimplementedTargetError(stderr)) return { text: unimplementedTargetMessage(family), demote: true };
   return { text: stderr.trim(), demote: false };
+}
+
+// The status bar's word for a failed build: how many errors it listed, when it listed any.
+export function buildFailedNote(errors: number): string {
+  return errors > 0 ? `Build failed: ${errors} error${errors === 1 ? '' : 's'}` : 'Build failed';
 }
 
 export function changedOptionCount(options: CompilerBuildOptions): number {

@@ -26,6 +26,8 @@ export interface BuildProject {
   // Rewrites `main` when the file that answers to it is not the one it names.
   repairEntryPoint(): Promise<void>;
   setActiveTarget(id: string): Promise<void> | void;
+  // Takes a target off the project's list (never the last one).
+  removeTarget(id: string): Promise<void> | void;
   setRunTarget(path: string): Promise<void> | void;
   // Changes of the project path, manifest or file list.
   subscribe(listener: () => void): () => void;
@@ -46,6 +48,7 @@ const noProject: BuildProject = {
   resolveEntryPoint: () => ({ path: null, declared: false, needsRepair: false, relativePath: null }),
   repairEntryPoint: async () => {},
   setActiveTarget: () => {},
+  removeTarget: () => {},
   setRunTarget: () => {},
   subscribe: () => () => {},
 };

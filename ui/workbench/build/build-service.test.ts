@@ -65,6 +65,7 @@ installBuildProject({
   resolveEntryPoint: () => ({ path: MAIN, declared: true, needsRepair: false, relativePath: 'src/main.cbs' }),
   repairEntryPoint: async () => {},
   setActiveTarget: () => {},
+  removeTarget: () => {},
   setRunTarget: () => {},
   subscribe: () => () => {},
 });
@@ -128,7 +129,7 @@ describe('Build', () => {
         expect.stringMatching(/^info: main\.cbs has an empty PROC MAIN/),
       ]),
     );
-    expect(getBuildState()).toMatchObject({ phase: 'idle', lastArtifact: '/p/game/build/main.prg' });
+    expect(getBuildState()).toMatchObject({ phase: 'idle', statusNote: 'Built main.prg', lastArtifact: '/p/game/build/main.prg' });
   });
 
   it('ignores Build while a build runs, and says so', async () => {
@@ -142,15 +143,22 @@ describe('Build', () => {
     expect(commands('build_source')).toHaveLength(1);
   });
 
-  it('opens Problems on the first failure only and lists the compiler errors', async () => {
-    buildAnswers = [failure('main.cbs:2:3: error: unknown name'), failure('main.cbs:2:3: error: unknown name')];
+  it('brings Problems forward on every failure that lists errors, and counts them in the status', async () => {
+    const twoErrors = failure('main.cbs:2:3: error: unknown name\nmain.cbs:3:1: warning: unused\nmain.cbs:4:1: error: bad');
+    buildAnswers = [twoErrors, twoErrors, 'Could not start the compiler.', failure('main.cbs:2:3: error: unknown name')];
     expect(await build()).toBeNull();
     expect(getLayout().bottomTab).toBe('problems');
-    expect(getProblems()).toEqual([expect.objectContaining({ filePath: MAIN, lineNumber: 2, startColumn: 3, message: 'unknown name' })]);
-    expect(getBuildState().phase).toBe('error');
-    updateLayout({ bottomTab: 'output' });
+    expect(getProblems()).toContainEqual(expect.objectContaining({ filePath: MAIN, lineNumber: 2, startColumn: 3, message: 'unknown name' }));
+    expect(getBuildState()).toMatchObject({ phase: 'error', statusNote: 'Build failed: 2 errors' });
+    // The build itself shows Output while it runs; the second failure brings Problems back.
+    await build();
+    expect(getLayout().bottomTab).toBe('problems');
+    // A failed command lists no problems, so Output keeps showing its reason.
     await build();
     expect(getLayout().bottomTab).toBe('output');
+    expect(getBuildState().statusNote).toBe('Build failed');
+    await build();
+    expect(getBuildState().statusNote).toBe('Build failed: 1 error');
   });
 
   it('promotes a preview target once and demotes it on the unimplemented-target failure', async () => {

@@ -5,12 +5,13 @@ import { saveDocumentById } from '../documents/document-actions';
 import { fileNameOf, isDirty, isSourceFile, samePath } from '../documents/document-model';
 import { activeDocument, getDocumentState } from '../documents/document-store';
 import { getPreferences, setVerifiedTargets } from '../settings/preferences';
-import { selectBottomTab } from '../shell/layout-state';
+import { showBottomTab } from '../shell/layout-state';
 import { log } from '../shell/output-log';
 import { guardedWrite } from '../shell/write-guard';
 import { getBuildState, updateBuildState } from './build-state';
 import {
   buildErrorText,
+  buildFailedNote,
   chooseEmulatorPath,
   demoteTarget,
   emptyMainNotice,
@@ -18,8 +19,10 @@ import {
   promoteTarget,
   promotionMessage,
   targetFamily,
+  targetMismatchNotice,
 } from './build-model';
 import { buildProject, type EntryPoint } from './build-project';
+import { launchEmulator } from './emulator-control';
 import { checkDiagnostics } from './compiler-output';
 import { setCompilerDiagnostics } from './problems-store';
 import { maskBlockComments } from './source-mask';
@@ -94,11 +97,13 @@ function logAnswer(answer: BuildAnswer, family: string): void {
   }
 }
 
-function failed(): void {
-  updateBuildState({ phase: 'error' });
-  if (!problemsShownForFailure) {
+// A failure that listed problems brings Problems forward, since the build switched the panel
+// to Output when it started; one without problems leaves Output showing its reason.
+function failed(errors: number): void {
+  updateBuildState({ phase: 'error', statusNote: buildFailedNote(errors) });
+  if (errors > 0 || !problemsShownForFailure) {
     problemsShownForFailure = true;
-    selectBottomTab('problems');
+    showBottomTab('problems');
   }
 }
 
@@ -135,8 +140,8 @@ async function runBuild(): Promise<BuildAnswer | null> {
 
   const target = project.activeTarget();
   const family = targetFamily(target);
-  updateBuildState({ phase: 'building' });
-  selectBottomTab('output');
+  updateBuildState({ phase: 'building', statusNote: null });
+  showBottomTab('output');
   log('command', `Building ${sourcePath}`);
   if (entry.declared && entry.path && candidate && !samePath(entry.path, candidate)) {
     log(
@@ -147,7 +152,10 @@ async function runBuild(): Promise<BuildAnswer | null> {
 
   const { tools, compilerBuildOptions } = getPreferences();
   // The output type comes from the file being built, whichever tab is active.
-  const outputType = outputTypeFor((await readText(sourcePath)) ?? '', family);
+  const sourceText = (await readText(sourcePath)) ?? '';
+  const outputType = outputTypeFor(sourceText, family);
+  const mismatch = targetMismatchNotice(sourceText, fileNameOf(sourcePath), target, project.targetLabel(target));
+  if (mismatch) log('info', mismatch);
   const mirroring = project.nesMirroring();
   const request = {
     sourcePath,
@@ -166,16 +174,16 @@ async function runBuild(): Promise<BuildAnswer | null> {
     answer = await guardedWrite(() => invoke<BuildAnswer>('build_source', { request }));
   } catch (error) {
     log('error', `Build failed: ${errorText(error)}`);
-    failed();
+    failed(0);
     return null;
   }
   logAnswer(answer, family);
-  setCompilerDiagnostics(
-    answer.success ? [] : checkDiagnostics({ success: false, stdout: answer.stdout ?? '', stderr: answer.stderr ?? '' }, sourcePath),
-    sourcePath,
-  );
+  const diagnostics = answer.success
+    ? []
+    : checkDiagnostics({ success: false, stdout: answer.stdout ?? '', stderr: answer.stderr ?? '' }, sourcePath);
+  setCompilerDiagnostics(diagnostics, sourcePath);
   if (!answer.success) {
-    failed();
+    failed(diagnostics.filter((diagnostic) => diagnostic.severity === 'error').length);
     return null;
   }
 
@@ -184,7 +192,11 @@ async function runBuild(): Promise<BuildAnswer | null> {
     setVerifiedTargets(promoted);
     log('success', promotionMessage(project.targetLabel(target)));
   }
-  updateBuildState({ phase: 'idle', lastArtifact: answer.artifactPath ?? getBuildState().lastArtifact });
+  updateBuildState({
+    phase: 'idle',
+    statusNote: answer.artifactPath ? `Built ${fileNameOf(answer.artifactPath)}` : 'Build completed',
+    lastArtifact: answer.artifactPath ?? getBuildState().lastArtifact,
+  });
   log('success', answer.artifactPath ? `Built ${answer.artifactPath}` : 'Build completed.');
   if (answer.assemblyPath) log('info', `Assembly saved to ${answer.assemblyPath}`);
   await logEmptyMain(sourcePath);
@@ -224,15 +236,7 @@ export async function buildAndRun(): Promise<void> {
     mameRomsPath: mameRomsPath === '' ? undefined : mameRomsPath,
     target,
   };
-  try {
-    const note = await invoke<string | null>('run_artifact', { request });
-    updateBuildState({ phase: 'running' });
-    log('success', `Launched ${artifactPath} for ${project.targetLabel(target)}.`);
-    if (typeof note === 'string' && note.trim() !== '') log('info', note);
-  } catch (error) {
-    updateBuildState({ phase: 'error' });
-    log('error', `Could not launch emulator: ${errorText(error)}`);
-  }
+  await launchEmulator({ request, label: project.targetLabel(target) });
 }
 
 // For tests only.

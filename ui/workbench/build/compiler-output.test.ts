@@ -32,6 +32,13 @@ describe('mapping diagnostics back to the source', () => {
     ['', source],
     ['/tmp/glimby/main.cbs', source], // the check's temporary copy, given by the answer
     ['/tmp/.glimbystudio-check-41/main.cbs', source],
+    ['/home/u/game/src/.glimbystudio-check-41/MAIN.CBS', source],
+    ['.glimbystudio-check-41/main.cbs', source],
+    ['/home/u/game/src/.glimbystudio-check-main-41.cbs', source], // the fallback copy beside it
+    // An include reached through the mirror is the project file the mirror links to.
+    ['/home/u/game/src/.glimbystudio-check-41/title.cbi', '/home/u/game/src/title.cbi'],
+    ['/home/u/game/src/.glimbystudio-check-41/inc/sprites.cbi', '/home/u/game/src/inc/sprites.cbi'],
+    ['.glimbystudio-check-41/lib/x.cbs', '/home/u/game/src/lib/x.cbs'],
     ['lib/x.cbs', '/home/u/game/src/lib/x.cbs'],
     ['/usr/share/glimby/api.cbi', '/usr/share/glimby/api.cbi'],
     ['D:/work/x.cbs', 'D:/work/x.cbs'],
@@ -41,6 +48,12 @@ describe('mapping diagnostics back to the source', () => {
 
   it('joins with the source path separator', () => {
     expect(resolveDiagnosticFile('lib/x.cbs', 'C:\\game\\src\\main.cbs')).toEqual({ filePath: 'C:\\game\\src\\lib\\x.cbs', fileName: 'x.cbs' });
+    expect(resolveDiagnosticFile('C:\\game\\src\\.glimbystudio-check-7\\title.cbi', 'C:\\game\\src\\main.cbs').filePath).toBe('C:\\game\\src\\title.cbi');
+  });
+
+  it('maps a .bas source to its mirrored copy named .cbs', () => {
+    expect(resolveDiagnosticFile('/g/.glimbystudio-check-7/game.cbs', '/g/game.bas').filePath).toBe('/g/game.bas');
+    expect(resolveDiagnosticFile('/g/.glimbystudio-check-7/main.cbs', '/g/game.bas').filePath).toBe('/g/main.cbs');
   });
 
   it('reads stdout and stderr together and spans one column', () => {

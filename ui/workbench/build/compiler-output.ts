@@ -87,18 +87,40 @@ function folderOf(path: string): string {
   return cut < 0 ? '' : path.slice(0, cut);
 }
 
+// The check gives the compiler a copy of the source in a mirror of its folder
+// ({folder}/.glimbystudio-check-{pid}/{stem}.cbs, beside links to everything else), or a
+// fallback copy {folder}/.glimbystudio-check-{stem}-{pid}.cbs. Only the copy of the checked
+// source is the source; any other file the compiler names through the mirror (an include)
+// is the project file the mirror links to, found by dropping the check folder's segment.
+function mirroredSourceName(sourcePath: string): string {
+  const name = lastSegment(sourcePath);
+  const dot = name.lastIndexOf('.');
+  const stem = dot > 0 ? name.slice(0, dot) : name;
+  return `${stem || 'source'}.cbs`.toLowerCase();
+}
+
+function throughMirror(file: string, sourcePath: string): string | 'source' | null {
+  const segments = file.split(/[\\/]/);
+  const at = segments.findIndex((segment) => segment.startsWith(CHECK_COPY_PREFIX));
+  if (at < 0) return null;
+  const rest = segments.slice(at + 1);
+  if (rest.length === 0 || (rest.length === 1 && rest[0].toLowerCase() === mirroredSourceName(sourcePath))) return 'source';
+  const separator = file.includes('/') ? '/' : '\\';
+  return [...segments.slice(0, at), ...rest].join(separator);
+}
+
 // `sourcePath` is the file the check or build ran on; `temporaryPath` the check's copy of it.
 export function resolveDiagnosticFile(file: string, sourcePath: string, temporaryPath?: string | null): { filePath: string; fileName: string } {
-  const segments = file.split(/[\\/]/);
+  const mirrored = throughMirror(file, sourcePath);
   let filePath: string;
-  if (file === '' || (temporaryPath && file === temporaryPath) || segments.some((segment) => segment.startsWith(CHECK_COPY_PREFIX))) {
+  if (file === '' || (temporaryPath && file === temporaryPath) || mirrored === 'source') {
     filePath = sourcePath;
-  } else if (isAbsolutePath(file)) {
-    filePath = file;
+  } else if (isAbsolutePath(mirrored ?? file)) {
+    filePath = mirrored ?? file;
   } else {
     const separator = sourcePath.includes('\\') ? '\\' : '/';
     const folder = folderOf(sourcePath);
-    const relative = file.replace(/[\\/]/g, separator);
+    const relative = (mirrored ?? file).replace(/[\\/]/g, separator);
     filePath = folder === '' ? relative : folder + separator + relative;
   }
   return { filePath, fileName: lastSegment(filePath) || lastSegment(sourcePath) };

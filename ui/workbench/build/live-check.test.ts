@@ -58,6 +58,7 @@ beforeEach(() => {
     resolveEntryPoint: () => ({ path: MAIN, declared: true, needsRepair: false, relativePath: 'src/main.cbs' }),
     repairEntryPoint: async () => {},
     setActiveTarget: () => {},
+    removeTarget: () => {},
     setRunTarget: () => {},
     subscribe: (listener) => {
       projectListeners.add(listener);

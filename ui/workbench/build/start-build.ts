@@ -1,8 +1,9 @@
 // The build feature's start-up: the open project behind the build controls, and the
-// background check.
+// background check, and the watch for an emulator that ends by itself.
 import {
   adapterLabel,
   getProjectState,
+  removeTarget,
   repairEntryPoint,
   resolveProjectEntryPoint,
   setActiveTarget,
@@ -16,6 +17,7 @@ import { effectiveTargets } from '../project/manifest-model';
 import { isPreviewFamily } from '../project/targets';
 import { getPreferences } from '../settings/preferences';
 import { installBuildProject } from './build-project';
+import { startEmulatorWatch } from './emulator-control';
 import { startLiveCheck } from './live-check';
 
 export function startBuild(): () => void {
@@ -36,8 +38,14 @@ export function startBuild(): () => void {
       await repairEntryPoint();
     },
     setActiveTarget,
+    removeTarget,
     setRunTarget,
     subscribe: subscribeProject,
   });
-  return startLiveCheck();
+  const stopWatch = startEmulatorWatch();
+  const stopCheck = startLiveCheck();
+  return () => {
+    stopWatch();
+    stopCheck();
+  };
 }

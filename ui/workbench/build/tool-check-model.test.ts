@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { defaultToolSettings } from '../settings/preference-model';
-import { emulatorsByFamily, fillSettingsFromStatuses, toolCheckSummary, type ToolStatus } from './tool-check-model';
+import { emulatorsByFamily, fillSettingsFromStatuses, targetCardEmulatorLine, toolCheckSummary, type ToolStatus } from './tool-check-model';
 
 const status = (id: string, path: string | null, state = 'ready', message = 'ok'): ToolStatus => ({
   id,
@@ -49,5 +49,20 @@ describe('tool check answers', () => {
   it('maps the scan answer by family', () => {
     const entry = { id: 'x64sc', label: 'VICE x64sc', path: '/usr/bin/x64sc' };
     expect(emulatorsByFamily({ scans: [{ family: 'c64', emulators: [entry] }], cancelled: false })).toEqual({ c64: [entry] });
+  });
+});
+
+describe('the target card\'s emulator line', () => {
+  const vice = { id: '/usr/bin/x64sc', label: 'VICE x64sc', path: '/usr/bin/x64sc' };
+  const mame = { id: '/usr/games/mame', label: 'MAME', path: '/usr/games/mame' };
+  it.each([
+    ['what was found', [vice, mame], undefined, false, true, 'Runs in VICE x64sc, MAME'],
+    ['the chosen one first', [vice, mame], '/usr/games/mame', false, true, 'Runs in MAME, VICE x64sc'],
+    ['nothing found', [], undefined, false, true, 'No emulator found'],
+    ['nothing found but a program chosen by path', [], '/opt/vice/bin/x64sc', false, true, 'Runs in x64sc'],
+    ['a search under way', [], undefined, true, false, 'Searching for emulators…'],
+    ['no search yet, or the browser preview', [], undefined, false, false, 'VICE x64sc adapter'],
+  ])('%s', (_case, found, selection, searching, searched, expected) => {
+    expect(targetCardEmulatorLine('VICE x64sc adapter', found, selection, searching, searched)).toBe(expected);
   });
 });

@@ -72,3 +72,25 @@ export function emulatorsByFamily(answer: ScanAnswer): Record<string, EmulatorEn
 export function emulatorFolderKey(settings: ToolSettings): string {
   return JSON.stringify(settings.emulatorPaths);
 }
+
+// The emulator line of the Explorer's target card: what the search found for the machine (the
+// chosen one first), not the adapter the catalogue expects. Until a search has answered (and
+// in the browser preview, which searches nothing) the adapter line is all there is to say.
+export function targetCardEmulatorLine(
+  adapterLabel: string,
+  found: readonly EmulatorEntry[],
+  selection: string | undefined,
+  searching: boolean,
+  searched: boolean,
+): string {
+  if (found.length > 0) {
+    const chosen = found.find((entry) => entry.path === selection);
+    const labels = chosen ? [chosen.label, ...found.filter((entry) => entry !== chosen).map((entry) => entry.label)] : found.map((entry) => entry.label);
+    return `Runs in ${[...new Set(labels)].join(', ')}`;
+  }
+  // A program the user chose by path runs even when no search found it.
+  const chosen = selection?.trim();
+  if (chosen) return `Runs in ${chosen.split(/[\\/]/).filter(Boolean).pop() ?? chosen}`;
+  if (searching) return 'Searching for emulators…';
+  return searched ? 'No emulator found' : adapterLabel;
+}

@@ -54,7 +54,7 @@ export async function searchEmulators(settings: ToolSettings): Promise<void> {
     updateBuildState({ emulators: {} });
     log('error', `Emulator discovery failed: ${errorText(error)}`);
   } finally {
-    if (generation === searchGeneration) updateBuildState({ searchingEmulators: false });
+    if (generation === searchGeneration) updateBuildState({ searchingEmulators: false, emulatorsSearched: true });
   }
 }
 

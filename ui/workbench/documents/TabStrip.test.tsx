@@ -37,7 +37,7 @@ describe('the tab strip', () => {
     expect(screen.getByLabelText('Changed on disk')).toBeTruthy();
     expect(screen.getByLabelText('Unsaved changes')).toBeTruthy();
     expect(screen.getByLabelText('Close irq.asm')).toBeTruthy();
-    expect(screen.getByLabelText('Close Glimby Basic Help')).toBeTruthy();
+    expect(screen.getByLabelText('Close glimbyBASIC Help')).toBeTruthy();
   });
 
   it('moves with the arrow keys, wrapping, and leaves help when a document is chosen', () => {

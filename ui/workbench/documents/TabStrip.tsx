@@ -67,7 +67,7 @@ export function TabStrip({ state }: { state: DocumentState }) {
               <button
                 type="button"
                 className="documents-tab-close"
-                aria-label="Close Glimby Basic Help"
+                aria-label="Close glimbyBASIC Help"
                 tabIndex={-1}
                 onClick={(event) => {
                   event.stopPropagation();

@@ -4,21 +4,31 @@ import { useEffect, useRef, useState } from 'react';
 import { SearchIcon } from '../../common/icons';
 import { gridRect, gridWindow } from '../../common/ui-scale';
 import { useBuildState } from '../build/build-state';
-import { adapterLabel, renameProject, targetLabel, targetStatus, useProject } from '../project/project';
+import { targetCardEmulatorLine } from '../build/tool-check-model';
+import { adapterLabel, renameProject, targetFamily, targetLabel, targetStatus, useProject } from '../project/project';
 import { usePreferences } from '../settings/preferences';
 import { openSettings } from '../shell/layout-state';
 import { ProjectTree } from './ProjectTree';
-import { searchProject } from './project-search';
-import { searchPopoverPosition } from './search-model';
+import { onSearchFormRequest, searchProject } from './project-search';
+import { PLAIN_SEARCH, searchPopoverPosition, type SearchOptions } from './search-model';
+
+const SEARCH_OPTION_BOXES: [keyof SearchOptions, string][] = [
+  ['matchCase', 'Match case'],
+  ['wholeWord', 'Whole word'],
+  ['regex', 'Regular expression'],
+];
 import './explorer.css';
 
 function SearchButton() {
   const { projectPath } = useProject();
   const [position, setPosition] = useState<{ top: number; left: number } | null>(null);
   const [query, setQuery] = useState('');
-  const [matchCase, setMatchCase] = useState(false);
+  const [options, setOptions] = useState<SearchOptions>(PLAIN_SEARCH);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const formRef = useRef<HTMLFormElement>(null);
+  const place = () => setPosition(searchPopoverPosition(gridRect(buttonRef.current!), gridWindow()));
+
+  useEffect(() => onSearchFormRequest(place), []);
 
   useEffect(() => {
     if (!position) return;
@@ -38,7 +48,7 @@ function SearchButton() {
         className="icon-button"
         aria-label="Find in project"
         title="Find in project"
-        onClick={() => (position ? setPosition(null) : setPosition(searchPopoverPosition(gridRect(buttonRef.current!), gridWindow())))}
+        onClick={() => (position ? setPosition(null) : place())}
       >
         <SearchIcon />
       </button>
@@ -51,7 +61,7 @@ function SearchButton() {
             event.preventDefault();
             if (query.trim() === '') return;
             setPosition(null);
-            void searchProject(projectPath, query, matchCase);
+            void searchProject(projectPath, query, options);
           }}
         >
           <input
@@ -65,10 +75,14 @@ function SearchButton() {
               if (event.key === 'Escape') setPosition(null);
             }}
           />
+          <div className="search-popover-options">
+            {SEARCH_OPTION_BOXES.map(([key, label]) => (
+              <label key={key}>
+                <input type="checkbox" checked={options[key]} onChange={(event) => setOptions({ ...options, [key]: event.target.checked })} /> {label}
+              </label>
+            ))}
+          </div>
           <div className="search-popover-row">
-            <label>
-              <input type="checkbox" checked={matchCase} onChange={(event) => setMatchCase(event.target.checked)} /> Match case
-            </label>
             <span className="muted">Enter to search</span>
             <button type="submit" className="button primary" disabled={query.trim() === ''}>
               Search
@@ -117,7 +131,8 @@ export function ExplorerSection() {
 
 export function TargetCard() {
   const { activeTarget } = useProject();
-  const { verifiedTargets } = usePreferences();
+  const { verifiedTargets, tools } = usePreferences();
+  const { emulators, searchingEmulators, emulatorsSearched } = useBuildState();
   const status = targetStatus(activeTarget, verifiedTargets);
   return (
     <div className="sidebar-section">
@@ -130,7 +145,15 @@ export function TargetCard() {
           <strong>
             {targetLabel(activeTarget).toUpperCase()} {status !== 'supported' && <span className={`target-badge target-${status}`}>{status}</span>}
           </strong>
-          <span className="muted">{adapterLabel(activeTarget)}</span>
+          <span className="muted" data-testid="target-card-emulator">
+            {targetCardEmulatorLine(
+              adapterLabel(activeTarget),
+              emulators[targetFamily(activeTarget)] ?? [],
+              tools.emulatorSelections[targetFamily(activeTarget)],
+              searchingEmulators,
+              emulatorsSearched,
+            )}
+          </span>
         </div>
       </div>
     </div>

@@ -1,6 +1,8 @@
-// The explorer's start-up: asset rows open, rename and delete through the workshops' own flows.
+// The explorer's start-up: asset rows open, rename and delete through the workshops' own flows,
+// and search results follow the project's files.
 import { deleteAsset, openProjectAsset, renameAsset } from '../../assets/host/asset-flows';
 import { setAssetHooks } from './asset-hooks';
+import { startSearchRefresh } from './project-search';
 
 export function startExplorer(): () => void {
   setAssetHooks({
@@ -8,5 +10,5 @@ export function startExplorer(): () => void {
     renameAsset: (kind, relativePath, typed) => renameAsset(relativePath, kind, typed, () => null),
     deleteAsset: (kind, relativePath) => deleteAsset(relativePath, kind),
   });
-  return () => {};
+  return startSearchRefresh();
 }

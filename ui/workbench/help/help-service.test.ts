@@ -36,7 +36,7 @@ beforeEach(() => {
 describe('help viewer', () => {
   it('opens the language help, follows a relative link with an anchor, and goes back', async () => {
     await help.openLanguageHelp();
-    expect(lastLog()).toMatchObject({ kind: 'success', text: 'Opened Glimby Basic help: /opt/glimby/doc/LANGUAGE.md' });
+    expect(lastLog()).toMatchObject({ kind: 'success', text: 'Opened glimbyBASIC help: /opt/glimby/doc/LANGUAGE.md' });
     expect(getDocumentState()).toMatchObject({ helpName: 'LANGUAGE.md', helpActive: true });
     await help.followHelpLink('types/TYPES.md#u8');
     expect(shown()).toBe('/opt/glimby/doc/types/TYPES.md');

@@ -58,13 +58,13 @@ export function openGuide(title: GuideTitle): void {
 
 export async function openLanguageHelp(): Promise<void> {
   try {
-    if (shellMode === 'preview') throw 'Glimby Basic help is available in the desktop application.';
+    if (shellMode === 'preview') throw 'glimbyBASIC help is available in the desktop application.';
     const path = await invoke<string>('open_glimby_basic_help', { compilerPath: getPreferences().tools.compilerPath });
     const content = await invoke<string>('read_source_file', { path });
     showAlone({ path, content });
-    log('success', `Opened Glimby Basic help: ${path}`);
+    log('success', `Opened glimbyBASIC help: ${path}`);
   } catch (error) {
-    log('error', `Could not open Glimby Basic help: ${errorText(error)}`);
+    log('error', `Could not open glimbyBASIC help: ${errorText(error)}`);
   }
 }
 

@@ -4,7 +4,7 @@ const core = vi.hoisted(() => ({ calls: [] as Array<[string, unknown]>, fail: ne
 vi.mock('../../bridge/bridge', () => ({
   invoke: async (name: string, args: { compilerPath: string; target: string }) => {
     core.calls.push([name, args]);
-    if (core.fail.has(args.compilerPath)) throw 'Glimby Basic was not found. Configure it in Toolchain settings first.';
+    if (core.fail.has(args.compilerPath)) throw 'glimbyBASIC was not found. Configure it in Toolchain settings first.';
     return [`${args.compilerPath}/include/api/all.cbi`, `${args.compilerPath}/include/targets/${args.target}/all.cbi`, '/gone.cbi'];
   },
 }));

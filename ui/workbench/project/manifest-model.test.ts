@@ -9,6 +9,7 @@ import {
   withActiveTarget,
   withAssets,
   withFolderFill,
+  withoutTarget,
   type ProjectManifest,
 } from './manifest-model';
 
@@ -102,6 +103,15 @@ describe('changes', () => {
     expect(nes.target).toBe('nes');
     expect(nes.targets).toEqual(['nes', 'c64', 'amiga']);
     expect(withActiveTarget(manifest, 'amiga').targets).toEqual(['amiga', 'c64']);
+  });
+
+  it('removes a target but never the last, and hands the active role to the next one', () => {
+    const manifest = { ...defaultManifest(), target: 'nes', targets: ['nes', 'c64', 'amiga'] };
+    expect(withoutTarget(manifest, 'amiga')).toMatchObject({ target: 'nes', targets: ['nes', 'c64'] });
+    expect(withoutTarget(manifest, 'nes')).toMatchObject({ target: 'c64', targets: ['c64', 'amiga'] });
+    expect(withoutTarget(manifest, 'msx')).toBe(manifest);
+    const single = { ...defaultManifest(), target: 'c64', targets: ['c64'] };
+    expect(withoutTarget(single, 'c64')).toBe(single);
   });
 
   it('replaces asset lists only when they differ, keeping other asset keys', () => {

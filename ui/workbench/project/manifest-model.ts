@@ -4,7 +4,7 @@
 //
 // Offers: ProjectManifest, AssetLists, AssetKind, ASSET_KINDS, MANIFEST_FORMAT,
 // MANIFEST_VERSION, defaultManifest, parseManifest, isValidManifest, normaliseManifest,
-// effectiveTargets, withFolderFill, withActiveTarget, withAssets, withMain, withName,
+// effectiveTargets, withFolderFill, withActiveTarget, withoutTarget, withAssets, withMain, withName,
 // sameAssetLists, serialiseManifest, manifestsEqual.
 
 export const MANIFEST_FORMAT = 'glimby-project';
@@ -146,6 +146,15 @@ export function withActiveTarget(manifest: ProjectManifest, id: string): Project
   const list = effectiveTargets(manifest);
   if (manifest.target === id && list[0] === id) return manifest;
   return { ...manifest, target: id, targets: [id, ...list.filter((target) => target !== id)] };
+}
+
+// Takes a target off the project's list; the last one stays. Removing the active target
+// makes the next one in the list active.
+export function withoutTarget(manifest: ProjectManifest, id: string): ProjectManifest {
+  const list = effectiveTargets(manifest);
+  if (list.length <= 1 || !list.includes(id)) return manifest;
+  const targets = list.filter((target) => target !== id);
+  return { ...manifest, target: manifest.target === id ? targets[0] : manifest.target, targets };
 }
 
 export function withMain(manifest: ProjectManifest, main: string): ProjectManifest {

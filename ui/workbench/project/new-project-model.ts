@@ -57,7 +57,7 @@ const NES_STARTER = [
   '@OPTION MAPPER nrom',
   '',
   "' NES INVADERS starter project",
-  "' Use the NES Sprite Workshop for 8 × 8 sprite tiles and the Charset/Tile Editor for background tiles.",
+  "' Use the NES Sprite Workshop for 8 × 8 sprite tiles and the NES Tilemap Editor for background tiles and the map.",
   '',
   'CONST SCREEN_WIDTH = 32',
   'CONST SCREEN_HEIGHT = 30',

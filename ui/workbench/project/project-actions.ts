@@ -18,7 +18,7 @@ import {
   resolveEntryPoint,
   type EntryPoint,
 } from './entry-point';
-import { serialiseManifest, withActiveTarget, withFolderFill, withMain, withName } from './manifest-model';
+import { serialiseManifest, withActiveTarget, withFolderFill, withMain, withName, withoutTarget } from './manifest-model';
 import { rememberProject, writeGitkeeps } from './project-open';
 import { projectFolderOf, toAbsolutePath, toRelativePath } from './project-paths';
 import { adoptProject, getProjectState, setProjectManifest, updateManifest, writeManifest } from './project-store';
@@ -138,6 +138,22 @@ export async function setActiveTarget(id: string): Promise<void> {
     return;
   }
   if (await updateManifest(() => next, 'Could not save build target')) log('info', `Build target set to ${targetLabel(id)}.`);
+}
+
+// From the Target menu's remove buttons. The last target cannot go.
+export async function removeTarget(id: string): Promise<void> {
+  const { manifest, projectPath } = getProjectState();
+  const next = withoutTarget(manifest, id);
+  if (next === manifest) return;
+  const switched = next.target !== manifest.target;
+  if (switched) void searchEmulators(getPreferences().tools);
+  const message = `Removed ${targetLabel(id)} from the project's targets.${switched ? ` Build target set to ${targetLabel(next.target)}.` : ''}`;
+  if (projectPath === null) {
+    setProjectManifest(next);
+    log('info', message);
+    return;
+  }
+  if (await updateManifest(() => next, 'Could not remove the build target')) log('info', message);
 }
 
 // From the explorer's run button and the Startup file choice.

@@ -27,6 +27,7 @@ export { NewProjectDialog } from './NewProjectDialog';
 export { openNewProjectDialog } from './new-project';
 export {
   afterDelete,
+  removeTarget,
   renameProject,
   repairEntryPoint,
   resolveProjectEntryPoint,

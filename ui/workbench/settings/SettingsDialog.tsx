@@ -5,6 +5,9 @@ import { useBuildState } from '../build/build-state';
 import type { ToolStatus } from '../build/tool-check-model';
 import { updateLayout, useLayout, type SettingsSection } from '../shell/layout-state';
 import { isDesktop } from '../shell/workbench-actions';
+import { APPLE_PLATFORM } from '../shell/shortcuts';
+import { targetLabel } from '../project/targets';
+import { foundEmulatorRows } from './found-emulators';
 import { HighlightPicker } from './HighlightPicker';
 import {
   addEmulatorFolderFromDialog,
@@ -123,7 +126,7 @@ function AppearanceSection({ draft }: { draft: ToolSettings }) {
         <strong>Code editor zoom</strong>
         <span>
           Hold <kbd className="key-cap">Ctrl</kbd> or <kbd className="key-cap">⌘</kbd> and scroll over the coding window to resize code
-          independently. Use <kbd className="key-cap">⌘0</kbd> to reset.
+          independently. Use <kbd className="key-cap">{APPLE_PLATFORM ? '⌘0' : 'Ctrl+0'}</kbd> to reset.
         </span>
       </div>
       <span className="eyebrow section-gap">Colour</span>
@@ -187,9 +190,12 @@ function ToolchainSection({ draft, error }: { draft: ToolSettings; error: string
           <input type="checkbox" checked={draft.amigaEditors} onChange={(event) => editDraft({ amigaEditors: event.target.checked })} />
           Enable the Amiga asset editors (work in progress)
         </label>
+        {/* One span: the help line stacks its children, and this is one sentence. */}
         <p className="field-help">
-          The Amiga <strong>Music Workshop</strong> and <strong>Sound Editor</strong> are still being built, so they are switched off for Amiga
-          projects by default. Creating, building and running an Amiga game is unaffected either way. Turn this on to use them as they are.
+          <span>
+            The Amiga <strong>Music Workshop</strong> and <strong>Sound Editor</strong> are still being built, so they are switched off for Amiga
+            projects by default. Creating, building and running an Amiga game is unaffected either way. Turn this on to use them as they are.
+          </span>
         </p>
       </div>
       <div className="check-field">
@@ -199,7 +205,9 @@ function ToolchainSection({ draft, error }: { draft: ToolSettings; error: string
           Keep generated assembly files
         </label>
         <p className="field-help">
-          Writes compiler output to an <code>assembly</code> folder beside the source file.
+          <span>
+            Writes compiler output to an <code>assembly</code> folder beside the source file.
+          </span>
         </p>
       </div>
       <div className="emulator-folders">
@@ -244,7 +252,34 @@ function ToolchainSection({ draft, error }: { draft: ToolSettings; error: string
           </span>
           <ToolMessage status={statusOf('emulator')} />
         </p>
+        <FoundEmulators />
       </div>
+    </div>
+  );
+}
+
+// What the last search found on this machine: each program by name and path.
+function FoundEmulators() {
+  const { emulators, searchingEmulators } = useBuildState();
+  const rows = foundEmulatorRows(emulators, targetLabel);
+  return (
+    <div className="found-emulators" data-testid="found-emulators">
+      <span className="field-title">Emulators found</span>
+      {rows.length === 0 ? (
+        <p className="muted">{searchingEmulators ? 'Searching for emulators…' : 'No emulator found yet. Add a folder above, or use Find tools in the status bar.'}</p>
+      ) : (
+        <ul className="found-emulator-list">
+          {rows.map((row) => (
+            <li key={row.path}>
+              <strong>{row.label}</strong>
+              <span className="folder-path" title={row.path}>
+                {row.path}
+              </span>
+              <span className="muted">{row.machines.join(', ')}</span>
+            </li>
+          ))}
+        </ul>
+      )}
     </div>
   );
 }

@@ -1,5 +1,5 @@
 // The bottom panel: Problems, Search and Output tabs with clear and collapse controls.
-import type { ReactElement } from 'react';
+import { useLayoutEffect, useRef, useState, type ReactElement } from 'react';
 import { ChevronDownIcon, ChevronUpIcon, ClearIcon, ProblemIcon, SearchIcon, TerminalIcon } from '../../common/icons';
 import { clearOutput, useOutputEntries, type OutputKind } from './output-log';
 import { ProblemsView } from '../build/ProblemsView';
@@ -8,20 +8,65 @@ import { selectBottomTab, toggleBottomPanel, useLayout, type BottomTab } from '.
 
 const SYMBOLS: Record<OutputKind, string> = { success: '✓', error: '×', command: '>', info: '·' };
 
+// Within this many pixels of the end the log counts as following its new lines.
+const FOLLOW_SLACK_PX = 8;
+
+function atEnd(element: HTMLElement): boolean {
+  return element.scrollHeight - element.scrollTop - element.clientHeight <= FOLLOW_SLACK_PX;
+}
+
+// The log follows new lines unless the user has scrolled up to read; then a marker says
+// more came and brings the end back.
 function OutputView() {
   const entries = useOutputEntries();
+  const logRef = useRef<HTMLDivElement>(null);
+  const following = useRef(true);
+  const [unseen, setUnseen] = useState(false);
+
+  const toEnd = () => {
+    const element = logRef.current;
+    if (element) element.scrollTop = element.scrollHeight;
+    following.current = true;
+    setUnseen(false);
+  };
+
+  useLayoutEffect(() => {
+    if (entries.length === 0) {
+      following.current = true;
+      setUnseen(false);
+    } else if (following.current) toEnd();
+    else setUnseen(true);
+  }, [entries]);
+
   if (entries.length === 0) return <div className="panel-empty">Build messages will appear here.</div>;
   return (
-    <div className="output-log" role="log" aria-live="polite" data-testid="output-log">
-      {entries.map((entry) => (
-        <div key={entry.id} className={`output-row output-${entry.kind}`}>
-          <span className="output-time">{entry.timestamp}</span>
-          <span className="output-symbol" aria-hidden="true">
-            {SYMBOLS[entry.kind]}
-          </span>
-          <span className="output-text">{entry.text}</span>
-        </div>
-      ))}
+    <div className="output-view">
+      <div
+        ref={logRef}
+        className="output-log"
+        role="log"
+        aria-live="polite"
+        data-testid="output-log"
+        onScroll={(event) => {
+          following.current = atEnd(event.currentTarget);
+          if (following.current) setUnseen(false);
+        }}
+      >
+        {entries.map((entry) => (
+          <div key={entry.id} className={`output-row output-${entry.kind}`}>
+            <span className="output-time">{entry.timestamp}</span>
+            <span className="output-symbol" aria-hidden="true">
+              {SYMBOLS[entry.kind]}
+            </span>
+            <span className="output-text">{entry.text}</span>
+          </div>
+        ))}
+      </div>
+      {unseen && (
+        <button type="button" className="output-new-lines" data-testid="output-new-lines" onClick={toEnd}>
+          New lines ↓
+        </button>
+      )}
     </div>
   );
 }

@@ -9,6 +9,7 @@ import { useToolsMenuView } from '../../assets/host/tools-menu-state';
 import { chooseToolsOption } from '../../assets/host/asset-host';
 import { log } from './output-log';
 import { runMenuCommand } from './menu-commands';
+import { useBuildState } from '../build/build-state';
 
 const POPOVER_WIDTH = 190;
 const FLYOUT_WIDTH = 220;
@@ -100,7 +101,11 @@ export function MenuBar() {
   const [open, setOpen] = useState<{ id: string; top: number; left: number } | null>(null);
   const barRef = useRef<HTMLDivElement>(null);
   const popoverRef = useRef<HTMLDivElement>(null);
-  const groups = menuGroups(recentProjects, useToolsMenuView());
+  const { emulatorRunning, lastRun, phase } = useBuildState();
+  const groups = menuGroups(recentProjects, useToolsMenuView(), undefined, {
+    running: emulatorRunning,
+    canRestart: lastRun !== null && phase !== 'building',
+  });
 
   useEffect(() => {
     if (!open) return;

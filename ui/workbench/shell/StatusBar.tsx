@@ -4,17 +4,24 @@ import { cancelEmulatorSearch } from '../build/tool-check';
 import { useBuildState, type BuildPhase } from '../build/build-state';
 import { usePreferences } from '../settings/preferences';
 import { BUILD_DATE, REVISION, useAppVersion } from './app-version';
-import { ChipIcon, MonitorIcon, SearchIcon } from '../../common/icons';
+import { ChipIcon, MonitorIcon, RestartIcon, SearchIcon, StopIcon } from '../../common/icons';
+import { restartEmulator, stopEmulator } from '../build/emulator-control';
+import { SHORTCUT_LABELS } from './shortcuts';
 
 const PHASE_WORDS: Record<BuildPhase, string> = {
   idle: 'Ready',
-  building: 'Building',
+  building: 'Building…',
   running: 'Emulator running',
   error: 'Needs attention',
 };
 
+// The last build's or run's outcome stands in for "Ready" and "Needs attention".
+function phaseText(phase: BuildPhase, note: string | null): string {
+  return (phase === 'idle' || phase === 'error') && note ? note : PHASE_WORDS[phase];
+}
+
 export function StatusBar({ targetLabel }: { targetLabel: string }) {
-  const { phase, searchingEmulators } = useBuildState();
+  const { phase, statusNote, searchingEmulators, emulatorRunning, lastRun } = useBuildState();
   const { editorFontSize } = usePreferences();
   const version = useAppVersion();
 
@@ -22,8 +29,32 @@ export function StatusBar({ targetLabel }: { targetLabel: string }) {
     <footer className="status-bar" aria-label="Status bar">
       <span className={`status-phase phase-${phase}`} data-testid="status-phase">
         <span className="status-light" aria-hidden="true" />
-        {PHASE_WORDS[phase]}
+        {phaseText(phase, statusNote)}
       </span>
+      {emulatorRunning && (
+        <button
+          type="button"
+          className="status-button"
+          data-testid="status-stop"
+          title={`Stop the emulator (${SHORTCUT_LABELS.stopEmulator})`}
+          onClick={() => void stopEmulator()}
+        >
+          <StopIcon />
+          Stop
+        </button>
+      )}
+      {lastRun && phase !== 'building' && (
+        <button
+          type="button"
+          className="status-button"
+          data-testid="status-restart"
+          title={`Run the last build again (${SHORTCUT_LABELS.restartEmulator})`}
+          onClick={() => void restartEmulator()}
+        >
+          <RestartIcon />
+          Restart
+        </button>
+      )}
       {searchingEmulators ? (
         <span className="status-search">
           <span className="status-spinner" aria-hidden="true" />

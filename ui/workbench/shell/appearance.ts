@@ -2,7 +2,10 @@
 import { deriveAccent, DERIVED_PROPERTIES } from '../settings/accent';
 import { getPreferences, subscribePreferences } from '../settings/preferences';
 import type { Theme } from '../settings/preference-model';
+import { shellMode } from '../../bridge/bridge';
+import { shellRequest } from '../../bridge/shell-events';
 import { getLayout, subscribeLayout } from './layout-state';
+import { effectiveUiScale } from './layout-model';
 
 const THEME_COLOURS: Record<Theme, string> = { dark: '#151511', light: '#eceae3' };
 
@@ -22,7 +25,7 @@ export function applyAppearance(): void {
   const { tools, theme } = getPreferences();
   const layout = getLayout();
   const highlight = layout.previewHighlight ?? tools.highlightColor;
-  const scale = layout.previewScale ?? tools.uiScale;
+  const scale = effectiveUiScale(layout.previewScale ?? tools.uiScale, window.innerWidth);
   const root = document.documentElement;
   root.style.setProperty('--ui-scale', String(scale));
 
@@ -31,6 +34,8 @@ export function applyAppearance(): void {
   appliedKey = key;
   if (theme === 'light') root.setAttribute('data-theme', 'light');
   else root.removeAttribute('data-theme');
+  // GTK draws a <select>'s list outside the page: the shell gives it the same theme.
+  if (shellMode === 'desktop') void shellRequest('shell.set_dark_theme', { dark: theme === 'dark' }).catch(() => {});
   themeColourMeta().content = THEME_COLOURS[theme];
   const derived = deriveAccent(highlight, theme);
   for (const name of DERIVED_PROPERTIES) {
@@ -43,8 +48,10 @@ export function startAppearance(): () => void {
   applyAppearance();
   const stopPreferences = subscribePreferences(applyAppearance);
   const stopLayout = subscribeLayout(applyAppearance);
+  window.addEventListener('resize', applyAppearance);
   return () => {
     stopPreferences();
     stopLayout();
+    window.removeEventListener('resize', applyAppearance);
   };
 }

@@ -14,6 +14,7 @@ vi.mock('../documents/document-actions', () => ({
 }));
 
 import { startGlobalKeys } from './global-keys';
+import { assetHost } from '../../assets/host/asset-host';
 import { getPreferences, setEditorFontSize } from '../settings/preferences';
 
 let stop: () => void;
@@ -40,6 +41,19 @@ describe('capture-phase shortcuts', () => {
     expect(press('Z', { shiftKey: true }).defaultPrevented).toBe(true);
     expect(press('f').defaultPrevented).toBe(true);
     expect(editor.commands).toEqual(['undo', 'redo', 'find']);
+  });
+
+  it('never send undo to the hidden code while a workshop without a history of its own is shown', () => {
+    editor.focused = true;
+    const before = assetHost.get();
+    assetHost.update((state) => ({ ...state, open: 'sound' }));
+    try {
+      press('z');
+      press('Z', { shiftKey: true });
+      expect(editor.commands).toEqual([]);
+    } finally {
+      assetHost.update(() => before);
+    }
   });
 
   it('leave undo, redo, find and select-all to another text field that has the focus', () => {

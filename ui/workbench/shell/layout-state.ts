@@ -1,7 +1,7 @@
 // The window's own layout state: bottom panel, sidebar, the Settings dialog and its
 // previews, and the drag overlays.
 import { useSyncExternalStore } from 'react';
-import { BOTTOM_PANEL, SIDEBAR } from './layout-model';
+import { BOTTOM_PANEL, SIDEBAR, bottomHeightForShare } from './layout-model';
 import type { DropOverlay } from './drop-routing';
 import { onOutputAppended } from './output-log';
 
@@ -11,6 +11,8 @@ export type SettingsSection = 'appearance' | 'toolchain';
 export interface LayoutState {
   bottomTab: BottomTab;
   bottomExpanded: boolean;
+  // The user collapsed the panel: new log lines and builds leave it collapsed.
+  bottomCollapsedByUser: boolean;
   bottomHeight: number;
   sidebarWidth: number;
   settingsOpen: boolean;
@@ -25,6 +27,7 @@ export interface LayoutState {
 let state: LayoutState = {
   bottomTab: 'output',
   bottomExpanded: true,
+  bottomCollapsedByUser: false,
   bottomHeight: BOTTOM_PANEL.initial,
   sidebarWidth: SIDEBAR.initial,
   settingsOpen: false,
@@ -60,16 +63,36 @@ export function useLayout(): LayoutState {
   return useSyncExternalStore(subscribeLayout, getLayout, getLayout);
 }
 
+// The user picks a tab (or starts what fills it, such as a search): it shows, expanded.
 export function selectBottomTab(tab: BottomTab): void {
-  updateLayout({ bottomTab: tab, bottomExpanded: true });
+  updateLayout({ bottomTab: tab, bottomExpanded: true, bottomCollapsedByUser: false });
 }
 
+// The workbench brings a tab forward by itself (a build): a panel the user collapsed stays so.
+export function showBottomTab(tab: BottomTab): void {
+  updateLayout({ bottomTab: tab, bottomExpanded: !state.bottomCollapsedByUser });
+}
+
+// The share of the editor workspace the panel takes, set when the user sizes it and kept
+// when the window changes size; null until the workspace was first measured.
+let bottomShare: number | null = null;
+let workspaceHeight: number | null = null;
+
 export function setBottomHeight(height: number): void {
-  updateLayout({ bottomHeight: height, bottomExpanded: true });
+  if (workspaceHeight) bottomShare = height / workspaceHeight;
+  updateLayout({ bottomHeight: height, bottomExpanded: true, bottomCollapsedByUser: false });
+}
+
+export function fitBottomPanel(height: number): void {
+  if (height <= 0) return;
+  workspaceHeight = height;
+  if (bottomShare === null) bottomShare = state.bottomHeight / height;
+  else updateLayout({ bottomHeight: bottomHeightForShare(bottomShare, height) });
 }
 
 export function toggleBottomPanel(): void {
-  updateLayout({ bottomExpanded: !state.bottomExpanded });
+  const expanded = !state.bottomExpanded;
+  updateLayout({ bottomExpanded: expanded, bottomCollapsedByUser: !expanded });
 }
 
 // Opening Settings again while it is open only changes the section: the preview belongs
@@ -83,5 +106,13 @@ export function closeSettings(): void {
   updateLayout({ settingsOpen: false, previewScale: null, previewHighlight: null });
 }
 
-// Every log line expands the panel without changing its tab.
-onOutputAppended(() => updateLayout({ bottomExpanded: true }));
+// Every log line expands the panel without changing its tab, unless the user collapsed it.
+onOutputAppended(() => {
+  if (!state.bottomCollapsedByUser) updateLayout({ bottomExpanded: true });
+});
+
+// For tests only.
+export function resetBottomShare(): void {
+  bottomShare = null;
+  workspaceHeight = null;
+}

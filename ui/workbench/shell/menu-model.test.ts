@@ -21,10 +21,13 @@ describe('menu bar', () => {
       ['Undo', '⌘Z', true],
       ['Redo', '⇧⌘Z', true],
       ['Find', '⌘F', true],
+      ['Find in project…', '⇧⌘F', true],
     ]);
     expect(items(byLabel.Run)).toEqual([
       ['Build', '⌘B', true],
       ['Build and run', '⌘R', true],
+      ['Stop emulator', '⇧F5', false],
+      ['Restart emulator', '⇧⌘F5', false],
     ]);
     expect(items(byLabel.Tools)[0]).toEqual(['Settings…', '⌘,', true]);
     expect(items(byLabel.Tools).slice(1).every((item) => item && item[2] === false)).toBe(true);
@@ -55,10 +58,12 @@ describe('menu bar', () => {
     expect(isApplePlatform('MacIntel', '')).toBe(true);
     expect(isApplePlatform('', 'Mozilla/5.0 (iPad; CPU OS 17_0)')).toBe(true);
     expect(isApplePlatform('Linux x86_64', 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15')).toBe(false);
-    const run = menuGroups([], undefined, shortcutLabels(false)).find((group) => group.id === 'run')!;
+    const run = menuGroups([], undefined, shortcutLabels(false), { running: true, canRestart: true }).find((group) => group.id === 'run')!;
     expect(items(run.entries)).toEqual([
       ['Build', 'Ctrl+B', true],
       ['Build and run', 'Ctrl+R', true],
+      ['Stop emulator', 'Shift+F5', true],
+      ['Restart emulator', 'Ctrl+Shift+F5', true],
     ]);
     expect(shortcutLabels(false)).toMatchObject({ redo: 'Ctrl+Shift+Z', settings: 'Ctrl+,' });
   });
@@ -71,7 +76,7 @@ describe('menu bar', () => {
       ['Charset/Tile Editor Guide', '', true],
       ['Music Workshop Guide', '', true],
       ['SID Music Guide', '', true],
-      ['Glimby Basic Help', '', true],
+      ['glimbyBASIC Help', '', true],
       ['About Glimby Studio', '', true],
     ]);
   });
@@ -82,7 +87,7 @@ describe('Tools menu workshops', () => {
     const { toolsMenuView } = await import('../../assets/frame/tools-menu');
     const tools = menuGroups([], toolsMenuView({ buildTarget: 'c64', targets: ['c64', 'nes'], amigaEditors: false })).find((group) => group.id === 'tools')!;
     const sprite = tools.entries.find((entry) => entry.kind === 'submenu');
-    expect(sprite).toMatchObject({ label: 'Sprite Editor', choices: [{ label: 'Commodore 64' }, { label: 'NES' }] });
+    expect(sprite).toMatchObject({ label: 'Sprite Workshop', choices: [{ label: 'Commodore 64' }, { label: 'NES' }] });
     expect(tools.entries).toContainEqual(expect.objectContaining({ kind: 'item', label: 'Portable Shapes', enabled: true, choice: expect.objectContaining({ entry: 'shapes' }) }));
     const lone = menuGroups([], toolsMenuView({ buildTarget: 'atari2600', targets: ['atari2600'], amigaEditors: false })).find((group) => group.id === 'tools')!;
     expect(lone.entries.filter((entry) => entry.kind === 'note')).toHaveLength(1);

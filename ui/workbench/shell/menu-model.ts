@@ -54,7 +54,7 @@ const commandItem = (label: string, command: MenuCommand): MenuEntry => ({ kind:
 const later = (label: string, shortcut?: string): MenuEntry => ({ kind: 'item', label, shortcut, enabled: false });
 
 export const WORKSHOP_ITEMS = [
-  'Sprite Editor',
+  'Sprite Workshop',
   'Charset/Tile Editor',
   'Tilemap Editor',
   'Sound Editor',
@@ -91,8 +91,26 @@ function workshopEntries(tools: ToolsMenuView | undefined): MenuEntry[] {
   return [...entries, ...tools.notes.map((label): MenuEntry => ({ kind: 'note', label }))];
 }
 
-export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuView, keyCaps = SHORTCUT_LABELS): MenuGroup[] {
+// Whether Stop and Restart have an emulator to act on.
+export interface EmulatorMenuState {
+  running: boolean;
+  canRestart: boolean;
+}
+
+export function menuGroups(
+  recent: readonly RecentProject[],
+  tools?: ToolsMenuView,
+  keyCaps = SHORTCUT_LABELS,
+  emulator: EmulatorMenuState = { running: false, canRestart: false },
+): MenuGroup[] {
   const item = itemWith(keyCaps);
+  const emulatorItem = (label: string, action: ShortcutAction, enabled: boolean): MenuEntry => ({
+    kind: 'item',
+    label,
+    action,
+    shortcut: keyCaps[action],
+    enabled,
+  });
   const recentEntries: MenuEntry[] =
     recent.length === 0
       ? [{ kind: 'note', label: 'No recent projects.' }]
@@ -132,12 +150,18 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
     {
       id: 'edit',
       label: 'Edit',
-      entries: [item('Undo', 'undo'), item('Redo', 'redo'), item('Find', 'find')],
+      entries: [item('Undo', 'undo'), item('Redo', 'redo'), item('Find', 'find'), item('Find in project…', 'findInProject')],
     },
     {
       id: 'run',
       label: 'Run',
-      entries: [item('Build', 'build'), item('Build and run', 'buildAndRun')],
+      entries: [
+        item('Build', 'build'),
+        item('Build and run', 'buildAndRun'),
+        { kind: 'divider' },
+        emulatorItem('Stop emulator', 'stopEmulator', emulator.running),
+        emulatorItem('Restart emulator', 'restartEmulator', emulator.canRestart),
+      ],
     },
     {
       id: 'tools',
@@ -150,7 +174,7 @@ export function menuGroups(recent: readonly RecentProject[], tools?: ToolsMenuVi
       entries: [
         ...GUIDE_ITEMS.map((label) => commandItem(label, `guide:${label}`)),
         { kind: 'divider' },
-        commandItem('Glimby Basic Help', 'languageHelp'),
+        commandItem('glimbyBASIC Help', 'languageHelp'),
         commandItem('About Glimby Studio', 'about'),
       ],
     },

@@ -29,9 +29,19 @@ describe('global shortcuts', () => {
     expect(shortcutAction(chord(key))).toBe(action);
   });
 
-  it('redoes with Shift and works with ⌘ as with Ctrl', () => {
+  it('redoes with Shift, searches the project with Shift+F, and works with ⌘ as with Ctrl', () => {
     expect(shortcutAction(chord('Z', { shiftKey: true }))).toBe('redo');
+    expect(shortcutAction(chord('F', { shiftKey: true }))).toBe('findInProject');
+    expect(shortcutAction(chord('F', { shiftKey: true }), 'textField')).toBe('findInProject');
     expect(shortcutAction(chord('s', { ctrlKey: false, metaKey: true }))).toBe('save');
+  });
+
+  it('stops the emulator with Shift+F5 and restarts it with Ctrl or ⌘ added; plain F5 is left alone', () => {
+    expect(shortcutAction(chord('F5', { ctrlKey: false, shiftKey: true }))).toBe('stopEmulator');
+    expect(shortcutAction(chord('F5', { shiftKey: true }))).toBe('restartEmulator');
+    expect(shortcutAction(chord('F5', { ctrlKey: false, metaKey: true, shiftKey: true }))).toBe('restartEmulator');
+    expect(shortcutAction(chord('F5', { ctrlKey: false }))).toBeNull();
+    expect(shortcutAction(chord('F5', { ctrlKey: false, shiftKey: true, altKey: true }))).toBeNull();
   });
 
   it('ignores Alt, a missing modifier and keys outside the table', () => {

@@ -1,4 +1,5 @@
-// The workbench's global keyboard shortcuts: Ctrl or ⌘ (never with Alt) plus one key.
+// The workbench's global keyboard shortcuts: Ctrl or ⌘ (never with Alt) plus one key, and
+// Shift+F5 (with Ctrl or ⌘: restart) for the running emulator.
 
 export type ShortcutAction =
   | 'newFile'
@@ -13,7 +14,10 @@ export type ShortcutAction =
   | 'zoomReset'
   | 'find'
   | 'undo'
-  | 'redo';
+  | 'redo'
+  | 'stopEmulator'
+  | 'restartEmulator'
+  | 'findInProject';
 
 export interface KeyChord {
   key: string;
@@ -45,10 +49,12 @@ const TABLE: Record<string, ShortcutAction> = {
 const LEFT_TO_TEXT_FIELDS = new Set<ShortcutAction | 'selectAll'>(['undo', 'redo', 'find', 'selectAll']);
 
 export function shortcutAction(chord: KeyChord, focus: FocusPlace = 'elsewhere'): ShortcutAction | null {
+  if (chord.key === 'F5' && chord.shiftKey && !chord.altKey) return chord.ctrlKey || chord.metaKey ? 'restartEmulator' : 'stopEmulator';
   if (!(chord.ctrlKey || chord.metaKey) || chord.altKey) return null;
   const key = chord.key.toLowerCase();
   let action: ShortcutAction | 'selectAll' | undefined;
   if (key === 'z') action = chord.shiftKey ? 'redo' : 'undo';
+  else if (key === 'f' && chord.shiftKey) action = 'findInProject';
   else if (key === 'a') action = 'selectAll';
   else action = TABLE[key];
   if (!action || action === 'selectAll') return null;
@@ -81,6 +87,9 @@ export function shortcutLabels(apple: boolean): Partial<Record<ShortcutAction, s
   const labels: Partial<Record<ShortcutAction, string>> = {};
   for (const [action, key] of Object.entries(KEYS) as [ShortcutAction, string][]) labels[action] = apple ? `⌘${key}` : `Ctrl+${key}`;
   labels.redo = apple ? '⇧⌘Z' : 'Ctrl+Shift+Z';
+  labels.stopEmulator = apple ? '⇧F5' : 'Shift+F5';
+  labels.findInProject = apple ? '⇧⌘F' : 'Ctrl+Shift+F';
+  labels.restartEmulator = apple ? '⇧⌘F5' : 'Ctrl+Shift+F5';
   return labels;
 }
 

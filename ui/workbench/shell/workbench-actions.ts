@@ -8,9 +8,12 @@ import {
 } from '../documents/document-actions';
 import { runEditorCommand } from '../documents/editor-commands';
 import { visibleEditHistory } from '../../common/edit-history';
+import { assetHost } from '../../assets/host/asset-host';
 import { getPreferences, setEditorFontSize, setSetup } from '../settings/preferences';
 import { checkTools, searchEmulators } from '../build/tool-check';
 import { build, buildAndRun } from '../build/build-service';
+import { restartEmulator, stopEmulator } from '../build/emulator-control';
+import { openSearchForm } from '../explorer/project-search';
 import { CODE_SIZE_DEFAULT, stepCodeSize } from './code-zoom';
 import { openSettings } from './layout-state';
 import { noteEmulatorFoldersSearched } from './startup';
@@ -66,6 +69,9 @@ export function runShortcutAction(action: ShortcutAction): void {
       // A visible workshop takes the undo keys from the code editor it stands in for.
       const history = visibleEditHistory();
       if (history) return void (action === 'undo' ? history.undo() : history.redo());
+      // A workshop without a history of its own still hides the code: its undo must not
+      // reach a source the user cannot see.
+      if (assetHost.get().open !== null) return;
       return runEditorCommand(action);
     }
     case 'find':
@@ -74,6 +80,12 @@ export function runShortcutAction(action: ShortcutAction): void {
       return run('Build', build);
     case 'buildAndRun':
       return run('Build and run', buildAndRun);
+    case 'stopEmulator':
+      return run('Stop', stopEmulator);
+    case 'restartEmulator':
+      return run('Restart', restartEmulator);
+    case 'findInProject':
+      return openSearchForm();
   }
 }
 
