@@ -20,12 +20,12 @@ describe('MIDI to Music Workshop song', () => {
     [20, 1, 1, 'C-2'],
     [110, 0, 2, 'B-6'],
   ])('puts a single note %s on lane %s+1 with instrument %s', (key, lane, instrument, note) => {
-    const song = convertMidiToSong(chord([[0, key]]), 'a.mid');
+    const song = convertMidiToSong(chord([[0, key]]), 'a.mid').song;
     expect(song.patterns[0].rows[0][lane]).toEqual({ note, instrument, effect: '' });
   });
 
   it('spreads a chord: lowest to lane 2, highest to lane 1, middle to lane 3, drums to lane 4', () => {
-    const song = convertMidiToSong(chord([[0, 48], [0, 55], [0, 64], [0, 72], [9, 38]]), 'songs/Groove.midi');
+    const song = convertMidiToSong(chord([[0, 48], [0, 55], [0, 64], [0, 72], [9, 38]]), 'songs/Groove.midi').song;
     expect(song.patterns[0].rows[0].map((cell) => [cell.note, cell.instrument])).toEqual([['C-5', 2], ['C-3', 1], ['G-3', 3], ['C-5', 4]]);
     expect(song).toMatchObject({ name: 'Groove', author: 'Imported from MIDI', bpm: 120, loop: false, order: [0] });
     expect(song.patterns[0].name).toBe('MIDI phrase 00');
@@ -35,12 +35,12 @@ describe('MIDI to Music Workshop song', () => {
   it('converts a file with more notes than a function call takes arguments, cut to 2048 rows', () => {
     const events: number[] = [];
     for (let note = 0; note < 150_000; note++) events.push(0, ...(note === 0 ? [0x90] : []), 60 + (note % 12), 90, 24, 60 + (note % 12), 0);
-    const song = convertMidiToSong(midiFile(1, 96, [midiTrack(tempoEvent(0, 500_000)), midiTrack(events)]), 'long.mid');
+    const song = convertMidiToSong(midiFile(1, 96, [midiTrack(tempoEvent(0, 500_000)), midiTrack(events)]), 'long.mid').song;
     expect(song.patterns).toHaveLength(64);
     expect(song.patterns[63].rows[31][0].note).toBe('G-4'); // note 2047: key 60 + 2047 mod 12
   });
 
   it('clamps the tempo to 300 bpm', () => {
-    expect(convertMidiToSong(chord([[0, 60]], 100_000), 'a.mid').bpm).toBe(300);
+    expect(convertMidiToSong(chord([[0, 60]], 100_000), 'a.mid').song.bpm).toBe(300);
   });
 });

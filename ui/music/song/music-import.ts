@@ -23,9 +23,6 @@ export type MusicImportOutcome =
   /** Nothing changes but the status line and the banner. */
   | { kind: 'failed'; status: string; banner: MusicBanner };
 
-/** Patterns the MIDI conversion makes at most (2,048 rows of 32). */
-const MIDI_PATTERN_LIMIT = 64;
-
 export function musicImportKind(fileName: string): MusicImportKind | null {
   if (/\.midi?$/i.test(fileName)) return 'midi';
   // Amiga modules are as often named "mod.title" as "title.mod".
@@ -49,9 +46,9 @@ export function runMusicImport(fileName: string, bytes: Uint8Array, current: Son
   const kind = musicImportKind(fileName) ?? (looksLikeModule(bytes) ? 'module' : null);
   if (kind === 'midi') {
     try {
-      const song = convertMidiToSong(bytes, fileName);
-      const limited = song.patterns.length >= MIDI_PATTERN_LIMIT ? ' · limited to 64 patterns' : '';
-      return { kind: 'song', song, status: `Converted ${fileName} into a new ${song.patterns.length}-pattern song. Save will ask for a file name${limited}` };
+      const { song, warnings } = convertMidiToSong(bytes, fileName);
+      const said = warnings.length > 0 ? ` · ${warnings.join(' ')}` : '';
+      return { kind: 'song', song, status: `Converted ${fileName} into a new ${song.patterns.length}-pattern song. Save will ask for a file name${said}` };
     } catch (error) {
       return { kind: 'failed', status: `Could not convert MIDI: ${errorMessage(error)}`, banner: { title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT } };
     }
