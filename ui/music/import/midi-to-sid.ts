@@ -71,8 +71,18 @@ export function convertMidiToSidTune(bytes: Uint8Array, fileName: string): SidIm
     }
     return cells;
   });
-  releaseRows(ends, rows.length).forEach((releases, voice) => {
-    for (const at of releases) rows[at][voice] = { note: 'OFF', instrument: rows[at][voice].instrument, effect: '' };
+  // An OFF names the instrument of the note it ends.
+  releaseRows(ends, rows.length).forEach((releases, lane) => {
+    let noteRow = 0;
+    for (const at of releases) {
+      for (let row = at - 1; row >= noteRow; row--) {
+        if (rows[row][lane].note !== null) {
+          noteRow = row;
+          break;
+        }
+      }
+      rows[at][lane] = { note: 'OFF', instrument: rows[noteRow][lane].instrument, effect: '' };
+    }
   });
   const patterns: SidPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {

@@ -55,8 +55,18 @@ export function convertMidiToSong(bytes: Uint8Array, fileName: string): MidiSong
     }
     return row;
   });
+  // An OFF names the instrument of the note it ends.
   releaseRows(ends, rows.length).forEach((releases, lane) => {
-    for (const at of releases) rows[at][lane] = { note: 'OFF', instrument: rows[at][lane].instrument, effect: '' };
+    let noteRow = 0;
+    for (const at of releases) {
+      for (let row = at - 1; row >= noteRow; row--) {
+        if (rows[row][lane].note !== null) {
+          noteRow = row;
+          break;
+        }
+      }
+      rows[at][lane] = { note: 'OFF', instrument: rows[noteRow][lane].instrument, effect: '' };
+    }
   });
   const patterns: SongPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {

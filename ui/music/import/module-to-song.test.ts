@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { base64ToBytes } from '../song/paula';
 import { readSong, writeSong } from '../song/song-format';
 import { buildModule, type FixtureCell } from './module-fixture';
-import { convertModuleToSong, periodNote } from './module-to-song';
+import { convertModuleToSong, periodNote, songGrid } from './module-to-song';
 
 const NO_SPEED = 'No speed or tempo command was found, so the default 6 / 125 BPM was used.';
 const CARRIED =
@@ -141,6 +141,17 @@ describe('module to song', () => {
     expect(timeline).toHaveLength(64 + 128);
     expect([timeline[0][0].note, timeline[64][0].note, timeline[65][0].note]).toEqual(['C-5', 'C-4', null]);
     expect(report).toContain("The module changes speed or tempo 1 time(s) as it plays; each row is placed at its own time on the song's speed 2 at 125 BPM, so a longer row is followed by empty rows.");
+  });
+
+  it.each([
+    ['speed 6 throughout', [[6, 125, 100]], 8192, { speed: 6, bpm: 125 }],
+    ['mostly 6 with rows of 4', [[6, 125, 100], [4, 125, 10]], 8192, { speed: 3, bpm: 125 }],
+    ['mostly 6 with one row of 1, when it fits', [[6, 125, 100], [1, 125, 1]], 8192, { speed: 1, bpm: 125 }],
+    ['mostly 6 with one row of 1, when it would not', [[6, 125, 2000], [1, 125, 1]], 8192, { speed: 2, bpm: 125 }],
+    ['the tempo that plays longest', [[6, 125, 10], [6, 150, 100]], 8192, { speed: 6, bpm: 150 }],
+  ])('picks the song grid for %s', (_name, groups, maxRows, expected) => {
+    const rows = groups.flatMap(([ticks, bpm, count]) => Array.from({ length: count }, (_, row) => ({ position: 0, pattern: 0, row, ticks, bpm })));
+    expect(songGrid(rows, maxRows)).toEqual(expected);
   });
 
   it('lays out breaks, jumps and loops as they play, and says where the module loops', () => {

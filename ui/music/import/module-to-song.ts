@@ -175,9 +175,10 @@ export interface SongGrid {
 /**
  * The song's one speed and tempo, on which every played row is placed at its own time: the
  * tempo that plays longest, and the speed that divides that tempo's most-played row length and
- * is no longer than the shortest row, so rows fall on rows of their own and common ones exactly.
+ * is no longer than the shortest row, so rows fall on rows of their own and common ones exactly;
+ * a coarser divisor when that many rows would not fit the song (short rows then share one).
  */
-export function songGrid(rows: PlayedRow[]): SongGrid {
+export function songGrid(rows: PlayedRow[], maxRows = MAX_SONG_ROWS): SongGrid {
   if (rows.length === 0) return { speed: 6, bpm: 125 };
   const timeByBpm = new Map<number, number>();
   for (const row of rows) timeByBpm.set(row.bpm, (timeByBpm.get(row.bpm) ?? 0) + playedRowSeconds(row));
@@ -186,10 +187,16 @@ export function songGrid(rows: PlayedRow[]): SongGrid {
   for (const row of rows) if (row.bpm === bpm) countByTicks.set(row.ticks, (countByTicks.get(row.ticks) ?? 0) + 1);
   const common = [...countByTicks.entries()].sort((a, b) => b[1] - a[1] || a[0] - b[0])[0][0];
   let shortest = Infinity;
-  for (const row of rows) shortest = Math.min(shortest, (row.ticks * bpm) / row.bpm);
-  return { speed: largestDivisorUpTo(common, Math.min(MAX_SPEED, shortest)), bpm };
+  let ticks = 0;
+  for (const row of rows) {
+    shortest = Math.min(shortest, (row.ticks * bpm) / row.bpm);
+    ticks += (row.ticks * bpm) / row.bpm;
+  }
+  const finest = largestDivisorUpTo(common, Math.min(MAX_SPEED, shortest));
+  const widest = largestDivisorUpTo(common, MAX_SPEED);
+  for (let speed = finest; speed < widest; speed++) if (common % speed === 0 && ticks / speed <= maxRows) return { speed, bpm };
+  return { speed: widest, bpm };
 }
-
 
 /** A played row as a workshop row, and the song row it starts on. */
 interface PlacedRow {
