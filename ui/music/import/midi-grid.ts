@@ -212,7 +212,7 @@ export function midiGridReport(grid: MidiGrid, unreleased: number, patterns: num
  * Where each voice's notes end before its next note starts: the rows that take an "OFF".
  * `ends[voice][row]` is the end row of the note that voice starts on that row.
  */
-export function releaseRows(ends: (number | undefined)[][], rowCount: number): number[][] {
+function releaseRows(ends: (number | undefined)[][], rowCount: number): number[][] {
   return ends.map((voice) => {
     const releases: number[] = [];
     let pending: number | null = null;
@@ -225,5 +225,21 @@ export function releaseRows(ends: (number | undefined)[][], rowCount: number): n
       }
     }
     return releases;
+  });
+}
+
+/** Writes an "OFF" where each voice's note ends before its next one, naming the note's instrument. */
+export function writeReleases<Cell extends { note: string | null; instrument: number }>(rows: Cell[][], ends: (number | undefined)[][], off: (instrument: number) => Cell): void {
+  releaseRows(ends, rows.length).forEach((releases, voice) => {
+    let noteRow = 0;
+    for (const at of releases) {
+      for (let row = at - 1; row >= noteRow; row--) {
+        if (rows[row][voice].note !== null) {
+          noteRow = row;
+          break;
+        }
+      }
+      rows[at][voice] = off(rows[noteRow][voice].instrument);
+    }
   });
 }

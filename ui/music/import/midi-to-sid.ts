@@ -4,7 +4,7 @@
 import { createDefaultTune, defaultInstrument, type SidCell, type SidInstrument, type SidPattern, type SidRow, type SidTune } from '../sid/sid-tune';
 import { noteName } from '../sid/sid-vocabulary';
 import { parseMidiFile } from './midi-file';
-import { assignVoices, midiGrid, midiGridReport, midiSongName, releaseRows } from './midi-grid';
+import { assignVoices, midiGrid, midiGridReport, midiSongName, writeReleases } from './midi-grid';
 
 export interface SidImport {
   tune: SidTune;
@@ -71,19 +71,7 @@ export function convertMidiToSidTune(bytes: Uint8Array, fileName: string): SidIm
     }
     return cells;
   });
-  // An OFF names the instrument of the note it ends.
-  releaseRows(ends, rows.length).forEach((releases, lane) => {
-    let noteRow = 0;
-    for (const at of releases) {
-      for (let row = at - 1; row >= noteRow; row--) {
-        if (rows[row][lane].note !== null) {
-          noteRow = row;
-          break;
-        }
-      }
-      rows[at][lane] = { note: 'OFF', instrument: rows[noteRow][lane].instrument, effect: '' };
-    }
-  });
+  writeReleases(rows, ends, (instrument) => ({ note: 'OFF', instrument, effect: '' }));
   const patterns: SidPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {
     patterns.push({ id, name: `MIDI phrase ${hex2(id)}`, rows: rows.slice(start, start + PATTERN_ROWS) });

@@ -4,7 +4,7 @@
 import { noteName } from '../sid/sid-vocabulary';
 import { createDefaultSong, emptySongRow, type Song, type SongPattern, type SongRow } from '../song/song-model';
 import { parseMidiFile } from './midi-file';
-import { assignVoices, midiGrid, midiGridReport, midiSongName, releaseRows } from './midi-grid';
+import { assignVoices, midiGrid, midiGridReport, midiSongName, writeReleases } from './midi-grid';
 
 export interface MidiSongImport {
   song: Song;
@@ -55,19 +55,7 @@ export function convertMidiToSong(bytes: Uint8Array, fileName: string): MidiSong
     }
     return row;
   });
-  // An OFF names the instrument of the note it ends.
-  releaseRows(ends, rows.length).forEach((releases, lane) => {
-    let noteRow = 0;
-    for (const at of releases) {
-      for (let row = at - 1; row >= noteRow; row--) {
-        if (rows[row][lane].note !== null) {
-          noteRow = row;
-          break;
-        }
-      }
-      rows[at][lane] = { note: 'OFF', instrument: rows[noteRow][lane].instrument, effect: '' };
-    }
-  });
+  writeReleases(rows, ends, (instrument) => ({ note: 'OFF', instrument, effect: '' }));
   const patterns: SongPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {
     patterns.push({ id, name: `MIDI phrase ${id.toString(16).toUpperCase().padStart(2, '0')}`, rows: rows.slice(start, start + PATTERN_ROWS) });
