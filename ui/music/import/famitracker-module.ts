@@ -305,6 +305,7 @@ function readInstruments(reader: ByteReader, version: number, state: ModuleState
 
 function readSequences(reader: ByteReader, version: number, state: ModuleState): void {
   const count = reader.i32();
+  const keys: string[] = [];
   for (let i = 0; i < count; i++) {
     const index = reader.i32();
     const type = version === 1 ? null : reader.i32();
@@ -324,11 +325,21 @@ function readSequences(reader: ByteReader, version: number, state: ModuleState):
         setting = reader.i32();
       }
       for (let item = 0; item < length; item++) values.push(reader.i8());
-      if (type !== null) state.song.sequenceSettings.set(sequenceKey(type, index), setting);
+      if (type !== null) {
+        keys.push(sequenceKey(type, index));
+        state.song.sequenceSettings.set(sequenceKey(type, index), setting);
+      }
     }
     // Version 1 sequences had no type: an instrument's index of any kind names the same one.
     const types = type === null ? [0, 1, 2, 3, 4] : [type];
     for (const kind of types) state.song.sequences.set(sequenceKey(kind, index), values);
+  }
+  // From version 6 each sequence's release point and setting follow all the sequences.
+  if (version >= 6) {
+    for (const key of keys) {
+      reader.i32(); // release point
+      state.song.sequenceSettings.set(key, reader.i32());
+    }
   }
 }
 

@@ -231,4 +231,19 @@ describe('FamiTracker pitch and the cells a song can keep', () => {
     // What is shown is what a save and a reopen give.
     expect(readSong(writeSong(song))).toEqual(song);
   });
+
+  it.each([4, 6])('reads the arpeggio settings of a module whose SEQUENCES block is version %s', (version) => {
+    const { song, warnings } = convertFamiTrackerModule(
+      buildFtm({
+        versions: { SEQUENCES: version },
+        instruments: [{ index: 0, name: 'Fixed', sequences: [-1, 0, -1, -1, -1] }, { index: 1, name: 'Relative', sequences: [-1, 1, -1, -1, -1] }],
+        sequences: [{ index: 0, type: 1, values: [60, 64], setting: 1 }, { index: 1, type: 1, values: [0, 4, 3], setting: 2 }],
+        cells: [{ channel: 0, pattern: 0, row: 0, note: 1, octave: 3, instrument: 0 }, { channel: 1, pattern: 0, row: 0, note: 1, octave: 3, instrument: 1 }],
+      }),
+      'a.ftm',
+    );
+    expect(song.instruments.find((instrument) => instrument.name === 'Fixed · pulse')!.arpeggio).toEqual([0]);
+    expect(song.instruments.find((instrument) => instrument.name === 'Relative · pulse')!.arpeggio).toEqual([0, 4, 7]);
+    expect(warnings.some((warning) => warning.includes('fixed arpeggio'))).toBe(true);
+  });
 });

@@ -58,7 +58,7 @@ const decimal2 = (value: number) => String(value).padStart(2, '0');
 
 /**
  * The note a period names: the table's own, else the nearest on the table carried on by
- * octaves past its ends (1712 is C-2, 113 × 2 below B-5 an octave down), within the notes a
+ * octaves past its ends (1712 is C-2, 57 is B-6), within the notes a
  * cell holds; and whether it was the table's own.
  */
 export function periodNote(period: number): { note: string; exact: boolean } {
