@@ -65,8 +65,8 @@ describe('FamiTracker song to Music Workshop song', () => {
       "FamiTracker volume envelopes were reduced to each instrument's starting level.",
       'FamiTracker pitch envelopes were approximated as vibrato.',
       'FamiTracker portamento was approximated as a pitch slide.',
-      'FamiTracker effect F was not reproduced in the portable tracker.',
-      'FamiTracker effect Z was not reproduced in the portable tracker.',
+      'FamiTracker effect F was not reproduced in the portable tracker (2 cells).',
+      'FamiTracker effect Z was not reproduced in the portable tracker (1 cell).',
       // Pattern 00's B01 plays in both frames.
       '2 FamiTracker frame jump(s) (Bxx) were not followed; the song plays its frames in order and loops at the end.',
     ]);

@@ -32,7 +32,7 @@ const WARNINGS = {
   volumeEnvelopes: "FamiTracker volume envelopes were reduced to each instrument's starting level.",
   pitchEnvelopes: 'FamiTracker pitch envelopes were approximated as vibrato.',
   portamento: 'FamiTracker portamento was approximated as a pitch slide.',
-  effect: (effect: string) => `FamiTracker effect ${effect} was not reproduced in the portable tracker.`,
+  effect: (effect: string, cells: number) => `FamiTracker effect ${effect} was not reproduced in the portable tracker (${cells} cell${cells === 1 ? '' : 's'}).`,
   releases: (count: number) => `${count} FamiTracker note release(s) (===) became note offs (OFF), since a cell has no release of its own.`,
   parameters: (count: number, examples: string[]) => `${count} FamiTracker effect(s) whose parameter is not two hexadecimal digits (${examples.join(', ')}) were dropped, since a song cell can only keep hexadecimal parameters.`,
   fixedArpeggios: (count: number) => `${count} FamiTracker fixed arpeggio sequence(s) play absolute notes, which an instrument's arpeggio offsets cannot hold; those instruments play their notes without them.`,
@@ -40,7 +40,10 @@ const WARNINGS = {
   breaks: (count: number) => `${count} FamiTracker pattern break(s) (Dxx) end their frame at that row, as FamiTracker plays them.`,
 };
 
-/** Pulse and noise lanes: FamiTracker's C-0 is 32.70 Hz there, MIDI 24. */
+/** Stands for a dropped effect's warning until its cells are counted. */
+const DROPPED_EFFECT_MARK = '\u0000effect ';
+
+/** Pulse lanes: FamiTracker's C-0 is 32.70 Hz there, MIDI 24. */
 const PULSE_OCTAVE_SHIFT = 12;
 
 /** FamiTracker effect letters and the workshop effects they become. */
@@ -166,6 +169,7 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
     return known;
   };
   let releases = 0;
+  const droppedEffects = new Map<string, number>();
   const badParameters: string[] = [];
   let breaks = 0;
   let jumps = 0;
@@ -240,7 +244,9 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
     if (letter === 'B' || letter === 'D') return '';
     const mapped = EFFECTS[letter];
     if (mapped === undefined) {
-      warn(WARNINGS.effect(letter));
+      // Said once, where it was first met, with the count of every cell that had it.
+      if (!droppedEffects.has(letter)) warn(`${DROPPED_EFFECT_MARK}${letter}`);
+      droppedEffects.set(letter, (droppedEffects.get(letter) ?? 0) + 1);
       return '';
     }
     const parameter = effect.slice(1).toUpperCase();
@@ -252,6 +258,12 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
     return mapped + parameter;
   }
 
+  warnings.forEach((warning, index) => {
+    if (warning.startsWith(DROPPED_EFFECT_MARK)) {
+      const letter = warning.slice(DROPPED_EFFECT_MARK.length);
+      warnings[index] = WARNINGS.effect(letter, droppedEffects.get(letter) ?? 0);
+    }
+  });
   if (releases > 0) warn(WARNINGS.releases(releases));
   if (badParameters.length > 0) warn(WARNINGS.parameters(badParameters.length, [...new Set(badParameters)].slice(0, 4)));
   if (table.fixedArpeggios.size > 0) warn(WARNINGS.fixedArpeggios(table.fixedArpeggios.size));
