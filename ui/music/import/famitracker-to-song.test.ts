@@ -204,7 +204,7 @@ describe('FamiTracker pitch and the cells a song can keep', () => {
       [
         `C-3 00 . 0.4 : C-3 00 . 00+ : ${EMPTY} : ${EMPTY} : ${EMPTY}`,
         `=== .. . ... : C-3 01 . 401 : ${EMPTY} : ${EMPTY} : ${EMPTY}`,
-        `=== .. . ... : ${EMPTY} : ${EMPTY} : ${EMPTY} : ... .. . D00`,
+        `=== .. . ... : ${EMPTY} : ${EMPTY} : ${EMPTY} : C-3 00 . D00`,
         `C-3 .. . ... : ${EMPTY} : ${EMPTY} : ${EMPTY} : ${EMPTY}`,
       ],
       // Lower-case keywords, a fixed arpeggio on instrument 0 and a relative one on instrument 1.
@@ -227,6 +227,7 @@ describe('FamiTracker pitch and the cells a song can keep', () => {
       '2 FamiTracker effect(s) whose parameter is not two hexadecimal digits (0.4, 00+) were dropped, since a song cell can only keep hexadecimal parameters.',
       "1 FamiTracker fixed arpeggio sequence(s) play absolute notes, which an instrument's arpeggio offsets cannot hold; those instruments play their notes without them.",
       '1 FamiTracker pattern break(s) (Dxx) end their frame at that row, as FamiTracker plays them.',
+      '1 DPCM note(s) were left out with that channel.',
     ]));
     // What is shown is what a save and a reopen give.
     expect(readSong(writeSong(song))).toEqual(song);

@@ -33,6 +33,7 @@ const WARNINGS = {
   pitchEnvelopes: 'FamiTracker pitch envelopes were approximated as vibrato.',
   portamento: 'FamiTracker portamento was approximated as a pitch slide.',
   effect: (effect: string, cells: number) => `FamiTracker effect ${effect} was not reproduced in the portable tracker (${cells} cell${cells === 1 ? '' : 's'}).`,
+  dpcmNotes: (count: number) => `${count} DPCM note(s) were left out with that channel.`,
   releases: (count: number) => `${count} FamiTracker note release(s) (===) became note offs (OFF), since a cell has no release of its own.`,
   parameters: (count: number, examples: string[]) => `${count} FamiTracker effect(s) whose parameter is not two hexadecimal digits (${examples.join(', ')}) were dropped, since a song cell can only keep hexadecimal parameters.`,
   fixedArpeggios: (count: number) => `${count} FamiTracker fixed arpeggio sequence(s) play absolute notes, which an instrument's arpeggio offsets cannot hold; those instruments play their notes without them.`,
@@ -169,6 +170,7 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
     return known;
   };
   let releases = 0;
+  let dpcmNotes = 0;
   const droppedEffects = new Map<string, number>();
   const badParameters: string[] = [];
   let breaks = 0;
@@ -193,6 +195,8 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
     for (let channel = 0; channel < fami.channelCount; channel++) {
       const source = fami.patterns.get(patternKey(channel, frame[channel] ?? 0));
       for (let row = 0; row < length; row++) {
+        const note = source?.get(row)?.note;
+        if (channel >= LANES && note !== undefined && note !== null && note !== 'OFF' && note !== FAMI_RELEASE) dpcmNotes++;
         const jump = source?.get(row)?.effects.find((effect) => /^b/i.test(effect));
         // A jump back to the first frame from the last is the song's own loop.
         if (jump !== undefined && !(frameIndex === frames.length - 1 && parseInt(jump.slice(1), 16) === 0)) jumps++;
@@ -264,6 +268,7 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
       warnings[index] = WARNINGS.effect(letter, droppedEffects.get(letter) ?? 0);
     }
   });
+  if (dpcmNotes > 0) warn(WARNINGS.dpcmNotes(dpcmNotes));
   if (releases > 0) warn(WARNINGS.releases(releases));
   if (badParameters.length > 0) warn(WARNINGS.parameters(badParameters.length, [...new Set(badParameters)].slice(0, 4)));
   if (table.fixedArpeggios.size > 0) warn(WARNINGS.fixedArpeggios(table.fixedArpeggios.size));

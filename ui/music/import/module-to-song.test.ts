@@ -76,8 +76,9 @@ describe('module to song', () => {
     expect(report).toEqual([
       'Converted 1 order(s) into 2 pattern(s), 3 instrument(s) and 2 sample(s).',
       "The module's samples are imported (10 bytes), and the exported Amiga player replays them through Paula's DMA.",
-      'Only the samples the song actually plays were imported; unused slots were left behind.',
+      'Only the samples the song actually plays were imported; unused slots were left behind: 01 unused.',
       'The module declares 8 channels; only the first four were converted, because Paula has four voices.',
+      '1 note(s) on channels 5 to 8 were left out with them.',
       "The module's restart position (order 0) is not used; the whole song loops instead.",
       NO_SPEED,
       CARRIED,

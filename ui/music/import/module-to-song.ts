@@ -222,6 +222,7 @@ export function convertModuleToSong(bytes: Uint8Array, fileName: string): Module
   let offTable = false;
   let ticks = 0;
   let merged = 0;
+  let laterChannelNotes = 0;
   let rowCut = playback.cut;
   const placed: PlacedRow[] = [];
   for (const played of playback.rows) {
@@ -232,6 +233,7 @@ export function convertModuleToSong(bytes: Uint8Array, fileName: string): Module
       break;
     }
     const cells = module.patterns[played.pattern][played.row];
+    for (let channel = LANES; channel < cells.length; channel++) if (cells[channel].period > 0) laterChannelNotes++;
     const converted = convertRow(module, cells, channels, instrumentOf, (effect) => {
       const key = `${played.pattern}:${played.row}:${effect}`;
       if (droppedCells.has(key)) return;
@@ -293,18 +295,24 @@ export function convertModuleToSong(bytes: Uint8Array, fileName: string): Module
 
   const sampleBytes = samples.reduce((sum, sample) => sum + sample.lengthBytes, 0);
   const truncated = module.samples.filter((sample) => sample.data.length < sample.lengthBytes);
-  const unusedSlots = module.samples.filter((sample) => sample.lengthBytes > 0 && !used.includes(sample.number)).length;
+  const unusedSlots = module.samples.filter((sample) => sample.lengthBytes > 0 && !used.includes(sample.number));
   const report = [`Converted ${module.songLength} order(s) into ${patterns.length} pattern(s), ${instruments.length} instrument(s) and ${samples.length} sample(s).`];
   if (samples.length > 0) report.push(`The module's samples are imported (${sampleBytes} bytes), and the exported Amiga player replays them through Paula's DMA.`);
   if (sampleBytes > CHIP_RAM_WARNING_BYTES) {
     report.push(`That is ${Math.round(sampleBytes / 1024)} KB of sample data; an Amiga 500 has 512 KB of chip RAM and DMA can only read from chip RAM, so trim the song or the samples if it will not load.`);
   }
-  if (unusedSlots > 0) report.push('Only the samples the song actually plays were imported; unused slots were left behind.');
+  if (unusedSlots.length > 0) {
+    const names = unusedSlots.map((sample) => `${decimal2(sample.number)} ${sample.name}`);
+    report.push(`Only the samples the song actually plays were imported; unused slots were left behind: ${names.join(', ')}.`);
+  }
   if (truncated.length > 0) {
     const names = truncated.map((sample) => `${decimal2(sample.number)} ${sample.name} (${sample.lengthBytes - sample.data.length} of ${sample.lengthBytes} bytes)`);
     report.push(`The file ends before all its sample data: ${truncated.length} sample(s) are cut short: ${names.join(', ')}.`);
   }
-  if (module.channels > 4) report.push(`The module declares ${module.channels} channels; only the first four were converted, because Paula has four voices.`);
+  if (module.channels > 4) {
+    report.push(`The module declares ${module.channels} channels; only the first four were converted, because Paula has four voices.`);
+    if (laterChannelNotes > 0) report.push(`${laterChannelNotes} note(s) on channels 5 to ${module.channels} were left out with them.`);
+  }
   if (orderCut || rowCut) report.push('The song is longer than 256 patterns and was cut there.');
   if (module.restartPosition !== 127) report.push(`The module's restart position (order ${module.restartPosition}) is not used; the whole song loops instead.`);
   if (playback.loopsTo !== null && (playback.loopsTo.position !== 0 || playback.loopsTo.row !== 0)) {
