@@ -11,6 +11,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev googletest libbenchmark-dev \
 	xvfb xauth webkit2gtk-driver xdg-utils imagemagick xdotool python3-gi gir1.2-gtk-3.0 \
 	nasm mame stella fceux
+# The music imports are held against independent readers: mido (MIDI) and openmpt123 (modules).
+PACKAGES += python3-mido openmpt123
 # The command line reads the window's stored settings (SQLite); make package and its checks.
 PACKAGES += libsqlite3-dev dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
 

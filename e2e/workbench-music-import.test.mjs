@@ -2,8 +2,9 @@
 // would go: a format-1 MIDI file dropped on each music workshop, a ProTracker module and a
 // recording dropped on the Music Workshop, with nothing on disk changing until Save; then a
 // lane's channel and an envelope level are changed, saved, and found again after reopening;
-// a FamiTracker module dropped on the workshop, and one cut short that changes nothing; last
-// the Import music menu and its file pickers.
+// a FamiTracker module dropped on the workshop, and one cut short that changes nothing; the
+// Import music menu and its file pickers; last a module whose speed changes and a pattern loops,
+// and a MIDI file of held notes and drum hits, each laid out as it plays.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -84,6 +85,46 @@ function famiTrackerModule() {
   ]);
 }
 
+/** An M.K. module that slows from speed 6 to 3 at row 16 and plays rows 0..3 of its second pattern twice (E60, E61). */
+function flowModule() {
+  const header = new Uint8Array(1084);
+  header.set(ascii('Flow Test'), 0);
+  header.set(ascii('square'), 20);
+  header[20 + 23] = 8;
+  header[20 + 25] = 64;
+  header[20 + 29] = 8; // loops over all 8 words
+  header[950] = 2;
+  header[951] = 127;
+  header[953] = 1;
+  header.set(ascii('M.K.'), 1080);
+  const patterns = new Uint8Array(2 * 64 * 4 * 4);
+  const cell = (pattern, row, channel, period, sample, effect, parameter) => {
+    const at = pattern * 1024 + (row * 4 + channel) * 4;
+    patterns.set([(sample & 0xf0) | (period >> 8), period & 0xff, ((sample & 0x0f) << 4) | effect, parameter], at);
+  };
+  cell(0, 0, 0, 428, 1, 0, 0);
+  cell(0, 1, 0, 404, 1, 0, 0);
+  cell(0, 16, 1, 0, 0, 0x0f, 3);
+  cell(1, 0, 1, 0, 0, 0x0e, 0x60);
+  cell(1, 3, 1, 0, 0, 0x0e, 0x61);
+  const data = Uint8Array.from({ length: 16 }, (_, i) => (i < 8 ? 0x40 : 0xc0));
+  return Uint8Array.from([...header, ...patterns, ...data]);
+}
+
+/** Format 0 at 120 bpm: C-5 held two beats, E-5 a beat at beat 3, four kicks that are never released. */
+function heldMidi() {
+  const body = [
+    0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,
+    0x00, 0x90, 72, 100, 0x00, 0x99, 36, 100,
+    0x60, 0x99, 36, 100,
+    0x60, 0x80, 72, 0, 0x00, 0x99, 36, 100,
+    0x60, 0x90, 76, 100, 0x00, 0x99, 36, 100,
+    0x60, 0x80, 76, 0,
+    0x00, 0xff, 0x2f, 0x00,
+  ];
+  return Uint8Array.from([...ascii('MThd'), ...u32be(6), 0, 0, 0, 1, 0, 96, ...ascii('MTrk'), ...u32be(body.length), ...body]);
+}
+
 // ---- Steps -----------------------------------------------------------------------------------
 
 /** Every file under the project with its size and modification time. */
@@ -134,7 +175,7 @@ before(async () => {
   writeFileSync(manifest, `${JSON.stringify({ ...text, targets: ['amiga', 'c64'] }, null, 2)}\n`);
   folder = join(app.dirs.root, 'Tracker');
   const ftm = famiTrackerModule();
-  const files = [['tune.mid', formatOneMidi()], ['drop-test.mod', module()], ['hit.wav', wav()], ['castle.ftm', ftm], ['cut.ftm', ftm.subarray(0, ftm.length - 10)]];
+  const files = [['tune.mid', formatOneMidi()], ['drop-test.mod', module()], ['hit.wav', wav()], ['castle.ftm', ftm], ['cut.ftm', ftm.subarray(0, ftm.length - 10)], ['flow.mod', flowModule()], ['held.mid', heldMidi()]];
   for (const [name, bytes] of files) writeFileSync(join(app.dirs.root, name), bytes);
   await app.waitForWorkbenchReady();
   await app.browser.execute(() => localStorage.setItem('glimbystudio.tools', JSON.stringify({ amigaEditors: true })));
@@ -254,7 +295,8 @@ test('a FamiTracker module dropped on the Music Workshop becomes a new song; a c
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
   const cells = [];
   for (const [row, lane] of [[0, 0], [0, 1], [4, 0]]) cells.push(await app.browser.$(`${MUSIC} input[aria-label="Note row ${row} lane ${lane}"]`).getValue());
-  assert.deepEqual(cells, ['C-4', 'C-2', 'OFF']);
+  // FamiTracker's pulse channels sound an octave above the triangle: its C-4 on a pulse is C-5 here.
+  assert.deepEqual(cells, ['C-5', 'C-3', 'OFF']);
 
   await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'cut.ftm'), 'Drop to import music');
   assert.equal(
@@ -263,7 +305,7 @@ test('a FamiTracker module dropped on the Music Workshop becomes a new song; a c
   );
   assert.match(await app.browser.execute((selector) => document.querySelector(selector).textContent, MUSIC), /Import failed/);
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
-  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 0 lane 0"]`).getValue(), 'C-4');
+  assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 0 lane 0"]`).getValue(), 'C-5');
   assert.deepEqual(diskState(), before);
 });
 
@@ -290,5 +332,30 @@ test('Import music lists every reader, and a file chosen in its pickers converts
   await app.browser.$('[data-testid="music-famitracker-module-input"]').addValue(join(app.dirs.root, 'castle.ftm'));
   await waitForStatus('music-status', 'Converted castle.ftm into a new 1-pattern song');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
+  assert.deepEqual(diskState(), before);
+});
+
+test('a module that changes speed and loops, and a MIDI file of held notes and drum hits, come in as they play', async () => {
+  const before = diskState();
+  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'flow.mod'), 'Drop to import music');
+  const report = await waitForStatus('music-status', 'Imported flow.mod: ');
+  assert.match(report, /The module changes speed or tempo 1 time\(s\) as it plays; each row is placed at its own time on the song's speed 3 at 125 BPM/);
+  assert.match(report, /1 pattern loop repeat\(s\) are written out/);
+  // Module row 1, at speed 6, starts two rows of speed 3 after row 0.
+  const flowCells = [];
+  for (const row of [0, 1, 2]) flowCells.push(await app.browser.$(`${MUSIC} input[aria-label="Note row ${row} lane 0"]`).getValue());
+  assert.deepEqual(flowCells, ['C-4', '', 'C#4']);
+
+  await dropOn(`${MUSIC} .song-grid`, join(app.dirs.root, 'held.mid'), 'Drop to import music');
+  const status = await waitForStatus('music-status', 'Converted held.mid');
+  assert.match(status, /4 note\(s\) had no note-off: drum hits stay hits/);
+  const cell = (row, lane) => app.browser.$(`${MUSIC} input[aria-label="Note row ${row} lane ${lane}"]`).getValue();
+  const melody = [];
+  for (const row of [0, 7, 8, 12, 16]) melody.push(await cell(row, 0));
+  assert.deepEqual(melody, ['C-5', '', 'OFF', 'E-5', 'OFF']);
+  const drums = [];
+  for (const row of [0, 1, 4, 5]) drums.push(await cell(row, 3));
+  assert.deepEqual(drums, ['C-5', 'OFF', 'C-5', 'OFF']);
+  await app.screenshot(join(app.dirs.root, 'music-import-held.png'));
   assert.deepEqual(diskState(), before);
 });

@@ -29,6 +29,8 @@ export interface FtmSequence {
   index: number;
   type: number;
   values: number[];
+  /** Arpeggio: 0 absolute, 1 fixed, 2 relative (block versions 4 and 6 store it). */
+  setting?: number;
 }
 
 export interface FtmOptions {
@@ -101,7 +103,7 @@ function sequenceBody(sequence: FtmSequence, version: number): number[] {
   const values = sequence.values.map((value) => value & 0xff);
   if (version === 1) return [...le32(sequence.index), values.length, ...values.flatMap((value) => [value, 0])];
   if (version === 2) return [...le32(sequence.index), ...le32(sequence.type), values.length, ...values.flatMap((value) => [value, 0])];
-  const release = version === 4 ? [...le32(-1), ...le32(0)] : [];
+  const release = version === 4 ? [...le32(-1), ...le32(sequence.setting ?? 0)] : [];
   return [...le32(sequence.index), ...le32(sequence.type), values.length, ...le32(-1), ...release, ...values];
 }
 
@@ -135,7 +137,7 @@ export function buildFtm(options: FtmOptions = {}): Uint8Array {
   const instruments = options.instruments ?? [];
   blocks.push(ftmBlock('INSTRUMENTS', versions.INSTRUMENTS, [...le32(instruments.length), ...instruments.flatMap((instrument) => instrumentBody(instrument, versions.INSTRUMENTS))]));
   const sequences = options.sequences ?? [];
-  const sequenceTail = versions.SEQUENCES >= 6 ? sequences.flatMap(() => [...le32(-1), ...le32(0)]) : [];
+  const sequenceTail = versions.SEQUENCES >= 6 ? sequences.flatMap((sequence) => [...le32(-1), ...le32(sequence.setting ?? 0)]) : [];
   blocks.push(ftmBlock('SEQUENCES', versions.SEQUENCES, [...le32(sequences.length), ...sequences.flatMap((sequence) => sequenceBody(sequence, versions.SEQUENCES)), ...sequenceTail]));
 
   const frameBody: number[] = [];

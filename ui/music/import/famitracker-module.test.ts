@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { patternKey, sequenceKey } from './famitracker-song';
+import { FAMI_RELEASE, patternKey, sequenceKey } from './famitracker-song';
 import { ascii, buildFtm, ftmBlock, le32, type FtmOptions } from './famitracker-fixture';
 import { FTM_ERRORS, parseFamiTrackerModule } from './famitracker-module';
 
@@ -94,7 +94,8 @@ describe('FamiTracker module reader', () => {
       { channel: 2, pattern: 0, row: 0, note: 10, octave: 1, effects: [[32, 0xab], [6, 3]] },
     ] as FtmOptions['cells'];
     const song = parseFamiTrackerModule(buildFtm({ ...SONG, effectColumns: [1, 0, 1, 0, 0], cells }));
-    expect(cellAt(song, 0, 0, 0)).toEqual({ note: null, instrument: null, volume: null, effects: ['V0F'] });
+    // Note 13 is a release.
+    expect(cellAt(song, 0, 0, 0)).toEqual({ note: FAMI_RELEASE, instrument: null, volume: null, effects: ['V0F'] });
     expect(cellAt(song, 0, 0, 1)).toEqual({ note: null, instrument: null, volume: null, effects: [] });
     expect(cellAt(song, 0, 0, 2)).toEqual({ note: null, instrument: null, volume: null, effects: ['B00', 'W40'] });
     expect(cellAt(song, 2, 0, 0)).toEqual({ note: 'A-1', instrument: null, volume: null, effects: ['JAB', '303'] });

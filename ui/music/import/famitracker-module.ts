@@ -3,7 +3,7 @@
 // Only the fields the conversion uses are kept; the rest is stepped over by each block's
 // layout, and the block's size bounds every read, so a damaged file fails with one sentence.
 import { stripControlCharacters } from '../../common/generated-text';
-import { noteNameOf, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
+import { FAMI_RELEASE, noteNameOf, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
 
 const SIGNATURE = 'FamiTracker Module';
 const DN_SIGNATURE = 'Dn-FamiTracker Module';
@@ -22,6 +22,7 @@ const NEWEST_PATTERNS_VERSION = 5;
 const NO_INSTRUMENT = 64;
 const NO_VOLUME = 16;
 const NOTE_HALT = 14;
+const NOTE_RELEASE = 13;
 const INSTRUMENT_2A03 = 1;
 const SEQUENCE_TYPES = 5;
 
@@ -146,6 +147,7 @@ interface ModuleState {
 
 function noteName(note: number, octave: number, channel: number): string | null {
   if (note === NOTE_HALT) return 'OFF';
+  if (note === NOTE_RELEASE) return FAMI_RELEASE;
   if (note < 1 || note > 12) return null;
   return channel === NOISE_CHANNEL ? 'C-5' : noteNameOf((octave + 1) * 12 + note - 1);
 }
@@ -303,6 +305,7 @@ function readInstruments(reader: ByteReader, version: number, state: ModuleState
 
 function readSequences(reader: ByteReader, version: number, state: ModuleState): void {
   const count = reader.i32();
+  const keys: string[] = [];
   for (let i = 0; i < count; i++) {
     const index = reader.i32();
     const type = version === 1 ? null : reader.i32();
@@ -316,12 +319,27 @@ function readSequences(reader: ByteReader, version: number, state: ModuleState):
       }
     } else {
       reader.i32(); // loop point
-      if (version === 4) reader.skip(8); // release point and setting
+      let setting = 0;
+      if (version === 4) {
+        reader.i32(); // release point
+        setting = reader.i32();
+      }
       for (let item = 0; item < length; item++) values.push(reader.i8());
+      if (type !== null) {
+        keys.push(sequenceKey(type, index));
+        state.song.sequenceSettings.set(sequenceKey(type, index), setting);
+      }
     }
     // Version 1 sequences had no type: an instrument's index of any kind names the same one.
     const types = type === null ? [0, 1, 2, 3, 4] : [type];
     for (const kind of types) state.song.sequences.set(sequenceKey(kind, index), values);
+  }
+  // From version 6 each sequence's release point and setting follow all the sequences.
+  if (version >= 6) {
+    for (const key of keys) {
+      reader.i32(); // release point
+      state.song.sequenceSettings.set(key, reader.i32());
+    }
   }
 }
 
@@ -421,6 +439,7 @@ export function parseFamiTrackerModule(bytes: Uint8Array): FamiSong {
       expansion: 0,
       instruments: [],
       sequences: new Map(),
+      sequenceSettings: new Map(),
       frames: [],
       patterns: new Map(),
       warnings: [],

@@ -8,6 +8,14 @@ export const FAMI_SEQUENCE_PITCH = 2;
 export const FAMI_SEQUENCE_HI_PITCH = 3;
 export const FAMI_SEQUENCE_DUTY = 4;
 
+/** An arpeggio sequence's setting: its values are offsets, absolute notes, or steps from the last offset. */
+export const FAMI_ARPEGGIO_ABSOLUTE = 0;
+export const FAMI_ARPEGGIO_FIXED = 1;
+export const FAMI_ARPEGGIO_RELATIVE = 2;
+
+/** A cell's note release ("==="): the note enters its envelopes' release part. */
+export const FAMI_RELEASE = 'RELEASE';
+
 export interface FamiInstrument {
   index: number;
   name: string;
@@ -16,7 +24,7 @@ export interface FamiInstrument {
 }
 
 export interface FamiCell {
-  /** A note name such as "C-4" or "C#4", "OFF", or null for none. */
+  /** A note name such as "C-4" or "C#4" in FamiTracker's own octaves, "OFF", `FAMI_RELEASE`, or null for none. */
   note: string | null;
   instrument: number | null;
   volume: number | null;
@@ -37,6 +45,8 @@ export interface FamiSong {
   instruments: FamiInstrument[];
   /** Sequence values by `${type}:${index}`. */
   sequences: Map<string, number[]>;
+  /** Sequence settings by `${type}:${index}`, where the file keeps them (0 otherwise). */
+  sequenceSettings: Map<string, number>;
   /** Each order frame: one pattern number per channel. */
   frames: number[][];
   /** Pattern rows by `${channel}:${pattern}`, each row index to its cell. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { famiNoteToMidi, patternKey, sequenceKey } from './famitracker-song';
+import { FAMI_RELEASE, famiNoteToMidi, patternKey, sequenceKey } from './famitracker-song';
 import { famiWords, parseFamiTrackerText } from './famitracker-text';
 
 const EXPORT = `# FamiTracker text export 0.4.2
@@ -67,7 +67,7 @@ describe('FamiTracker text export', () => {
     expect(row0(2).note).toBe('F#2');
     expect(row0(3)).toMatchObject({ note: 'C-5', volume: 8 });
     expect(song.patterns.get(patternKey(0, 0))!.get(1)!.note).toBe('OFF');
-    expect(song.patterns.get(patternKey(1, 0))!.get(1)!.note).toBeNull();
+    expect(song.patterns.get(patternKey(1, 0))!.get(1)!.note).toBe(FAMI_RELEASE);
     expect(song.patterns.get(patternKey(0, 1))!.get(0)!.note).toBe('A#4');
     expect(song.patterns.has(patternKey(0, 5))).toBe(false);
     expect(song.warnings).toEqual([

@@ -1,7 +1,7 @@
 // FamiTracker's text export read into a FamiTracker song description: keywords per line,
 // the first track only, notes with sharps and flats, the noise column's pitches as C-5.
 import { stripControlCharacters } from '../../common/generated-text';
-import { famiNoteToMidi, noteNameOf, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
+import { FAMI_RELEASE, famiNoteToMidi, noteNameOf, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
 
 const NOISE_CHANNEL = 3;
 const NOT_READABLE = "This does not contain a readable FamiTracker text export. Use FamiTracker's Export Text command.";
@@ -68,6 +68,7 @@ function readCell(column: string, channel: number): FamiCell {
   const [note = '', instrument = '', volume = '', ...effects] = column.trim().split(/\s+/);
   let name: string | null = null;
   if (note === '---') name = 'OFF';
+  else if (note === '===') name = FAMI_RELEASE;
   else if (channel === NOISE_CHANNEL && /^[0-9A-Fa-f][-#]/.test(note)) name = 'C-5';
   else if (note !== '' && note !== '...' && note !== '===') {
     const midi = famiNoteToMidi(note);
@@ -94,6 +95,7 @@ export function parseFamiTrackerText(text: string): FamiSong {
     expansion: 0,
     instruments: [],
     sequences: new Map(),
+    sequenceSettings: new Map(),
     frames: [],
     patterns: new Map(),
     warnings: [],
@@ -113,9 +115,10 @@ export function parseFamiTrackerText(text: string): FamiSong {
     const line = rawLine.trim();
     if (line === '' || line.startsWith('#')) continue;
     // ROW lines are most of a file and need no quoted words.
-    const isRow = line.startsWith('ROW') && isSpace(line[3] ?? 'x');
+    // Keywords are not case-sensitive.
+    const isRow = /^row$/i.test(line.slice(0, 3)) && isSpace(line[3] ?? 'x');
     const words = isRow ? ['ROW'] : famiWords(line);
-    const keyword = words[0];
+    const keyword = words[0].toUpperCase();
     const rest = line.slice(keyword.length).trim();
     // Past the first track, only the warning matters.
     const inFirstTrack = tracks === 1;
@@ -132,7 +135,10 @@ export function parseFamiTrackerText(text: string): FamiSong {
       case 'MACRO': {
         const [before, after = ''] = line.split(':');
         const head = famiWords(before);
-        song.sequences.set(sequenceKey(decimal(head[1]), decimal(head[2])), after.trim().split(/\s+/).filter(Boolean).map(decimal));
+        const key = sequenceKey(decimal(head[1]), decimal(head[2]));
+        song.sequences.set(key, after.trim().split(/\s+/).filter(Boolean).map(decimal));
+        // MACRO type index loop release setting
+        song.sequenceSettings.set(key, decimal(head[5]));
         break;
       }
       case 'INST2A03': {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { readSong, writeSong } from '../song/song-format';
+import { songRenderJob } from '../song/song-render';
 import { buildFtm } from './famitracker-fixture';
 import { convertFamiTrackerModule, convertFamiTrackerText, famiTrackerImportStatus } from './famitracker-to-song';
 
@@ -51,10 +52,11 @@ describe('FamiTracker song to Music Workshop song', () => {
     ]);
     expect(song.order).toEqual([0, 1, 2]);
     const row = (index: number) => song.patterns[Math.floor(index / 32)].rows[index % 32].map((cell) => [cell.note, cell.instrument, cell.effect]);
-    expect(row(0)).toEqual([['C-4', 7, 'A01'], ['C-2', 4, 'UA0'], ['E-3', 2, 'UFF'], ['C-5', 8, '']]);
+    // The pulse lanes sound an octave above the triangle for the same FamiTracker note.
+    expect(row(0)).toEqual([['C-5', 7, 'A01'], ['C-3', 4, 'UA0'], ['E-3', 2, 'UFF'], ['C-5', 8, '']]);
     expect(row(1)).toEqual([[null, 1, 'V02'], ['OFF', 4, 'DAB'], [null, 2, 'W03'], [null, 3, '']]);
-    expect(row(2)).toEqual([['D-4', 1, ''], ['D-2', 9, ''], [null, 2, ''], [null, 3, '']]);
-    expect(row(40 + 27)[0]).toEqual(['G-4', 4, '']);
+    expect(row(2)).toEqual([['D-5', 1, ''], ['D-3', 9, ''], [null, 2, ''], [null, 3, '']]);
+    expect(row(40 + 27)[0]).toEqual(['G-5', 4, '']);
     expect(row(79)[0].slice(0, 1)).toEqual([null]);
 
     expect(song).toMatchObject({ name: 'Stage one', author: 'Someone', bpm: 150, speed: 6, loop: true });
@@ -63,8 +65,10 @@ describe('FamiTracker song to Music Workshop song', () => {
       "FamiTracker volume envelopes were reduced to each instrument's starting level.",
       'FamiTracker pitch envelopes were approximated as vibrato.',
       'FamiTracker portamento was approximated as a pitch slide.',
-      'FamiTracker effect F was not reproduced in the portable tracker.',
-      'FamiTracker effect Z was not reproduced in the portable tracker.',
+      'FamiTracker effect F was not reproduced in the portable tracker (2 cells).',
+      'FamiTracker effect Z was not reproduced in the portable tracker (1 cell).',
+      // Pattern 00's B01 plays in both frames.
+      '2 FamiTracker frame jump(s) (Bxx) were not followed; the song plays its frames in order and loops at the end.',
     ]);
     expect(readSong(writeSong(song))).toEqual(song);
   });
@@ -92,7 +96,7 @@ describe('FamiTracker song to Music Workshop song', () => {
     expect(song.instruments.slice(0, 3).map((instrument) => instrument.name)).toEqual(['Imported instrument · pulse', 'Imported instrument · triangle', 'Imported instrument · noise']);
     // Patterns 00 and 01 in turn on every lane: 80 rows, pattern 01's row 27 at row 67.
     expect(song.patterns).toHaveLength(3);
-    expect(song.patterns[2].rows[40 + 27 - 64][0].note).toBe('G-4');
+    expect(song.patterns[2].rows[40 + 27 - 64][0].note).toBe('G-5');
   });
 
   it('imports the first of two TRACKs and warns once, in the status line', () => {
@@ -158,5 +162,89 @@ describe('FamiTracker song to Music Workshop song', () => {
     ['module', () => convertFamiTrackerModule(new Uint8Array([1, 2, 3]), 'a.ftm'), "This is not a FamiTracker module: it does not begin with FamiTracker's signature. In FamiTracker, use File → Export Text and import that instead."],
   ])('passes the %s reader errors on', (_kind, convert, message) => {
     expect(convert).toThrow(message);
+  });
+});
+
+/** The frequency of a rendered stretch, by its upward zero crossings (linear between samples). */
+function measuredFrequency(samples: Float32Array, rate: number, from: number, to: number): number {
+  const crossings: number[] = [];
+  for (let n = Math.round(from * rate); n < Math.round(to * rate); n++) {
+    if (samples[n - 1] < 0 && samples[n] >= 0) crossings.push(n - 1 + samples[n - 1] / (samples[n - 1] - samples[n]));
+  }
+  return ((crossings.length - 1) * rate) / (crossings[crossings.length - 1] - crossings[0]);
+}
+
+/** A one-track export with the given ROW lines on five columns, after the given header lines. */
+function smallExport(rows: string[], header = ''): string {
+  return `${header}
+TRACK 8 6 150 "t"
+COLUMNS : 1 1 1 1 1
+ORDER 00 : 00 00 00 00 00
+PATTERN 00
+${rows.map((row, index) => `ROW ${index.toString(16).padStart(2, '0').toUpperCase()} : ${row}`).join('\n')}
+`;
+}
+
+const EMPTY = '... .. . ...';
+
+describe('FamiTracker pitch and the cells a song can keep', () => {
+  it('plays A-3 at 440 Hz on a pulse channel and 220 Hz on the triangle, within 5 cents', () => {
+    const silent = `${EMPTY} : ${EMPTY} : ${EMPTY} : ${EMPTY} : ${EMPTY}`;
+    const { song } = convertFamiTrackerText(smallExport([`A-3 00 . ... : ${EMPTY} : ${EMPTY} : ${EMPTY} : ${EMPTY}`, silent, silent, silent, `${EMPTY} : ${EMPTY} : A-3 00 . ... : ${EMPTY} : ${EMPTY}`]), 'a.txt');
+    const job = songRenderJob(song);
+    while (!job.step());
+    const row = 2.5 / song.bpm * song.speed;
+    const cents = (hz: number, target: number) => Math.abs(1200 * Math.log2(hz / target));
+    expect(cents(measuredFrequency(job.samples, job.rate, 0.01, row * 0.5), 440)).toBeLessThan(5);
+    expect(cents(measuredFrequency(job.samples, job.rate, 4 * row + 0.01, 4.5 * row), 220)).toBeLessThan(5);
+  });
+
+  it('keeps only what a saved song holds, and names the rest with its count', () => {
+    const text = smallExport(
+      [
+        `C-3 00 . 0.4 : C-3 00 . 00+ : ${EMPTY} : ${EMPTY} : ${EMPTY}`,
+        `=== .. . ... : C-3 01 . 401 : ${EMPTY} : ${EMPTY} : ${EMPTY}`,
+        `=== .. . ... : ${EMPTY} : ${EMPTY} : ${EMPTY} : C-3 00 . D00`,
+        `C-3 .. . ... : ${EMPTY} : ${EMPTY} : ${EMPTY} : ${EMPTY}`,
+      ],
+      // Lower-case keywords, a fixed arpeggio on instrument 0 and a relative one on instrument 1.
+      'macro 1 0 -1 -1 1 : 60 64\nMACRO 1 1 -1 -1 2 : 0 4 3\ninst2a03 0 -1 0 -1 -1 -1 "Fixed"\nINST2A03 1 -1 1 -1 -1 -1 "Relative"',
+    );
+    const { song, warnings } = convertFamiTrackerText(text, 'a.txt');
+    // The DPCM column's D00 ends the frame after row 2: three rows, then padding.
+    const cells = song.patterns[0].rows.slice(0, 4).map((row) => [row[0].note, row[0].effect, row[1].note, row[1].effect]);
+    expect(cells).toEqual([
+      ['C-4', '', 'C-4', ''],
+      ['OFF', '', 'C-4', 'V01'],
+      ['OFF', '', null, ''],
+      [null, '', null, ''],
+    ]);
+    const byName = (name: string) => song.instruments.find((instrument) => instrument.name === name)!;
+    expect(byName('Fixed · pulse').arpeggio).toEqual([0]);
+    expect(byName('Relative · pulse').arpeggio).toEqual([0, 4, 7]);
+    expect(warnings).toEqual(expect.arrayContaining([
+      '2 FamiTracker note release(s) (===) became note offs (OFF), since a cell has no release of its own.',
+      '2 FamiTracker effect(s) whose parameter is not two hexadecimal digits (0.4, 00+) were dropped, since a song cell can only keep hexadecimal parameters.',
+      "1 FamiTracker fixed arpeggio sequence(s) play absolute notes, which an instrument's arpeggio offsets cannot hold; those instruments play their notes without them.",
+      '1 FamiTracker pattern break(s) (Dxx) end their frame at that row, as FamiTracker plays them.',
+      '1 DPCM note(s) were left out with that channel.',
+    ]));
+    // What is shown is what a save and a reopen give.
+    expect(readSong(writeSong(song))).toEqual(song);
+  });
+
+  it.each([4, 6])('reads the arpeggio settings of a module whose SEQUENCES block is version %s', (version) => {
+    const { song, warnings } = convertFamiTrackerModule(
+      buildFtm({
+        versions: { SEQUENCES: version },
+        instruments: [{ index: 0, name: 'Fixed', sequences: [-1, 0, -1, -1, -1] }, { index: 1, name: 'Relative', sequences: [-1, 1, -1, -1, -1] }],
+        sequences: [{ index: 0, type: 1, values: [60, 64], setting: 1 }, { index: 1, type: 1, values: [0, 4, 3], setting: 2 }],
+        cells: [{ channel: 0, pattern: 0, row: 0, note: 1, octave: 3, instrument: 0 }, { channel: 1, pattern: 0, row: 0, note: 1, octave: 3, instrument: 1 }],
+      }),
+      'a.ftm',
+    );
+    expect(song.instruments.find((instrument) => instrument.name === 'Fixed · pulse')!.arpeggio).toEqual([0]);
+    expect(song.instruments.find((instrument) => instrument.name === 'Relative · pulse')!.arpeggio).toEqual([0, 4, 7]);
+    expect(warnings.some((warning) => warning.includes('fixed arpeggio'))).toBe(true);
   });
 });

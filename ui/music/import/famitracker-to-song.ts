@@ -3,7 +3,8 @@
 // instrument per FamiTracker instrument, waveform and cell volume, 32-row phrases.
 import { defaultSongInstruments, createDefaultSong, emptySongCell, emptySongRow, LANES, type Song, type SongCell, type SongInstrument, type SongPattern, type SongRow, type SongWaveform } from '../song/song-model';
 import { readSongNote } from '../song/song-format';
-import { FAMI_SEQUENCE_ARPEGGIO, FAMI_SEQUENCE_DUTY, FAMI_SEQUENCE_PITCH, FAMI_SEQUENCE_VOLUME, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
+import { noteMidi, noteName } from '../sid/sid-vocabulary';
+import { FAMI_ARPEGGIO_FIXED, FAMI_ARPEGGIO_RELATIVE, FAMI_RELEASE, FAMI_SEQUENCE_ARPEGGIO, FAMI_SEQUENCE_DUTY, FAMI_SEQUENCE_PITCH, FAMI_SEQUENCE_VOLUME, patternKey, sequenceKey, type FamiCell, type FamiInstrument, type FamiSong } from './famitracker-song';
 import { parseFamiTrackerModule } from './famitracker-module';
 import { parseFamiTrackerText } from './famitracker-text';
 
@@ -31,8 +32,20 @@ const WARNINGS = {
   volumeEnvelopes: "FamiTracker volume envelopes were reduced to each instrument's starting level.",
   pitchEnvelopes: 'FamiTracker pitch envelopes were approximated as vibrato.',
   portamento: 'FamiTracker portamento was approximated as a pitch slide.',
-  effect: (effect: string) => `FamiTracker effect ${effect} was not reproduced in the portable tracker.`,
+  effect: (effect: string, cells: number) => `FamiTracker effect ${effect} was not reproduced in the portable tracker (${cells} cell${cells === 1 ? '' : 's'}).`,
+  dpcmNotes: (count: number) => `${count} DPCM note(s) were left out with that channel.`,
+  releases: (count: number) => `${count} FamiTracker note release(s) (===) became note offs (OFF), since a cell has no release of its own.`,
+  parameters: (count: number, examples: string[]) => `${count} FamiTracker effect(s) whose parameter is not two hexadecimal digits (${examples.join(', ')}) were dropped, since a song cell can only keep hexadecimal parameters.`,
+  fixedArpeggios: (count: number) => `${count} FamiTracker fixed arpeggio sequence(s) play absolute notes, which an instrument's arpeggio offsets cannot hold; those instruments play their notes without them.`,
+  jumps: (count: number) => `${count} FamiTracker frame jump(s) (Bxx) were not followed; the song plays its frames in order and loops at the end.`,
+  breaks: (count: number) => `${count} FamiTracker pattern break(s) (Dxx) end their frame at that row, as FamiTracker plays them.`,
 };
+
+/** Stands for a dropped effect's warning until its cells are counted. */
+const DROPPED_EFFECT_MARK = '\u0000effect ';
+
+/** Pulse lanes: FamiTracker's C-0 is 32.70 Hz there, MIDI 24. */
+const PULSE_OCTAVE_SHIFT = 12;
 
 /** FamiTracker effect letters and the workshop effects they become. */
 const EFFECTS: Record<string, string> = { '0': 'A', '1': 'U', '2': 'D', '3': 'U', '4': 'V', V: 'W' };
@@ -51,6 +64,8 @@ class InstrumentTable {
   readonly instruments: SongInstrument[] = [];
   private readonly ids = new Map<number, number>();
   private readonly base = defaultSongInstruments()[0];
+  /** Fixed arpeggio sequences met, by key: each is reported once. */
+  readonly fixedArpeggios = new Set<string>();
 
   constructor(
     private readonly fami: FamiSong,
@@ -62,6 +77,21 @@ class InstrumentTable {
     return index >= 0 ? this.fami.sequences.get(sequenceKey(type, index)) : undefined;
   }
 
+  /** The arpeggio as offsets from the note: relative steps summed, fixed notes left out. */
+  private arpeggio(instrument: FamiInstrument): number[] | undefined {
+    const values = this.sequence(instrument, FAMI_SEQUENCE_ARPEGGIO);
+    if (values === undefined) return undefined;
+    const key = sequenceKey(FAMI_SEQUENCE_ARPEGGIO, instrument.sequences[FAMI_SEQUENCE_ARPEGGIO]);
+    const setting = this.fami.sequenceSettings.get(key) ?? 0;
+    if (setting === FAMI_ARPEGGIO_FIXED) {
+      this.fixedArpeggios.add(key);
+      return undefined;
+    }
+    if (setting !== FAMI_ARPEGGIO_RELATIVE) return values;
+    let offset = 0;
+    return values.map((step) => (offset += step));
+  }
+
   /** The workshop instrument id for a FamiTracker instrument on a waveform at a cell volume. */
   idFor(instrument: FamiInstrument, waveform: SongWaveform, volume: number | null): number {
     // One number per (instrument, waveform, volume): this runs for every cell of the song.
@@ -69,7 +99,7 @@ class InstrumentTable {
     const known = this.ids.get(key);
     if (known !== undefined) return known;
     const volumes = this.sequence(instrument, FAMI_SEQUENCE_VOLUME);
-    const arpeggio = this.sequence(instrument, FAMI_SEQUENCE_ARPEGGIO);
+    const arpeggio = this.arpeggio(instrument);
     const pitch = this.sequence(instrument, FAMI_SEQUENCE_PITCH);
     const duty = this.sequence(instrument, FAMI_SEQUENCE_DUTY)?.[0];
     if (volumes !== undefined && volumes.length > 1) this.warn(WARNINGS.volumeEnvelopes);
@@ -124,27 +154,59 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
   const rowsPerPattern = clamp(Math.round(fami.rowsPerPattern) || 1, 1, 256);
   const lanes = Math.min(LANES, fami.channelCount);
   const lastInstrument = [0, 0, 0, 0];
-  // Notes as a cell holds them, by their text: a song has few distinct ones.
+  // Notes as a cell holds them, by their text and lane kind: a song has few distinct ones.
   const notes = new Map<string, string | null>();
-  const songNote = (note: string | null) => {
+  const songNote = (note: string | null, channel: number) => {
     if (note === null) return null;
-    let known = notes.get(note);
+    const key = `${channel}${note}`;
+    let known = notes.get(key);
     if (known === undefined) {
-      known = readSongNote(note);
-      notes.set(note, known);
+      // The pulse and noise channels sound an octave above the triangle for the same note.
+      const midi = noteMidi(note);
+      const shifted = midi !== null && CHANNEL_WAVEFORMS[channel] === 'pulse' ? noteName(midi + PULSE_OCTAVE_SHIFT) : note;
+      known = readSongNote(shifted);
+      notes.set(key, known);
     }
     return known;
   };
+  let releases = 0;
+  let dpcmNotes = 0;
+  const droppedEffects = new Map<string, number>();
+  const badParameters: string[] = [];
+  let breaks = 0;
+  let jumps = 0;
   // A pattern played again on a channel entered with the same instrument converts to the same
   // cells: they are converted once and shared (songs are edited by copying, never in place).
   const converted = new Map<string, { cells: SongCell[]; lastInstrument: number }>();
   const rows: SongRow[] = [];
-  for (const frame of playedFrames(fami)) {
+  const frames = playedFrames(fami);
+  frames.forEach((frame, frameIndex) => {
+    // Flow effects sit on any channel, the ignored DPCM one too: the first Dxx ends the frame.
+    let length = rowsPerPattern;
+    for (let channel = 0; channel < fami.channelCount; channel++) {
+      const source = fami.patterns.get(patternKey(channel, frame[channel] ?? 0));
+      if (source === undefined) continue;
+      for (const [row, cell] of source) {
+        if (row >= length) continue;
+        if (cell.effects.some((effect) => /^d/i.test(effect))) length = row + 1;
+      }
+    }
+    if (length < rowsPerPattern) breaks++;
+    for (let channel = 0; channel < fami.channelCount; channel++) {
+      const source = fami.patterns.get(patternKey(channel, frame[channel] ?? 0));
+      for (let row = 0; row < length; row++) {
+        const note = source?.get(row)?.note;
+        if (channel >= LANES && note !== undefined && note !== null && note !== 'OFF' && note !== FAMI_RELEASE) dpcmNotes++;
+        const jump = source?.get(row)?.effects.find((effect) => /^b/i.test(effect));
+        // A jump back to the first frame from the last is the song's own loop.
+        if (jump !== undefined && !(frameIndex === frames.length - 1 && parseInt(jump.slice(1), 16) === 0)) jumps++;
+      }
+    }
     const laneCells: SongCell[][] = [];
     const fresh: { lane: number; key: string; source: Map<number, FamiCell> | undefined }[] = [];
     for (let lane = 0; lane < lanes; lane++) {
       const pattern = frame[lane] ?? 0;
-      const key = `${lane}:${pattern}:${lastInstrument[lane]}`;
+      const key = `${lane}:${pattern}:${lastInstrument[lane]}:${length}`;
       const known = converted.get(key);
       if (known) {
         laneCells[lane] = known.cells;
@@ -155,25 +217,27 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
       }
     }
     // Row by row across the lanes, so instruments are numbered in the order the song meets them.
-    for (let row = 0; row < rowsPerPattern; row++) {
+    for (let row = 0; row < length; row++) {
       for (const { lane, source } of fresh) {
         const cell = source?.get(row);
         laneCells[lane].push(cell ? convertCell(cell, lane) : emptySongCell());
       }
     }
     for (const { lane, key } of fresh) converted.set(key, { cells: laneCells[lane], lastInstrument: lastInstrument[lane] });
-    for (let row = 0; row < rowsPerPattern; row++) {
+    for (let row = 0; row < length; row++) {
       const cells: SongCell[] = [];
       for (let lane = 0; lane < LANES; lane++) cells.push(lane < lanes ? laneCells[lane][row] : emptySongCell());
       rows.push(cells as SongRow);
     }
-  }
+  });
 
   function convertCell(source: FamiCell, channel: number): SongCell {
     if (source.instrument !== null) lastInstrument[channel] = source.instrument;
     const instrument = instrumentOf(lastInstrument[channel]);
+    // A release is the nearest a cell comes to it: the note ends.
+    if (source.note === FAMI_RELEASE) releases++;
     // A flat on octave 0 lies below the lowest note a cell holds, and is dropped.
-    const note = songNote(source.note);
+    const note = source.note === FAMI_RELEASE ? 'OFF' : songNote(source.note, channel);
     const playsNote = note !== null && note !== 'OFF';
     return { note, instrument: table.idFor(instrument, CHANNEL_WAVEFORMS[channel], playsNote ? source.volume : null), effect: convertEffect(source.effects[0]) };
   }
@@ -181,15 +245,35 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
   function convertEffect(effect: string | undefined): string {
     if (effect === undefined || effect === '') return '';
     const letter = effect[0].toUpperCase();
-    if (letter === 'B') return '';
+    if (letter === 'B' || letter === 'D') return '';
     const mapped = EFFECTS[letter];
     if (mapped === undefined) {
-      warn(WARNINGS.effect(letter));
+      // Said once, where it was first met, with the count of every cell that had it.
+      if (!droppedEffects.has(letter)) warn(`${DROPPED_EFFECT_MARK}${letter}`);
+      droppedEffects.set(letter, (droppedEffects.get(letter) ?? 0) + 1);
+      return '';
+    }
+    const parameter = effect.slice(1).toUpperCase();
+    if (!/^[0-9A-F]{2}$/.test(parameter)) {
+      badParameters.push(effect);
       return '';
     }
     if (letter === '3') warn(WARNINGS.portamento);
-    return mapped + effect.slice(1, 3).toUpperCase();
+    return mapped + parameter;
   }
+
+  warnings.forEach((warning, index) => {
+    if (warning.startsWith(DROPPED_EFFECT_MARK)) {
+      const letter = warning.slice(DROPPED_EFFECT_MARK.length);
+      warnings[index] = WARNINGS.effect(letter, droppedEffects.get(letter) ?? 0);
+    }
+  });
+  if (dpcmNotes > 0) warn(WARNINGS.dpcmNotes(dpcmNotes));
+  if (releases > 0) warn(WARNINGS.releases(releases));
+  if (badParameters.length > 0) warn(WARNINGS.parameters(badParameters.length, [...new Set(badParameters)].slice(0, 4)));
+  if (table.fixedArpeggios.size > 0) warn(WARNINGS.fixedArpeggios(table.fixedArpeggios.size));
+  if (breaks > 0) warn(WARNINGS.breaks(breaks));
+  if (jumps > 0) warn(WARNINGS.jumps(jumps));
 
   const patterns: SongPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {

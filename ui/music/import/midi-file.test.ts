@@ -29,7 +29,7 @@ describe('Standard MIDI file', () => {
     expect([a.tempo, a.division, b.format]).toEqual([400_000, 96, 1]);
   });
 
-  it('closes the oldest open note of a key, drops unclosed notes, and skips SysEx, meta and other messages', () => {
+  it('closes the oldest open note of a key, keeps unreleased ones, reads the tempo map, and skips SysEx, meta and other messages', () => {
     const file = midiFile(0, 96, [
       midiTrack([
         ...on(0, 9, 36),
@@ -39,13 +39,25 @@ describe('Standard MIDI file', () => {
         0x00, 0xc0, 0x05, // program change: one data byte
         0x00, 0xb0, 0x07, 0x64, // controller: two
         ...off(20, 9, 36),
-        ...on(0, 0, 50), // never closed
+        ...on(0, 0, 50), // never released: held to the next strike of its key
         ...tempoEvent(0, 600_000),
+        ...on(40, 0, 50), // never released: held to the track's end
+        ...tempoEvent(0, 300_000),
+        ...tempoEvent(0, 200_000), // the later of two on one tick wins
+        ...off(8, 0, 99), // a note-off for no note, moving the track's end on
       ]),
     ]);
     const midi = parseMidiFile(file);
-    expect(midi.notes).toEqual([{ channel: 9, key: 36, velocity: 100, start: 0, duration: 30 }]);
-    expect(midi.tempo).toBe(600_000);
+    expect(midi.notes.map(({ channel, key, start, duration }) => [channel, key, start, duration])).toEqual([
+      [9, 36, 0, 30],
+      // A percussion note never released is a hit.
+      [9, 36, 10, 0],
+      [0, 50, 30, 40],
+      [0, 50, 70, 8],
+    ]);
+    expect(midi.unreleased).toBe(3);
+    expect(midi.tempo).toBe(500_000);
+    expect(midi.tempos).toEqual([{ tick: 0, tempo: 500_000 }, { tick: 30, tempo: 600_000 }, { tick: 70, tempo: 200_000 }]);
   });
 
   it('gives a note off at its own tick a length of one', () => {
@@ -60,7 +72,7 @@ describe('Standard MIDI file', () => {
     ['SMPTE division', midiFile(0, 0xe728, [midiTrack(on(0, 0, 60))]), 'Only PPQN-based MIDI files are supported.'],
     ['a bad track tag', Uint8Array.from([...midiFile(0, 96, []).subarray(0, 10), 0, 1, 0, 96, 0x4d, 0x54, 0x72, 0x58, 0, 0, 0, 0]), 'MIDI track data is malformed.'],
     ['a track cut inside an event', midiFile(0, 96, [[0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 40, 0x00, 0x90, 60]]), 'MIDI track data is malformed.'],
-    ['only unclosed notes', midiFile(0, 96, [midiTrack(on(0, 0, 60))]), 'The MIDI file contains no playable notes.'],
+    ['no notes', midiFile(0, 96, [midiTrack(tempoEvent(0, 400_000))]), 'The MIDI file contains no playable notes.'],
   ])('refuses %s', (_name, bytes, message) => {
     expect(() => parseMidiFile(bytes)).toThrow(message);
   });

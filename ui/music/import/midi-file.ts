@@ -1,5 +1,5 @@
 // A Standard MIDI file read down to what the music workshops arrange: its notes (channel,
-// key, start and length in ticks), the division and the tempo. Both workshops' MIDI
+// key, start and length in ticks), the division and the tempo map. Both workshops' MIDI
 // conversions start from this. Errors are thrown as one sentence.
 
 export interface MidiNote {
@@ -8,17 +8,31 @@ export interface MidiNote {
   key: number;
   velocity: number;
   start: number;
+  /** Ticks; 0 for a percussion hit that was never released. */
   duration: number;
+}
+
+export interface MidiTempo {
+  tick: number;
+  /** Microseconds per quarter note from this tick on. */
+  tempo: number;
 }
 
 export interface MidiFile {
   format: number;
   /** Ticks per quarter note. */
   division: number;
-  /** Microseconds per quarter note: the last tempo event in the file, else 500,000. */
+  /** Microseconds per quarter note at the start: the first tempo event at tick 0, else 500,000. */
   tempo: number;
-  /** Closed notes, by start tick then key. */
+  /** Every tempo change by tick (one at tick 0 always), the later of two on one tick winning. */
+  tempos: MidiTempo[];
+  /** Notes by start tick then key; those never released are kept (see `unreleased`). */
   notes: MidiNote[];
+  /**
+   * Notes without a note-off: percussion ones are hits (duration 0), others are held to the
+   * next note on their channel and key, else to their track's end.
+   */
+  unreleased: number;
 }
 
 export const PERCUSSION_CHANNEL = 9;
@@ -77,8 +91,9 @@ export function parseMidiFile(bytes: Uint8Array): MidiFile {
   const division = u16(bytes, 12);
   if (format > 2 || trackCount === 0 || (division & 0x8000) !== 0) throw new Error('Only PPQN-based MIDI files are supported.');
 
-  let tempo = DEFAULT_TEMPO;
+  const tempoEvents: { tick: number; tempo: number; order: number }[] = [];
   const notes: MidiNote[] = [];
+  let unreleased = 0;
   let at = 8 + headerLength;
   for (let track = 0; track < trackCount && at + 8 <= bytes.length; track++) {
     if (text(bytes, at) !== 'MTrk') throw new Error('MIDI track data is malformed.');
@@ -88,6 +103,8 @@ export function parseMidiFile(bytes: Uint8Array): MidiFile {
     reader.at = at + 8;
     // Open notes per channel and key, oldest first: a note-off closes the oldest.
     const open = new Map<number, { start: number; velocity: number }[]>();
+    // Every note-on tick per channel and key, in order.
+    const strikes = new Map<number, number[]>();
     let tick = 0;
     let status = 0;
     while (reader.remaining > 0) {
@@ -104,7 +121,8 @@ export function parseMidiFile(bytes: Uint8Array): MidiFile {
         const type = reader.byte();
         const size = reader.variable();
         if (type === 0x51 && size >= 3) {
-          tempo = (reader.byte() << 16) | (reader.byte() << 8) | reader.byte();
+          const tempo = (reader.byte() << 16) | (reader.byte() << 8) | reader.byte();
+          if (tempo > 0) tempoEvents.push({ tick, tempo, order: tempoEvents.length });
           reader.skip(size - 3);
         } else {
           reader.skip(size);
@@ -128,15 +146,52 @@ export function parseMidiFile(bytes: Uint8Array): MidiFile {
       if (kind === 0x90 && data2 > 0) {
         const list = open.get(slot) ?? [];
         list.push({ start: tick, velocity: data2 });
+        const struck = strikes.get(slot) ?? [];
+        struck.push(tick);
+        strikes.set(slot, struck);
         open.set(slot, list);
       } else {
         const opened = open.get(slot)?.shift();
         if (opened) notes.push({ channel, key: data1 & 0x7f, velocity: opened.velocity, start: opened.start, duration: Math.max(1, tick - opened.start) });
       }
     }
+    // Notes never released (a drum part, or one that sends no note-offs): held to the next
+    // strike of their key, else to the track's end; percussion ones are hits.
+    for (const [slot, list] of open) {
+      const struck = strikes.get(slot) ?? [];
+      for (const opened of list) {
+        const next = struck[firstAfter(struck, opened.start)] ?? tick;
+        notes.push(releasedAt(slot >> 7, slot & 0x7f, opened, next));
+      }
+      unreleased += list.length;
+    }
     at = at + 8 + length;
   }
   notes.sort((a, b) => a.start - b.start || a.key - b.key);
   if (notes.length === 0) throw new Error('The MIDI file contains no playable notes.');
-  return { format, division, tempo, notes };
+  tempoEvents.sort((a, b) => a.tick - b.tick || a.order - b.order);
+  const tempos: MidiTempo[] = [{ tick: 0, tempo: DEFAULT_TEMPO }];
+  for (const { tick, tempo } of tempoEvents) {
+    if (tempos[tempos.length - 1].tick === tick) tempos[tempos.length - 1].tempo = tempo;
+    else tempos.push({ tick, tempo });
+  }
+  return { format, division, tempo: tempos[0].tempo, tempos, notes, unreleased };
+}
+
+/** The index of the first value above `value` in an ascending list (its length when none is). */
+function firstAfter(sorted: readonly number[], value: number): number {
+  let low = 0;
+  let high = sorted.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (sorted[middle] > value) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+/** A note never released: a percussion hit, else held until `tick`. */
+function releasedAt(channel: number, key: number, opened: { start: number; velocity: number }, tick: number): MidiNote {
+  const duration = channel === PERCUSSION_CHANNEL ? 0 : Math.max(1, tick - opened.start);
+  return { channel, key, velocity: opened.velocity, start: opened.start, duration };
 }

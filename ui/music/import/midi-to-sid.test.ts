@@ -79,3 +79,21 @@ describe('MIDI to SID tune', () => {
     expect(warnings).toEqual(['2 notes were below C-0, the lowest a tracker cell holds, and moved up by octaves.']);
   });
 });
+
+describe('MIDI to SID tune: what the three voices cannot hold', () => {
+  it('ends notes at their note-off, says when a drum takes voice 3 and when rows are cut', () => {
+    // A four-note chord of two sixteenths with a snare on its row, and a note far past 2,048 rows.
+    const { tune, warnings } = convertMidiToSidTune(song([[0, 40, 0, 2], [0, 50, 0, 2], [0, 55, 0, 2], [0, 60, 0, 2], [9, 38, 0, 1], [0, 62, 3000, 1]]), 'x.mid');
+    const rows = tune.patterns[0].rows;
+    expect(rows.slice(0, 3).map((row) => row.map((cell) => cell.note))).toEqual([
+      ['E-2', 'C-4', 'C-3'],
+      [null, null, 'OFF'],
+      ['OFF', 'OFF', null],
+    ]);
+    expect(warnings).toEqual([
+      "The song holds 2048 rows (64 patterns); 1 note(s) after 256.0 s of the file's 375.1 s were cut.",
+      "1 note(s) of chords of more than three notes were dropped: the tune has three voices, which keep each chord's lowest, highest and middle notes.",
+      '1 drum hit(s) took voice 3 from a chord\'s middle note on the same row, since the tune has three voices.',
+    ]);
+  });
+});

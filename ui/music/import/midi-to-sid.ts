@@ -1,9 +1,10 @@
 // A Standard MIDI file turned into a SID tune: the bass on voice 1, the melody on voice 2,
-// a middle note on voice 3 and drums as noise hits on voice 3, in 32-row phrases.
+// a middle note on voice 3 and drums as noise hits on voice 3, in 32-row phrases, each note
+// at its own time and released by an "OFF" where its note-off falls before the voice's next note.
 import { createDefaultTune, defaultInstrument, type SidCell, type SidInstrument, type SidPattern, type SidRow, type SidTune } from '../sid/sid-tune';
 import { noteName } from '../sid/sid-vocabulary';
 import { parseMidiFile } from './midi-file';
-import { arrangeChord, midiGrid, midiSongName } from './midi-grid';
+import { assignVoices, midiGrid, midiGridReport, midiSongName, writeReleases } from './midi-grid';
 
 export interface SidImport {
   tune: SidTune;
@@ -15,6 +16,8 @@ const PATTERN_ROWS = 32;
 const BASS_SPLIT = 48;
 const DRUM_NOTE = 'C-3';
 const DRUM_INSTRUMENT = 4;
+/** Voice 1 takes the bass, voice 3 a middle note and voice 2 the melody. */
+const ROLES = { low: 0, middle: 2, high: 1 };
 /** The lowest note a tune can hold is C-0 (MIDI 12). */
 const LOWEST_NOTE = 12;
 
@@ -40,21 +43,35 @@ export function convertMidiToSidTune(bytes: Uint8Array, fileName: string): SidIm
   const midi = parseMidiFile(bytes);
   const grid = midiGrid(midi);
   let raised = 0;
+  let chordDropped = 0;
+  let drumsOverNotes = 0;
   // A tracker cell holds C-0 and up; lower keys are moved up by octaves.
   const cellNote = (key: number): string => {
     if (key >= LOWEST_NOTE) return noteName(key);
     raised++;
     return noteName(key + 12 * Math.ceil((LOWEST_NOTE - key) / 12));
   };
-  const rows: SidRow[] = grid.map((row) => {
+  const ends: (number | undefined)[][] = [[], [], []];
+  // The row each voice's note ends on.
+  const held = [0, 0, 0];
+  const rows: SidRow[] = grid.rows.map((row, index) => {
     const cells: SidRow = [1, 2, 3].map((voiceInstrument): SidCell => ({ note: null, instrument: voiceInstrument, effect: '' })) as SidRow;
-    const { low, high, middle } = arrangeChord(row.melodic, BASS_SPLIT);
-    if (low !== undefined) cells[0] = { note: cellNote(low), instrument: 1, effect: '' };
-    if (high !== undefined) cells[1] = { note: cellNote(high), instrument: 2, effect: '' };
-    if (middle !== undefined) cells[2] = { note: cellNote(middle), instrument: 3, effect: '' };
-    if (row.percussion) cells[2] = { note: DRUM_NOTE, instrument: DRUM_INSTRUMENT, effect: '' };
+    const { placed, dropped } = assignVoices(row.melodic, held.map((end) => end > index), BASS_SPLIT, ROLES);
+    chordDropped += dropped;
+    for (const [voice, note] of placed) {
+      cells[voice] = { note: cellNote(note.key), instrument: voice + 1, effect: '' };
+      ends[voice][index] = note.endRow;
+      held[voice] = note.endRow;
+    }
+    if (row.percussion) {
+      if (cells[2].note !== null) drumsOverNotes++;
+      held[2] = index + 1;
+      cells[2] = { note: DRUM_NOTE, instrument: DRUM_INSTRUMENT, effect: '' };
+      ends[2][index] = index + 1;
+    }
     return cells;
   });
+  writeReleases(rows, ends, (instrument) => ({ note: 'OFF', instrument, effect: '' }));
   const patterns: SidPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {
     patterns.push({ id, name: `MIDI phrase ${hex2(id)}`, rows: rows.slice(start, start + PATTERN_ROWS) });
@@ -64,8 +81,8 @@ export function convertMidiToSidTune(bytes: Uint8Array, fileName: string): SidIm
     ...createDefaultTune(),
     name: midiSongName(fileName, 'MIDI conversion'),
     author: 'Imported from MIDI',
-    bpm: Math.min(300, Math.max(30, Math.round(60_000_000 / midi.tempo))),
-    speed: 6,
+    bpm: grid.bpm,
+    speed: grid.speed,
     masterVolume: 13,
     loop: false,
     model: '6581',
@@ -77,7 +94,11 @@ export function convertMidiToSidTune(bytes: Uint8Array, fileName: string): SidIm
     order: ids,
     patternEnabled: ids,
   };
-  const warnings: string[] = [];
+  const warnings = midiGridReport(grid, midi.unreleased, patterns.length);
+  if (chordDropped > 0) {
+    warnings.push(`${chordDropped} note(s) of chords of more than three notes were dropped: the tune has three voices, which keep each chord's lowest, highest and middle notes.`);
+  }
+  if (drumsOverNotes > 0) warnings.push(`${drumsOverNotes} drum hit(s) took voice 3 from a chord's middle note on the same row, since the tune has three voices.`);
   if (raised > 0) {
     warnings.push(`${raised} note${raised === 1 ? ' was' : 's were'} below C-0, the lowest a tracker cell holds, and moved up by octaves.`);
   }

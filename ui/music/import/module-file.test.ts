@@ -17,13 +17,15 @@ describe('ProTracker module reader', () => {
     ['8CHN', 8],
     ['12CN', 12],
     ['6CH\0', null],
+    ['32CH', 32],
+    ['10CH', 10],
     ['33CN', null],
     ['XXXX', null],
   ])('signature %j has %s channels', (signature, channels) => {
     expect(signatureChannels(signature)).toBe(channels);
   });
 
-  it('reads samples, order and the first four channels of each pattern', () => {
+  it('reads samples, order and every channel of each pattern', () => {
     const bytes = buildModule({
       title: 'Tune\u0007',
       signature: '8CHN',
@@ -36,7 +38,7 @@ describe('ProTracker module reader', () => {
     expect(module).toMatchObject({ title: 'Tune', channels: 8, songLength: 3, order: [1, 0, 1], restartPosition: 127 });
     expect(module.patterns).toHaveLength(2);
     expect(module.patterns[1][10][3]).toEqual({ period: 428, sample: 17, effect: 0x0c, parameter: 0x20 });
-    expect(module.patterns[1][0]).toHaveLength(4);
+    expect(module.patterns[1][0]).toHaveLength(8);
     expect(module.samples[0]).toMatchObject({ name: 'bass', lengthBytes: 4, finetune: -2, volume: 64, loopStartBytes: 2, loopLengthBytes: 2 });
     expect([...module.samples[0].data]).toEqual([1, 2, 3, 4]);
     expect(module.samples[1].name).toBe('Sample 02');

@@ -1,5 +1,5 @@
 // A ProTracker module read as it is stored: title, 31 samples, the order table, the
-// signature's channel count and the patterns (first four channels). The Music Workshop's
+// signature's channel count and the patterns. The Music Workshop's
 // module conversion starts from this. Errors are thrown as one sentence.
 import { stripControlCharacters } from '../../common/generated-text';
 
@@ -34,14 +34,13 @@ export interface ProTrackerModule {
   restartPosition: number;
   /** The first `songLength` entries of the order table. */
   order: number[];
-  /** Per pattern, 64 rows of the first min(4, channels) channels. */
+  /** Per pattern, 64 rows of every channel (the song keeps four; the flow commands may sit on any). */
   patterns: ModuleCell[][][];
 }
 
 const HEADER_LENGTH = 1084;
 const SIGNATURE_OFFSET = 1080;
 const ROWS = 64;
-const READ_CHANNELS = 4;
 
 const SIGNATURE_CHANNELS: Record<string, number> = {
   'M.K.': 4, 'M!K!': 4, 'M&K!': 4, 'N.T.': 4, NSMS: 4, 'WOW!': 4, FLT4: 4, EXO4: 4, FA04: 4,
@@ -89,10 +88,16 @@ function word(bytes: Uint8Array, at: number): number {
 /** The channel count a signature stands for, or null for an unknown one. */
 export function signatureChannels(signature: string): number | null {
   if (signature in SIGNATURE_CHANNELS) return SIGNATURE_CHANNELS[signature];
-  const match = /^(\d{1,2})(CHN|CN)$/.exec(signature.replace(/[ \0]+$/, ''));
+  // "6CHN", and with two digits "10CH" and "32CH" too.
+  const match = /^(?:(\d{1,2})(?:CHN|CN)|(\d\d)CH)$/.exec(signature.replace(/[ \0]+$/, ''));
   if (match === null) return null;
-  const channels = Number(match[1]);
+  const channels = Number(match[1] ?? match[2]);
   return channels >= 1 && channels <= 32 ? channels : null;
+}
+
+/** Whether the bytes carry a module signature at offset 1080. */
+export function looksLikeModule(bytes: Uint8Array): boolean {
+  return bytes.length >= HEADER_LENGTH && signatureChannels(latin1(bytes, SIGNATURE_OFFSET, 4)) !== null;
 }
 
 function lookalike(bytes: Uint8Array): string | null {
@@ -126,8 +131,11 @@ export function parseProTrackerModule(bytes: Uint8Array): ProTrackerModule {
   const songLength = Math.min(128, bytes[950]);
   if (songLength === 0) throw new Error('This module has an empty order table, so there is nothing to play.');
   const orderTable = [...bytes.subarray(952, 952 + 128)];
-  const patternCount = Math.max(...orderTable) + 1;
   const patternBytes = ROWS * channels * 4;
+  // The file holds as many patterns as the highest entry of the whole table names; some
+  // trackers leave stale entries past the song's length and save only the patterns it plays.
+  let patternCount = Math.max(...orderTable) + 1;
+  if (bytes.length < HEADER_LENGTH + patternCount * patternBytes) patternCount = Math.max(...orderTable.slice(0, songLength)) + 1;
   const sampleStart = HEADER_LENGTH + patternCount * patternBytes;
   if (bytes.length < sampleStart) throw new Error('This module names more patterns than the file contains; it is truncated.');
 
@@ -136,7 +144,7 @@ export function parseProTrackerModule(bytes: Uint8Array): ProTrackerModule {
     const rows: ModuleCell[][] = [];
     for (let row = 0; row < ROWS; row++) {
       const cells: ModuleCell[] = [];
-      for (let channel = 0; channel < Math.min(READ_CHANNELS, channels); channel++) {
+      for (let channel = 0; channel < channels; channel++) {
         const at = HEADER_LENGTH + pattern * patternBytes + (row * channels + channel) * 4;
         const [a, b, c, d] = bytes.subarray(at, at + 4);
         cells.push({ period: ((a & 0x0f) << 8) | b, sample: (a & 0xf0) | (c >> 4), effect: c & 0x0f, parameter: d });

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { base64ToBytes } from '../song/paula';
 import { readSong, writeSong } from '../song/song-format';
 import { buildModule, type FixtureCell } from './module-fixture';
-import { convertModuleToSong, periodNote } from './module-to-song';
+import { convertModuleToSong, periodNote, songGrid } from './module-to-song';
 
 const NO_SPEED = 'No speed or tempo command was found, so the default 6 / 125 BPM was used.';
 const CARRIED =
@@ -76,8 +76,9 @@ describe('module to song', () => {
     expect(report).toEqual([
       'Converted 1 order(s) into 2 pattern(s), 3 instrument(s) and 2 sample(s).',
       "The module's samples are imported (10 bytes), and the exported Amiga player replays them through Paula's DMA.",
-      'Only the samples the song actually plays were imported; unused slots were left behind.',
+      'Only the samples the song actually plays were imported; unused slots were left behind: 01 unused.',
       'The module declares 8 channels; only the first four were converted, because Paula has four voices.',
+      '1 note(s) on channels 5 to 8 were left out with them.',
       "The module's restart position (order 0) is not used; the whole song loops instead.",
       NO_SPEED,
       CARRIED,
@@ -99,8 +100,10 @@ describe('module to song', () => {
   it('names the nearest note for an off-table period and keeps the period', () => {
     expect(periodNote(428)).toEqual({ note: 'C-4', exact: true });
     expect(periodNote(430)).toEqual({ note: 'C-4', exact: false });
-    expect(periodNote(1000)).toEqual({ note: 'C-3', exact: false });
-    expect(periodNote(100)).toEqual({ note: 'B-5', exact: false });
+    // Past the table's ends the periods go on by octaves.
+    expect(periodNote(1000)).toEqual({ note: 'A-2', exact: false });
+    expect(periodNote(1712)).toEqual({ note: 'C-2', exact: false });
+    expect(periodNote(100)).toEqual({ note: 'C#6', exact: false });
     const exact = convert([[{ row: 0, channel: 0, period: 428, sample: 1 }]]);
     expect(exact.report).not.toContain(OFF_TABLE);
     const off = convert([[{ row: 0, channel: 0, period: 430, sample: 1 }]]);
@@ -119,7 +122,7 @@ describe('module to song', () => {
   it.each([
     ['a speed', [{ row: 0, channel: 0, effect: 0x0f, parameter: 3 }], { speed: 3, bpm: 125 }, null],
     ['a tempo', [{ row: 0, channel: 0, effect: 0x0f, parameter: 140 }], { speed: 6, bpm: 140 }, null],
-    ['a speed above 16', [{ row: 0, channel: 0, effect: 0x0f, parameter: 20 }], { speed: 16, bpm: 125 }, "Module speed 20 was clamped to Music Workshop's maximum of 16."],
+    ['a speed above 16', [{ row: 0, channel: 0, effect: 0x0f, parameter: 20 }], { speed: 10, bpm: 125 }, "Module speed 20 is above Music Workshop's maximum of 16; each row spans 2 song rows at speed 10, so the tempo stays the module's."],
     ['F00, then a speed', [{ row: 0, channel: 0, effect: 0x0f, parameter: 0 }, { row: 1, channel: 3, effect: 0x0f, parameter: 4 }], { speed: 4 }, null],
     ['a speed after a break only', [{ row: 0, channel: 0, effect: 0x0d }, { row: 1, channel: 0, effect: 0x0f, parameter: 4 }], { speed: 6, bpm: 125 }, NO_SPEED],
   ])('takes %s from the first F', (_name, cells, expected, line) => {
@@ -131,9 +134,59 @@ describe('module to song', () => {
     expect(readSong(writeSong(song)).speed).toBe(song.speed);
   });
 
-  it('searches for the first F in song order, not pattern order', () => {
-    const { song } = convert([[{ row: 0, channel: 0, effect: 0x0f, parameter: 5 }], [{ row: 0, channel: 0, effect: 0x0f, parameter: 2 }]], { order: [1, 0] });
+  it('plays each pattern at the speed set when it plays, placing rows at their time', () => {
+    const { song, report } = convert([[{ row: 0, channel: 0, period: 428, sample: 1, effect: 0x0f, parameter: 4 }], [{ row: 0, channel: 0, period: 214, sample: 1, effect: 0x0f, parameter: 2 }]], { order: [1, 0] });
+    // Speed 2, then 4: the song runs at 2, and pattern 00's rows each take two song rows.
     expect(song.speed).toBe(2);
+    const timeline = song.order.flatMap((id) => song.patterns[id].rows);
+    expect(timeline).toHaveLength(64 + 128);
+    expect([timeline[0][0].note, timeline[64][0].note, timeline[65][0].note]).toEqual(['C-5', 'C-4', null]);
+    expect(report).toContain("The module changes speed or tempo 1 time(s) as it plays; each row is placed at its own time on the song's speed 2 at 125 BPM, so a longer row is followed by empty rows.");
+  });
+
+  it.each([
+    ['speed 6 throughout', [[6, 125, 100]], 8192, { speed: 6, bpm: 125 }],
+    ['mostly 6 with rows of 4', [[6, 125, 100], [4, 125, 10]], 8192, { speed: 3, bpm: 125 }],
+    ['mostly 6 with one row of 1, when it fits', [[6, 125, 100], [1, 125, 1]], 8192, { speed: 1, bpm: 125 }],
+    ['mostly 6 with one row of 1, when it would not', [[6, 125, 2000], [1, 125, 1]], 8192, { speed: 2, bpm: 125 }],
+    ['the tempo that plays longest', [[6, 125, 10], [6, 150, 100]], 8192, { speed: 6, bpm: 150 }],
+  ])('picks the song grid for %s', (_name, groups, maxRows, expected) => {
+    const rows = groups.flatMap(([ticks, bpm, count]) => Array.from({ length: count }, (_, row) => ({ position: 0, pattern: 0, row, ticks, bpm })));
+    expect(songGrid(rows, maxRows)).toEqual(expected);
+  });
+
+  it('lays out breaks, jumps and loops as they play, and says where the module loops', () => {
+    const note = (row: number, period: number) => ({ row, channel: 0, period, sample: 1 });
+    const { song, report } = convert(
+      [
+        // Order 0: rows 0..3 looped twice more (E60, E62), then a break to row 60 of order 1.
+        [note(0, 428), { row: 0, channel: 1, effect: 0x0e, parameter: 0x60 }, { row: 3, channel: 1, effect: 0x0e, parameter: 0x62 }, { row: 4, channel: 1, effect: 0x0d, parameter: 0x60 }],
+        // Order 1: rows 60..63, then a jump with a break back to its own row 60, which has played: the song loops there.
+        [note(60, 214), { row: 63, channel: 1, effect: 0x0b, parameter: 1 }, { row: 63, channel: 2, effect: 0x0d, parameter: 0x60 }],
+      ],
+      { order: [0, 1] },
+    );
+    const timeline = song.order.flatMap((id) => song.patterns[id].rows).map((row) => row[0].note);
+    expect(timeline).toEqual(['C-4', null, null, null, 'C-4', null, null, null, 'C-4', null, null, null, null, 'C-5', null, null, null]);
+    expect(report).toEqual(expect.arrayContaining([
+      '2 pattern break(s) are honoured: the pattern ends there and the song moves to the next order, as the module asks.',
+      '1 position jump(s) are followed, as the module asks.',
+      '2 pattern loop repeat(s) are written out, each pass in the song.',
+      'The module loops back to order 1, row 60; the song plays up to there and then loops from its start.',
+    ]));
+    expect(report.join(' ')).not.toMatch(/dropped/);
+  });
+
+  it('reads stale order slots, "32CH" modules and cut samples, and names what is missing', () => {
+    // Slot 5, past the song's length of 1, names pattern 9, which the file does not hold.
+    const bytes = buildModule({ signature: '32CH', channels: 32, samples: [{ name: 'lead', data: [1, 2, 3, 4, 5, 6, 7, 8] }], order: [0], patterns: [[{ row: 0, channel: 0, period: 428, sample: 1 }]] });
+    bytes[952 + 5] = 9;
+    const { song, report } = convertModuleToSong(bytes.subarray(0, bytes.length - 6), 'songs/mod.intro');
+    expect(song.name).toBe('test module');
+    expect(song.amigaSamples?.[0].lengthBytes).toBe(2);
+    expect(report).toContain('The file ends before all its sample data: 1 sample(s) are cut short: 01 lead (6 of 8 bytes).');
+    expect(report.join(' ')).not.toMatch(/unused slots/);
+    expect(convertModuleToSong(buildModule({ title: '' }), 'music/mod.intro').song.name).toBe('intro');
   });
 
   it('falls back to one instrument when no sample is played, and names the song from the title', () => {

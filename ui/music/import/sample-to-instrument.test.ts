@@ -57,6 +57,13 @@ describe('sample to instrument', () => {
     expect(result.report).toContain('Normalised by 5.8 dB to use the 8-bit range.');
   });
 
+  it('lowers a float recording that goes past full scale instead of clipping it, and says so', () => {
+    const wav = buildWav({ rate: 8000, tag: 3, bits: 32, data: encodeSamples([2, -1, 0.5, 0], 32, true) });
+    const result = importSampleAsInstrument(wav, 'hot.wav', song);
+    expect([...sampleBytes(result)]).toEqual([124, -62, 31, 0]);
+    expect(result.report).toContain('The recording peaks 6.0 dB above full scale; it was lowered by 6.2 dB so nothing clips.');
+  });
+
   it('keeps an 8SVX recording’s own bytes at its rate, without raising them', () => {
     const body = Int8Array.from({ length: 101 }, (_, i) => ((i * 37) % 61) - 30);
     const result = importSampleAsInstrument(build8svx(8363, body, 'Bell'), 'bell.8svx', song);

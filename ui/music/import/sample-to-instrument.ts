@@ -82,7 +82,13 @@ export function importSampleAsInstrument(bytes: Uint8Array, fileName: string, so
   if (recording.bits > 8) {
     let peak = 0;
     for (const value of frames) peak = Math.max(peak, Math.abs(value));
-    if (peak > 0) gain = Math.max(1, Math.min(MAX_GAIN, TARGET_PEAK / peak));
+    if (peak > 1) {
+      // A float recording can go past full scale; scaled down, it keeps its shape instead of clipping.
+      gain = TARGET_PEAK / peak;
+      lines.push(`The recording peaks ${(20 * Math.log10(peak)).toFixed(1)} dB above full scale; it was lowered by ${(-20 * Math.log10(gain)).toFixed(1)} dB so nothing clips.`);
+    } else if (peak > 0) {
+      gain = Math.max(1, Math.min(MAX_GAIN, TARGET_PEAK / peak));
+    }
     if (gain > 1.01) lines.push(`Normalised by ${(20 * Math.log10(gain)).toFixed(1)} dB to use the 8-bit range.`);
   }
   const data =

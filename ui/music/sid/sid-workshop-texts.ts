@@ -156,9 +156,8 @@ export function convertedSngMessage(file: string, tune: SidTune, warnings: reado
   return withWarnings(`Converted ${file} into a new tune: ${counts(tune)}. Save will ask for a file name`, warnings);
 }
 
-export function convertedMidiMessage(file: string, tune: SidTune): string {
-  const text = `Converted ${file} into a new tune: ${counts(tune)}. Save will ask for a file name`;
-  return tune.patterns.length >= 64 ? `${text} · limited to 64 patterns` : text;
+export function convertedMidiMessage(file: string, tune: SidTune, warnings: readonly string[]): string {
+  return withWarnings(`Converted ${file} into a new tune: ${counts(tune)}. Save will ask for a file name`, warnings);
 }
 
 export function loadedJsonMessage(file: string): string {

@@ -59,7 +59,7 @@ export async function importTuneFile(fileName: string, bytes: Uint8Array, readSi
       }
       case 'midi': {
         const result = convertMidiToSidTune(bytes, file);
-        return { ok: true, tune: result.tune, message: convertedMidiMessage(file, result.tune) };
+        return { ok: true, tune: result.tune, message: convertedMidiMessage(file, result.tune, result.warnings) };
       }
       case 'json':
         return { ok: true, tune: readSidTune(new TextDecoder().decode(bytes)), message: loadedJsonMessage(file) };

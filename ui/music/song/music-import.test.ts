@@ -20,6 +20,9 @@ describe('Music Workshop imports', () => {
     ['a.MID', 'midi'],
     ['b.midi', 'midi'],
     ['c.mod', 'module'],
+    ['songs/mod.tune', 'module'],
+    ['MOD.Intro Theme', 'module'],
+    ['model.txt', null],
     ['d.WAV', 'sample'],
     ['e.8svx', 'sample'],
     ['f.svx', 'sample'],
@@ -32,7 +35,11 @@ describe('Music Workshop imports', () => {
     const short = runMusicImport('tune.mid', notes(2, 4), song, 'nes');
     expect(short).toMatchObject({ kind: 'song', status: 'Converted tune.mid into a new 1-pattern song. Save will ask for a file name' });
     const long = runMusicImport('long.mid', notes(40, 64), song, 'nes');
-    expect(long.status).toBe('Converted long.mid into a new 64-pattern song. Save will ask for a file name · limited to 64 patterns');
+    expect(long.status).toBe(
+      "Converted long.mid into a new 64-pattern song. Save will ask for a file name · The song holds 2048 rows (64 patterns); 8 note(s) after 256.0 s of the file's 312.1 s were cut.",
+    );
+    // 64 patterns with nothing cut say nothing of a limit.
+    expect(runMusicImport('full.mid', notes(33, 63), song, 'nes').status).toBe('Converted full.mid into a new 64-pattern song. Save will ask for a file name');
   });
 
   it('makes a module a new song and reports what carried over', () => {

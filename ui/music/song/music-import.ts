@@ -2,6 +2,7 @@
 // given (through its Import menu, a drop, or the project import): the outcome to apply and
 // the status line and banner to show. Pure; the workshop only applies the outcome.
 import { convertMidiToSong } from '../import/midi-to-song';
+import { looksLikeModule } from '../import/module-file';
 import { convertModuleToSong } from '../import/module-to-song';
 import { importSampleAsInstrument, NOT_AMIGA_STATUS } from '../import/sample-to-instrument';
 import { IMPORT_FAILED_TEXT, IMPORT_FAILED_TITLE, sampleDropRefusal } from './song-edits';
@@ -22,12 +23,10 @@ export type MusicImportOutcome =
   /** Nothing changes but the status line and the banner. */
   | { kind: 'failed'; status: string; banner: MusicBanner };
 
-/** Patterns the MIDI conversion makes at most (2,048 rows of 32). */
-const MIDI_PATTERN_LIMIT = 64;
-
 export function musicImportKind(fileName: string): MusicImportKind | null {
   if (/\.midi?$/i.test(fileName)) return 'midi';
-  if (/\.mod$/i.test(fileName)) return 'module';
+  // Amiga modules are as often named "mod.title" as "title.mod".
+  if (/\.mod$/i.test(fileName) || /^mod\.[^\\/]+$/i.test(fileName.split(/[\\/]/).pop() ?? '')) return 'module';
   if (/\.(wav|8svx|svx)$/i.test(fileName)) return 'sample';
   return null;
 }
@@ -43,12 +42,13 @@ export function failedMusicImport(fileName: string, error: string): MusicImportO
 
 /** Converts a file for the workshop; `fileName` is the name without folders. */
 export function runMusicImport(fileName: string, bytes: Uint8Array, current: Song, buildTarget: string): MusicImportOutcome {
-  const kind = musicImportKind(fileName);
+  // A name that says nothing still imports when the content is a module.
+  const kind = musicImportKind(fileName) ?? (looksLikeModule(bytes) ? 'module' : null);
   if (kind === 'midi') {
     try {
-      const song = convertMidiToSong(bytes, fileName);
-      const limited = song.patterns.length >= MIDI_PATTERN_LIMIT ? ' · limited to 64 patterns' : '';
-      return { kind: 'song', song, status: `Converted ${fileName} into a new ${song.patterns.length}-pattern song. Save will ask for a file name${limited}` };
+      const { song, warnings } = convertMidiToSong(bytes, fileName);
+      const said = warnings.length > 0 ? ` · ${warnings.join(' ')}` : '';
+      return { kind: 'song', song, status: `Converted ${fileName} into a new ${song.patterns.length}-pattern song. Save will ask for a file name${said}` };
     } catch (error) {
       return { kind: 'failed', status: `Could not convert MIDI: ${errorMessage(error)}`, banner: { title: IMPORT_FAILED_TITLE, text: IMPORT_FAILED_TEXT } };
     }

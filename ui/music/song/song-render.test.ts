@@ -98,6 +98,23 @@ describe('song render', () => {
     expect(peak(mix(songRenderJob(oneShot)), 0.01, row)).toBe(0);
   });
 
+  it('holds a looping sample to the next OFF of its lane, as the Amiga player does, and a chip note one row', () => {
+    const wave = designWaveform(shapeHarmonics('sine'));
+    const sample = { id: 1, name: 'Sine', data: bytesToBase64(wave), lengthBytes: 32, loopStartBytes: 0, loopLengthBytes: 32, volume: 64, finetune: 0, designed: true, harmonics: shapeHarmonics('sine') };
+    const cells: Array<[number, number, Partial<SongCell>]> = [[0, 0, { note: 'C-4' }], [4, 0, { note: 'OFF' }], [0, 1, { note: 'C-4', instrument: 2 }]];
+    const song = songWith(cells, (s) => {
+      s.amigaSamples = [sample];
+      s.instruments[0].sample = 1;
+    });
+    const row = songRowSeconds(song);
+    const notes = songNotes(song);
+    expect(notes.map((note) => note.rowSeconds / row)).toEqual([4, 1]);
+    const samples = mix(songRenderJob(song));
+    // The chip note on lane 2 has fallen silent well before row 3; the sample still sounds.
+    expect(peak(samples, 3 * row, 3.7 * row)).toBeGreaterThan(0.2);
+    expect(peak(samples, 4 * row + 0.03, 6 * row)).toBe(0);
+  });
+
   it('auditions one held C-4 with room for the release, and the envelope when longer', () => {
     const song = createDefaultSong();
     const lead = song.instruments[1];

@@ -21,7 +21,7 @@ export const SONG_RENDER_CANCELLED = 'Song render cancelled';
 export interface SongNote {
   /** Seconds from the start. */
   start: number;
-  /** How long the note is held: one row (or the audition's length). */
+  /** How long the note is held: one row, a sample to its lane's next note or OFF (or the audition's length). */
   rowSeconds: number;
   midi: number;
   /** 0..1: the cell's volume, else the instrument's sustain, over 64. */
@@ -32,18 +32,34 @@ export interface SongNote {
   period?: number;
 }
 
-/** Every note the song plays: one per non-empty, non-OFF cell of an enabled lane. */
+/**
+ * Every note the song plays: one per non-empty, non-OFF cell of an enabled lane. A chip note
+ * lasts one row; a sampled one is held until the lane's next note or OFF, else the song's
+ * end, as the Amiga sample player holds a voice, so a looping sample sounds for its length.
+ */
 export function songNotes(song: Song): SongNote[] {
   const rowSeconds = songRowSeconds(song);
+  const timeline = songTimeline(song);
+  // Per lane, the row of the next cell that holds a note or an OFF, from each row on.
+  const nextEvent = timeline.map(() => [0, 0, 0, 0]);
+  const following = [timeline.length, timeline.length, timeline.length, timeline.length];
+  for (let row = timeline.length - 1; row >= 0; row--) {
+    for (let lane = 0; lane < following.length; lane++) {
+      nextEvent[row][lane] = following[lane];
+      if (timeline[row][lane].note !== null) following[lane] = row;
+    }
+  }
   const notes: SongNote[] = [];
-  songTimeline(song).forEach((row, rowIndex) => {
+  timeline.forEach((row, rowIndex) => {
     row.forEach((cell, lane) => {
       if (!song.tracks[lane].enabled || cell.note === null || cell.note === 'OFF') return;
       const midi = noteMidi(cell.note);
       const instrument = songInstrumentById(song, cell.instrument);
       if (midi === null || !instrument) return;
       const level = (cell.volume ?? Math.round(instrument.sustain * 64)) / 64;
-      notes.push({ start: rowIndex * rowSeconds, rowSeconds, midi, level, instrument, sample: instrumentSample(song, instrument), period: cell.period });
+      const sample = instrumentSample(song, instrument);
+      const held = sample ? (nextEvent[rowIndex][lane] - rowIndex) * rowSeconds : rowSeconds;
+      notes.push({ start: rowIndex * rowSeconds, rowSeconds: held, midi, level, instrument, sample, period: cell.period });
     });
   });
   return notes;
