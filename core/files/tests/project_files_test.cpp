@@ -1,4 +1,5 @@
 #include "files/project_files.h"
+#include "files/tests/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -54,26 +55,10 @@ class ProjectFilesTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Runs `body` in a child process without root's right to read every folder, so that
-  // permission errors show here even when the tests run as root. Answers what it printed.
+  // Runs `body` without root's right to read every folder, so that permission errors
+  // show here even when the tests run as root. Answers what it returned.
   static std::string unprivileged(const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(pipe_ends[0]);
-      std::string out = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? body() : "could not drop privileges";
-      [[maybe_unused]] auto written = ::write(pipe_ends[1], out.data(), out.size());
-      ::_exit(0);
-    }
-    ::close(pipe_ends[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-    ::close(pipe_ends[0]);
-    ::waitpid(child, nullptr, 0);
-    return out;
+    return glimby::testing::run_unprivileged(body).value_or("no unprivileged user to run as");
   }
 
   fs::path root_;
