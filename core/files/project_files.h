@@ -16,6 +16,15 @@ struct FileState {
   std::int64_t size = 0;      // bytes
 };
 
+// The files of a project, and the folders below it that could not be read (each as
+// "{relative path}: {system error}"), which the listing passes over.
+struct ProjectListing {
+  std::vector<FileState> files;
+  std::vector<std::string> unreadable;
+};
+
+// Every command takes paths as the listings spell them (platform/path_text.h) and refuses
+// a path holding a NUL.
 std::string default_projects_root();
 std::expected<std::string, std::string> read_source_file(const std::string& path);
 std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std::string& path);
@@ -25,6 +34,6 @@ std::expected<void, std::string> delete_project_file(const std::string& path);
 std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path);
 std::expected<void, std::string> copy_project_file(const std::string& path, const std::string& next_path);
 std::expected<std::vector<std::string>, std::string> list_project_files(const std::string& project_path);
-std::expected<std::vector<FileState>, std::string> list_project_file_states(const std::string& project_path);
+std::expected<ProjectListing, std::string> list_project_file_states(const std::string& project_path);
 
 }  // namespace glimby::files

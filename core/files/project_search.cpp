@@ -15,6 +15,7 @@
 #include <set>
 #include <span>
 
+#include "platform/path_text.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -381,9 +382,12 @@ std::vector<SearchMatch> search_text(std::string_view text, bool text_is_ascii, 
 
 // ---- Collecting files ---------------------------------------------------------------
 
+std::string relative_text(const fs::path& relative);
+
 struct Collector {
   const std::set<std::string>& extensions;
   std::vector<fs::path> files;  // relative to the project folder
+  std::vector<std::string> unreadable;
 
   std::expected<void, std::string> walk(const fs::path& root, const fs::path& relative) {
     std::error_code error;
@@ -406,7 +410,10 @@ struct Collector {
         if (extensions.contains(extension.substr(1))) files.push_back(relative / name);
       }
     }
-    if (error) return std::unexpected(error.message());
+    if (error) {
+      if (relative.empty()) return std::unexpected(platform::path_to_text(root) + ": " + error.message());
+      unreadable.push_back(relative_text(relative) + ": " + error.message());
+    }
     return {};
   }
 };
@@ -425,7 +432,9 @@ std::string relative_text(const fs::path& relative) {
 std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,
                                                               const std::string& query_text, bool match_case,
                                                               const std::vector<std::string>& extensions) {
-  const fs::path project(project_path);
+  const auto resolved = platform::path_from_text(project_path);
+  if (!resolved) return std::unexpected(resolved.error());
+  const fs::path& project = *resolved;
   if (project.empty() || !project.has_relative_path()) return std::unexpected("Project has no parent folder");
   fs::path folder = project.parent_path();
   if (folder.empty()) folder = ".";  // a bare file name lies in the current folder
@@ -444,9 +453,10 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     if (!lower.empty()) wanted.insert(lower);
   }
 
-  Collector collector{wanted, {}};
+  Collector collector{wanted, {}, {}};
   if (auto walked = collector.walk(folder, {}); !walked) return std::unexpected(walked.error());
   std::sort(collector.files.begin(), collector.files.end());
+  answer.unreadable = std::move(collector.unreadable);
 
   Query query;
   query.bytes = query_text;

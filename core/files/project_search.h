@@ -23,6 +23,9 @@ struct SearchAnswer {
   std::vector<SearchFile> files;
   std::int64_t total = 0;
   bool truncated = false;
+  // Folders below the project folder that could not be read, as "{relative path}: {system
+  // error}"; the search goes on with the rest.
+  std::vector<std::string> unreadable;
 };
 
 std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,

@@ -212,7 +212,10 @@ json to_json_value(const files::SearchAnswer& answer) {
     }
     files.push_back({{"path", text(file.path)}, {"matches", std::move(matches)}});
   }
-  return {{"files", std::move(files)}, {"total", answer.total}, {"truncated", answer.truncated}};
+  return {{"files", std::move(files)},
+          {"total", answer.total},
+          {"truncated", answer.truncated},
+          {"unreadable", to_json_value(answer.unreadable)}};
 }
 
 json to_json_value(const std::vector<toolchain::ToolStatus>& statuses) {

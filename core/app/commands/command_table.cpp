@@ -90,7 +90,13 @@ constexpr std::array<Command, 20> commands{{
      }},
     {"list_project_file_states",
      [](StateRegistry&, const ArgumentFields& a) {
-       return answer(files::list_project_file_states(a.string("projectPath")));
+       const auto project_path = a.string("projectPath");
+       const bool with_unreadable = a.optional_boolean("withUnreadable");
+       auto listing = files::list_project_file_states(project_path);
+       if (!listing) return CommandAnswer(std::unexpected(std::move(listing.error())));
+       // The plain answer is the list of file states; on request, with the folders passed over.
+       if (!with_unreadable) return CommandAnswer(to_json_value(listing->files));
+       return CommandAnswer(json{{"files", to_json_value(listing->files)}, {"unreadable", to_json_value(listing->unreadable)}});
      }},
     {"search_project_files",
      [](StateRegistry&, const ArgumentFields& a) {
