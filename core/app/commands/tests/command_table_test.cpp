@@ -235,7 +235,7 @@ TEST(CommandJsonTest, AnswerRecordsUseWireKeys) {
 
   glimby::files::SearchAnswer search{{{"src/a.cbs", {{3, 5, 4, 1, "  PRINT x"}}}}, 1, false};
   EXPECT_EQ(to_json_value(search), json::parse(R"({"files":[{"path":"src/a.cbs","matches":[{"line":3,"column":5,
-      "length":4,"count":1,"text":"  PRINT x"}]}],"total":1,"truncated":false})"));
+      "length":4,"count":1,"text":"  PRINT x"}]}],"total":1,"truncated":false,"unreadable":[]})"));
 
   // Text that is not UTF-8 is replaced, so the answer can always be written out.
   glimby::build::BuildAnswer raw{false, "", "Gr\xFC\xDF", "", std::nullopt, std::nullopt};
@@ -263,6 +263,11 @@ TEST_F(CommandTableTest, FileCommandsRoundTrip) {
   EXPECT_EQ(sprite["size"], 3);
   EXPECT_TRUE(sprite["modified"].is_number_integer());
   EXPECT_GT(sprite["modified"].get<std::int64_t>(), 1'600'000'000'000);
+  // On request the answer also names the folders passed over.
+  const auto with_unreadable = call("list_project_file_states", {{"projectPath", project}, {"withUnreadable", true}});
+  ASSERT_TRUE(with_unreadable) << with_unreadable.error();
+  EXPECT_EQ((*with_unreadable)["files"], *states);
+  EXPECT_EQ((*with_unreadable)["unreadable"], json::array());
 
   ASSERT_TRUE(call("delete_project_file", {{"path", at("game/old/c.cbs")}}));
   EXPECT_EQ(call("rename_project_file", {{"path", at("game/src/main.cbs")}, {"nextPath", project}}).error(),
