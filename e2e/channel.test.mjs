@@ -87,6 +87,54 @@ describe('commands', () => {
   test('the application version', async () => {
     assert.deepEqual(await app.invoke('shell.app_version'), { ok: true, value: '0.1.0' });
   });
+
+  test('a message the core cannot read is answered with what was wrong', async () => {
+    const answer = await app.invoke('save_source_file', { path: join(app.dirs.root, 'lone.bas'), content: 'a\uD800b' });
+    assert.equal(answer.ok, false);
+    assert.match(answer.error, /^The message holds text that is not valid Unicode \(a lone surrogate half\), which the channel cannot carry: parse error at line 1, column \d+/);
+    assert.equal(existsSync(join(app.dirs.root, 'lone.bas')), false);
+  });
+
+  test('a path holding a NUL is refused, and nothing is written or deleted', async () => {
+    const kept = join(app.dirs.root, 'nul');
+    writeFileSync(kept, 'keep');
+    const saved = await app.invoke('save_source_file', { path: `${kept}\u0000.evil`, content: 'evil' });
+    const deleted = await app.invoke('delete_project_file', { path: `${kept}\u0000/anything` });
+    for (const answer of [saved, deleted]) assert.equal(answer.error, `A path cannot hold a NUL character: ${kept}\\0${answer === saved ? '.evil' : '/anything'}`);
+    assert.equal(readFileSync(kept, 'utf8'), 'keep');
+  });
+});
+
+describe('binary transfers', () => {
+  // Bytes go to the core as base64 text and come back as the body of app://localhost/@file.
+  test('bytes saved as base64 stream back whole, and a failed read says why', async () => {
+    const file = join(app.dirs.root, 'bytes', 'all.bin');
+    const bytes = Buffer.from(Array.from({ length: 3 * 65536 + 5 }, (_, i) => (i * 31 + (i >> 8)) & 255));
+    assert.deepEqual(await app.invoke('save_binary_file', { path: file, bytes: bytes.toString('base64') }), { ok: true, value: null });
+    assert.ok(readFileSync(file).equals(bytes));
+    const state = await app.invoke('file_state', { path: file });
+    assert.equal(state.value.kind, 'file');
+    assert.equal(state.value.size, bytes.length);
+    assert.deepEqual(await app.invoke('file_state', { path: join(app.dirs.root, 'bytes', 'none.bin') }), { ok: true, value: null });
+
+    const read = await app.browser.executeAsync((path, done) => {
+      fetch(`app://localhost/@file?path=${encodeURIComponent(path)}`).then(async (response) => {
+        const body = new Uint8Array(await response.arrayBuffer());
+        let sum = 0;
+        for (const b of body) sum = (sum * 31 + b) % 1000000007;
+        done({ status: response.status, length: body.length, sum });
+      }, (failure) => done({ failure: String(failure) }));
+    }, file);
+    let sum = 0;
+    for (const b of bytes) sum = (sum * 31 + b) % 1000000007;
+    assert.deepEqual(read, { status: 200, length: bytes.length, sum });
+
+    const missing = join(app.dirs.root, 'bytes', 'none.bin');
+    const failed = await app.browser.executeAsync((path, done) => {
+      fetch(`app://localhost/@file?path=${encodeURIComponent(path)}`).then(async (response) => done({ status: response.status, text: await response.text() }));
+    }, missing);
+    assert.deepEqual(failed, { status: 404, text: `${missing}: No such file or directory` });
+  });
 });
 
 describe('content-security rules', () => {

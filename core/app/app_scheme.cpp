@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "app/main_thread.h"
 #include "app/shell.h"
 #include "app/web_policy.h"
+#include "files/project_files.h"
 
 namespace glimby::app {
 
@@ -48,10 +50,47 @@ void respond(WebKitURISchemeRequest* request, const char* path, SharedBytes byte
   g_object_unref(response);
 }
 
+// A file's bytes for the page, or the read's error text with status 404. The body is the
+// string itself: the GBytes owns it until WebKit has sent it.
+void respond_with_file(WebKitURISchemeRequest* request, std::expected<std::string, std::string> read) {
+  const bool ok = read.has_value();
+  auto* body_text = new std::string(ok ? std::move(*read) : std::move(read.error()));
+  GBytes* body = g_bytes_new_with_free_func(body_text->data(), body_text->size(),
+                                            [](gpointer data) { delete static_cast<std::string*>(data); }, body_text);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+  const auto size = static_cast<gint64>(g_bytes_get_size(body));
+  g_bytes_unref(body);
+  const char* content_type = ok ? "application/octet-stream" : "text/plain; charset=utf-8";
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, ok ? 200 : 404, ok ? "OK" : "Not Found");
+  webkit_uri_scheme_response_set_content_type(response, content_type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type);
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+// Reads on a worker, as a command would, and answers from the main thread.
+void serve_file(WebKitURISchemeRequest* request, std::string path) {
+  g_object_ref(request);
+  std::thread([request, path = std::move(path)] {
+    auto read = files::read_file_bytes(path);
+    run_on_main_thread([request, read = std::move(read)]() mutable {
+      respond_with_file(request, std::move(read));
+      g_object_unref(request);
+    });
+  }).detach();
+}
+
 void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   Shell& shell = *static_cast<Shell*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!uri || !is_app_page(uri)) return refuse(request, "Only app://localhost/ is served.");
+  if (auto file = file_read_request_path(uri)) return serve_file(request, std::move(*file));
   if (shell.options.bare_page) {
     static const SharedBytes bare = [] {
       const std::string_view text(kBarePage);

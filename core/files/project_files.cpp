@@ -1,5 +1,7 @@
 #include "files/project_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -138,6 +140,25 @@ std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std
   auto bytes = read_all(path);
   if (!bytes) return std::unexpected(bytes.error());
   return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::expected<std::string, std::string> read_file_bytes(const std::string& path) { return read_all(path); }
+
+std::expected<std::optional<PathState>, std::string> file_state(const std::string& path) {
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
+  struct stat info {};
+  if (::stat(where->c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return std::unexpected(path_error(path, system_message(errno)));
+  }
+  PathState state;
+  state.kind = S_ISREG(info.st_mode) ? "file" : S_ISDIR(info.st_mode) ? "folder" : "other";
+  if (S_ISREG(info.st_mode)) state.size = static_cast<std::int64_t>(info.st_size);
+  const std::int64_t modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+  state.modified = std::max<std::int64_t>(0, modified);
+  return state;
 }
 
 std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content) {

@@ -2,6 +2,7 @@
 // The file commands of a project folder: thin, stateless wrappers over the file system.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct ProjectListing {
 std::string default_projects_root();
 std::expected<std::string, std::string> read_source_file(const std::string& path);
 std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std::string& path);
+// The same bytes in one string, as the page's binary reads take them (app_scheme.cpp).
+std::expected<std::string, std::string> read_file_bytes(const std::string& path);
+
+// What is at a path, without reading it: whether a name is taken, say.
+struct PathState {
+  std::string kind;           // "file", "folder" or "other" (a link answers for its target)
+  std::int64_t size = 0;      // bytes, for a file
+  std::int64_t modified = 0;  // last write, ms since 1970 (0 before 1970)
+};
+// Nothing when nothing is at the path (a dangling link included).
+std::expected<std::optional<PathState>, std::string> file_state(const std::string& path);
 std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content);
 std::expected<void, std::string> save_binary_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::expected<void, std::string> delete_project_file(const std::string& path);

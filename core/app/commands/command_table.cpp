@@ -47,7 +47,7 @@ struct Command {
 
 // The commands in registration order. Each entry reads every argument before the body
 // runs, so a bad argument fails with nothing done.
-constexpr std::array<Command, 20> commands{{
+constexpr std::array<Command, 21> commands{{
     {"default_projects_root",
      [](StateRegistry&, const ArgumentFields&) -> CommandAnswer { return text(files::default_projects_root()); }},
     {"list_glimby_basic_api_files",
@@ -142,6 +142,8 @@ constexpr std::array<Command, 20> commands{{
      [](StateRegistry&, const ArgumentFields& a) {
        return answer(files::open_glimby_basic_help(a.string("compilerPath")));
      }},
+    // Beyond the twenty: whether a name is taken, without reading the file.
+    {"file_state", [](StateRegistry&, const ArgumentFields& a) { return answer(files::file_state(a.string("path"))); }},
 }};
 
 constexpr std::array<std::string_view, commands.size()> names = [] {

@@ -39,13 +39,14 @@ class CommandTableTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST(CommandNamesTest, TwentyCommandsInRegistrationOrder) {
+TEST(CommandNamesTest, CommandsInRegistrationOrder) {
   const std::vector<std::string_view> expected = {
       "default_projects_root", "list_glimby_basic_api_files", "read_binary_file", "save_source_file",
       "save_binary_file",      "delete_project_file",         "rename_project_file", "copy_project_file",
       "list_project_files",    "list_project_file_states",    "search_project_files", "read_source_file",
       "check_tools",           "scan_emulators",              "cancel_emulator_scan", "build_source",
-      "check_source",          "run_artifact",                "stop_emulator",        "open_glimby_basic_help"};
+      "check_source",          "run_artifact",                "stop_emulator",        "open_glimby_basic_help",
+      "file_state"};
   const auto names = command_names();
   EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
   for (auto name : expected) EXPECT_TRUE(is_command(name)) << name;
@@ -136,9 +137,9 @@ TEST_F(CommandTableTest, ByteListsOutOfRangeWriteNothing) {
       {{0, 1, 1.5}, "invalid type for `bytes[2]`: expected an integer from 0 to 255, found number"},
       {{"7"}, "invalid type for `bytes[0]`: expected an integer from 0 to 255, found string"},
       {{nullptr}, "invalid type for `bytes[0]`: expected an integer from 0 to 255, found null"},
-      {json(18446744073709551615ull) , "invalid type for `bytes`: expected a list of integers from 0 to 255, found number"},
+      {json(18446744073709551615ull) , "invalid type for `bytes`: expected a list of integers from 0 to 255 or base64 text, found number"},
       {{18446744073709551615ull}, "invalid value for `bytes[0]`: expected an integer from 0 to 255, found 18446744073709551615"},
-      {"AAEC", "invalid type for `bytes`: expected a list of integers from 0 to 255, found string"},
+      {"AAE", "invalid value for `bytes`: expected base64 text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.dump());
@@ -268,6 +269,18 @@ TEST_F(CommandTableTest, FileCommandsRoundTrip) {
   ASSERT_TRUE(with_unreadable) << with_unreadable.error();
   EXPECT_EQ((*with_unreadable)["files"], *states);
   EXPECT_EQ((*with_unreadable)["unreadable"], json::array());
+
+  // Bytes may travel as base64 text; a state is read without reading the file.
+  ASSERT_TRUE(call("save_binary_file", {{"path", at("game/sprites/b64.bin")}, {"bytes", "AAEC/w=="}}));
+  EXPECT_EQ(call("read_binary_file", {{"path", at("game/sprites/b64.bin")}}).value(), json({0, 1, 2, 255}));
+  EXPECT_EQ(call("save_binary_file", {{"path", at("game/sprites/b64.bin")}, {"bytes", "AAEC/w="}}).error(),
+            "invalid args `bytes` for command `save_binary_file`: invalid value for `bytes`: expected base64 text");
+  const auto state = call("file_state", {{"path", at("game/sprites/b64.bin")}});
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ((*state)["kind"], "file");
+  EXPECT_EQ((*state)["size"], 4);
+  EXPECT_EQ(call("file_state", {{"path", at("game/sprites")}}).value()["kind"], "folder");
+  EXPECT_EQ(call("file_state", {{"path", at("game/none.bin")}}).value(), json(nullptr));
 
   ASSERT_TRUE(call("delete_project_file", {{"path", at("game/old/c.cbs")}}));
   EXPECT_EQ(call("rename_project_file", {{"path", at("game/src/main.cbs")}, {"nextPath", project}}).error(),
