@@ -103,6 +103,16 @@ describe('commands', () => {
     for (const answer of [saved, deleted]) assert.equal(answer.error, `A path cannot hold a NUL character: ${kept}\\0${answer === saved ? '.evil' : '/anything'}`);
     assert.equal(readFileSync(kept, 'utf8'), 'keep');
   });
+
+  test('a deleted file goes to the desktop Trash, which says where it came from', async () => {
+    const file = join(app.dirs.root, 'trash-me.cbs');
+    writeFileSync(file, 'PRINT 1\n');
+    const trashed = join(app.dirs.data, 'Trash', 'files', 'trash-me.cbs');
+    assert.deepEqual(await app.invoke('delete_project_file', { path: file }), { ok: true, value: trashed });
+    assert.equal(existsSync(file), false);
+    assert.equal(readFileSync(trashed, 'utf8'), 'PRINT 1\n');
+    assert.match(readFileSync(join(app.dirs.data, 'Trash', 'info', 'trash-me.cbs.trashinfo'), 'utf8'), new RegExp(`^\\[Trash Info\\]\nPath=${file}\nDeletionDate=`));
+  });
 });
 
 describe('binary transfers', () => {

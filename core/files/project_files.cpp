@@ -11,6 +11,7 @@
 #include "platform/known_folders.h"
 #include "platform/path_text.h"
 #include "platform/text.h"
+#include "platform/trash.h"
 #include "platform/whole_file.h"
 
 namespace glimby::files {
@@ -174,18 +175,14 @@ std::expected<void, std::string> save_binary_file(const std::string& path, const
       *where, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::expected<void, std::string> delete_project_file(const std::string& path_text) {
+std::expected<std::string, std::string> delete_project_file(const std::string& path_text) {
   const auto where = platform::path_from_text(path_text);
   if (!where) return std::unexpected(where.error());
-  const std::string& path = path_text;
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(*where, error);
-  if (error) return std::unexpected(path_error(path, error.message()));
-  // fs::remove would also take an empty folder; this command removes files only.
-  if (status.type() == fs::file_type::directory) return std::unexpected(path_error(path, system_message(EISDIR)));
-  if (!fs::remove(*where, error) && !error) error = std::make_error_code(std::errc::no_such_file_or_directory);
-  if (error) return std::unexpected(path_error(path, error.message()));
-  return {};
+  struct stat info {};
+  if (::lstat(where->c_str(), &info) != 0) return std::unexpected(path_error(path_text, system_message(errno)));
+  auto trashed = platform::move_to_trash(*where);
+  if (!trashed) return std::unexpected(trashed.error());
+  return platform::path_to_text(*trashed);
 }
 
 std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path) {

@@ -42,7 +42,8 @@ struct PathState {
 std::expected<std::optional<PathState>, std::string> file_state(const std::string& path);
 std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content);
 std::expected<void, std::string> save_binary_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::expected<void, std::string> delete_project_file(const std::string& path);
+// Moves the file or folder to the desktop Trash (platform/trash.h) and answers where it went.
+std::expected<std::string, std::string> delete_project_file(const std::string& path);
 std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path);
 std::expected<void, std::string> copy_project_file(const std::string& path, const std::string& next_path);
 std::expected<std::vector<std::string>, std::string> list_project_files(const std::string& project_path);

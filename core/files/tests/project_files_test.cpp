@@ -33,6 +33,9 @@ class ProjectFilesTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::permissions(root_, fs::perms::all);  // reachable by the unprivileged child below
+    // Deletes go to the Trash: this test's own, never the user's.
+    trash_home_ = root_.string() + "-data";
+    ::setenv("XDG_DATA_HOME", trash_home_.c_str(), 1);
   }
   void TearDown() override {
     // Undo the permission cuts of the tests so the folder can be removed.
@@ -42,6 +45,8 @@ class ProjectFilesTest : public ::testing::Test {
       if (it->is_directory(ignored) && !it->is_symlink(ignored)) fs::permissions(it->path(), fs::perms::owner_all, ignored);
     }
     fs::remove_all(root_);
+    fs::remove_all(trash_home_);
+    ::unsetenv("XDG_DATA_HOME");
   }
 
   std::string at(const std::string& relative) const { return (root_ / relative).string(); }
@@ -63,6 +68,7 @@ class ProjectFilesTest : public ::testing::Test {
   }
 
   fs::path root_;
+  fs::path trash_home_;
 };
 
 std::string joined(const std::expected<std::vector<std::string>, std::string>& listing) {
@@ -345,9 +351,6 @@ TEST_F(ProjectFilesTest, ErrorTextsAndNothingChanged) {
        "Not a directory"},
       {"delete missing", [&] { return error_of(delete_project_file(p("missing.cbs"))); },
        p("missing.cbs") + ": No such file or directory"},
-      {"delete a folder", [&] { return error_of(delete_project_file(p("folder"))); }, p("folder") + ": Is a directory"},
-      {"delete an empty folder", [&] { return error_of(delete_project_file(p("empty-folder"))); },
-       p("empty-folder") + ": Is a directory"},
       {"rename onto a file", [&] { return error_of(rename_project_file(p("a.cbs"), p("b.cbs"))); },
        "Cannot rename " + p("a.cbs") + ": " + p("b.cbs") + " already exists"},
       {"rename onto a folder", [&] { return error_of(rename_project_file(p("a.cbs"), p("empty-folder"))); },

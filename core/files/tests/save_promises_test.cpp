@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "files/project_files.h"
+#include "files/tests/small_disk.h"
 #include "files/tests/unprivileged.h"
 #include "toolchain/tests/stand_in.h"
 
@@ -77,25 +78,6 @@ TEST(SavePromises, RefusesAFileTheUserMayNotWrite) {
   }
 }
 
-// A small file system of its own, mounted in a mount namespace of this test process so
-// that nothing outside sees it and it goes with the process.
-bool mount_small_disk(const fs::path& where, const std::string& size, std::string& why) {
-  if (::geteuid() != 0) {
-    why = "mounting a small file system needs root";
-    return false;
-  }
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    why = std::string("no mount namespace: ") + std::strerror(errno);
-    return false;
-  }
-  fs::create_directories(where);
-  if (::mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size + ",mode=0755").c_str()) != 0) {
-    why = std::string("tmpfs could not be mounted: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 // Writes zeros until the file system is full.
 void fill_disk(const fs::path& filler) {
   std::ofstream out(filler, std::ios::binary);
@@ -111,7 +93,7 @@ TEST(SavePromises, InPlaceSaveOnAFullDiskKeepsTheOldContent) {
   TempFolder root("save-full-disk");
   const fs::path disk = root / "disk";
   std::string why;
-  if (!mount_small_disk(disk, "128k", why)) GTEST_SKIP() << why;
+  if (!glimby::testing::mount_small_disk(disk, "128k", why)) GTEST_SKIP() << why;
   if (!unprivileged_user()) GTEST_SKIP() << "No unprivileged user (\"nobody\") to run the save as";
   fs::permissions(root.path(), fs::perms::all);
   const fs::path file = disk / "main.cbs";

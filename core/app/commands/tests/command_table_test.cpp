@@ -28,8 +28,12 @@ class CommandTableTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     ASSERT_TRUE(states_.add(std::make_unique<glimby::emulators::EmulatorProcess>()));
+    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);  // deletes go to this test's Trash
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::remove_all(root_);
+    ::unsetenv("XDG_DATA_HOME");
+  }
 
   std::string at(const std::string& relative) const { return (root_ / relative).string(); }
 
@@ -282,7 +286,7 @@ TEST_F(CommandTableTest, FileCommandsRoundTrip) {
   EXPECT_EQ(call("file_state", {{"path", at("game/sprites")}}).value()["kind"], "folder");
   EXPECT_EQ(call("file_state", {{"path", at("game/none.bin")}}).value(), json(nullptr));
 
-  ASSERT_TRUE(call("delete_project_file", {{"path", at("game/old/c.cbs")}}));
+  EXPECT_EQ(call("delete_project_file", {{"path", at("game/old/c.cbs")}}).value(), at("data/Trash/files/c.cbs"));
   EXPECT_EQ(call("rename_project_file", {{"path", at("game/src/main.cbs")}, {"nextPath", project}}).error(),
             "Cannot rename " + at("game/src/main.cbs") + ": " + project + " already exists");
   EXPECT_EQ(call("read_source_file", {{"path", at("game/old/c.cbs")}}).error(),
