@@ -427,6 +427,31 @@ std::string relative_text(const fs::path& relative) {
   return text;
 }
 
+// The query's fold keys and, without case, the spellings of its rarest character.
+Query make_query(const std::string& query_text, bool match_case) {
+  Query query;
+  query.bytes = query_text;
+  // The query arrives as UTF-8 text; a malformed one is read as its lossy form.
+  const std::string valid = platform::lossy_utf8(query_text);
+  if (valid != query_text) query.bytes = valid;
+  query.keys_are_ascii = true;
+  for (std::size_t i = 0; i < valid.size(); i += sequence_length(static_cast<unsigned char>(valid[i]))) {
+    const char32_t key = fold_key(decode_at(valid, i));
+    query.keys.push_back(key);
+    if (key < 0x80) query.ascii_keys += static_cast<char>(key);
+    else query.keys_are_ascii = false;
+  }
+  query.length = static_cast<std::int64_t>(query.keys.size());
+  if (!match_case) {
+    // Prefer a character outside ASCII: its spellings are rare in source text.
+    const auto anchor = std::find_if(query.keys.begin(), query.keys.end(), [](char32_t key) {
+      return key >= 0x80 && (key < 0x10000 || key >= first_long_form_key);
+    });
+    if (anchor != query.keys.end()) query.anchor_spellings = spellings_of(*anchor);
+  }
+  return query;
+}
+
 }  // namespace
 
 std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,
@@ -458,26 +483,7 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
   std::sort(collector.files.begin(), collector.files.end());
   answer.unreadable = std::move(collector.unreadable);
 
-  Query query;
-  query.bytes = query_text;
-  // The query arrives as UTF-8 text; a malformed one is read as its lossy form.
-  const std::string valid = platform::lossy_utf8(query_text);
-  if (valid != query_text) query.bytes = valid;
-  query.keys_are_ascii = true;
-  for (std::size_t i = 0; i < valid.size(); i += sequence_length(static_cast<unsigned char>(valid[i]))) {
-    const char32_t key = fold_key(decode_at(valid, i));
-    query.keys.push_back(key);
-    if (key < 0x80) query.ascii_keys += static_cast<char>(key);
-    else query.keys_are_ascii = false;
-  }
-  query.length = static_cast<std::int64_t>(query.keys.size());
-  if (!match_case) {
-    // Prefer a character outside ASCII: its spellings are rare in source text.
-    const auto anchor = std::find_if(query.keys.begin(), query.keys.end(), [](char32_t key) {
-      return key >= 0x80 && (key < 0x10000 || key >= first_long_form_key);
-    });
-    if (anchor != query.keys.end()) query.anchor_spellings = spellings_of(*anchor);
-  }
+  const Query query = make_query(query_text, match_case);
   // Lines never hold a line feed, so such a query matches nothing.
   if (query.bytes.find('\n') != std::string::npos) return answer;
 
@@ -500,6 +506,17 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     }
   }
   return answer;
+}
+
+std::vector<SearchMatch> search_in_text(std::string_view text, const std::string& query_text, bool match_case,
+                                        bool& truncated) {
+  if (query_text.empty() || !platform::is_valid_utf8(text)) return {};
+  const Query query = make_query(query_text, match_case);
+  if (query.bytes.find('\n') != std::string::npos) return {};
+  bool ascii = true;
+  platform::is_valid_utf8(text, &ascii);
+  Scratch scratch;
+  return search_text(text, ascii, query, match_case, scratch, truncated);
 }
 
 }  // namespace glimby::files

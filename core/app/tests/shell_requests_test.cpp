@@ -97,11 +97,10 @@ TEST(ShellRequests, ExtensionPatternsIgnoreCase) {
 TEST(ShellRequests, UnreadableMessagesSayWhatWasWrong) {
   const auto problem_of = [](const std::string& text) {
     try {
-      (void)nlohmann::json::parse(text);
+      return "parsed: " + nlohmann::json::parse(text).dump();
     } catch (const nlohmann::json::exception& error) {
       return channel_parse_problem(error.what());
     }
-    return std::string("parsed");
   };
   const std::string surrogate = problem_of(R"({"name":"save_source_file","args":{"content":"a\ud800b"}})");
   EXPECT_TRUE(surrogate.starts_with("The message holds text that is not valid Unicode (a lone surrogate half), which "
