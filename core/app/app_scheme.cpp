@@ -1,5 +1,6 @@
 // app://localhost/: the embedded UI bundle, with the window's content-security rules in
 // every response.
+#include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
 
 #include <algorithm>
@@ -50,16 +51,21 @@ void respond(WebKitURISchemeRequest* request, const char* path, SharedBytes byte
   g_object_unref(response);
 }
 
-// A file's bytes for the page, or the read's error text with status 404. The body is the
-// string itself: the GBytes owns it until WebKit has sent it.
-void respond_with_file(WebKitURISchemeRequest* request, std::expected<std::string, std::string> read) {
-  const bool ok = read.has_value();
-  auto* body_text = new std::string(ok ? std::move(*read) : std::move(read.error()));
-  GBytes* body = g_bytes_new_with_free_func(body_text->data(), body_text->size(),
-                                            [](gpointer data) { delete static_cast<std::string*>(data); }, body_text);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
-  const auto size = static_cast<gint64>(g_bytes_get_size(body));
-  g_bytes_unref(body);
+// A file for the page, streamed from its descriptor as WebKit reads on (the core never
+// holds it whole), or the read's error text with status 404.
+void respond_with_file(WebKitURISchemeRequest* request, std::expected<platform::OpenedFile, std::string> opened) {
+  const bool ok = opened.has_value();
+  GInputStream* stream = nullptr;
+  gint64 size = 0;
+  if (ok) {
+    stream = g_unix_input_stream_new(opened->handle.release(), TRUE);  // closes it when done
+    size = static_cast<gint64>(opened->size);
+  } else {
+    GBytes* body = g_bytes_new(opened.error().data(), opened.error().size());
+    stream = g_memory_input_stream_new_from_bytes(body);
+    size = static_cast<gint64>(g_bytes_get_size(body));
+    g_bytes_unref(body);
+  }
   const char* content_type = ok ? "application/octet-stream" : "text/plain; charset=utf-8";
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
@@ -74,13 +80,13 @@ void respond_with_file(WebKitURISchemeRequest* request, std::expected<std::strin
   g_object_unref(response);
 }
 
-// Reads on a worker, as a command would, and answers from the main thread.
+// Opens on a worker (a file on a slow disk may take its time), answers from the main thread.
 void serve_file(WebKitURISchemeRequest* request, std::string path) {
   g_object_ref(request);
   std::thread([request, path = std::move(path)] {
-    auto read = files::read_file_bytes(path);
-    run_on_main_thread([request, read = std::move(read)]() mutable {
-      respond_with_file(request, std::move(read));
+    auto opened = std::make_shared<std::expected<platform::OpenedFile, std::string>>(files::open_file_bytes(path));
+    run_on_main_thread([request, opened] {
+      respond_with_file(request, std::move(*opened));
       g_object_unref(request);
     });
   }).detach();

@@ -22,23 +22,27 @@ std::string system_message(int error) { return std::error_code(error, std::gener
 
 std::string path_error(const std::string& path, const std::string& message) { return path + ": " + message; }
 
-// The whole file, or the command's error text: "{path}: {system error}", or a sentence
-// for what is no regular file or too large to answer.
+// The command's error text for a failed read: "{path}: {system error}", or a sentence for
+// what is no regular file or too large to answer.
+std::string read_failure_text(const std::string& path, const platform::ReadFailure& failure) {
+  switch (failure.kind) {
+    case platform::ReadFailure::Kind::not_regular:
+      return path + " is not a regular file";
+    case platform::ReadFailure::Kind::too_large:
+      return path + " is too large to open (" + std::to_string(failure.size) + " bytes; the limit is 256 MiB)";
+    case platform::ReadFailure::Kind::system:
+      break;
+  }
+  return path_error(path, failure.message);
+}
+
+// The whole file, or the command's error text.
 std::expected<std::string, std::string> read_all(const std::string& path) {
   const auto where = platform::path_from_text(path);
   if (!where) return std::unexpected(where.error());
   auto bytes = platform::read_regular_file(*where);
-  if (bytes) return std::move(*bytes);
-  switch (bytes.error().kind) {
-    case platform::ReadFailure::Kind::not_regular:
-      return std::unexpected(path + " is not a regular file");
-    case platform::ReadFailure::Kind::too_large:
-      return std::unexpected(path + " is too large to open (" + std::to_string(bytes.error().size) +
-                             " bytes; the limit is 256 MiB)");
-    case platform::ReadFailure::Kind::system:
-      break;
-  }
-  return std::unexpected(path_error(path, bytes.error().message));
+  if (!bytes) return std::unexpected(read_failure_text(path, bytes.error()));
+  return std::move(*bytes);
 }
 
 // The recursive walk shared by both listings. Folder links are followed; a folder that
@@ -143,7 +147,13 @@ std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std
   return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
-std::expected<std::string, std::string> read_file_bytes(const std::string& path) { return read_all(path); }
+std::expected<platform::OpenedFile, std::string> open_file_bytes(const std::string& path) {
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
+  auto opened = platform::open_regular_file(*where);
+  if (!opened) return std::unexpected(read_failure_text(path, opened.error()));
+  return std::move(*opened);
+}
 
 std::expected<std::optional<PathState>, std::string> file_state(const std::string& path) {
   const auto where = platform::path_from_text(path);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace glimby::files {
 
 // Name prefix of the source check's temporary files and folders; listings hide them.
@@ -29,8 +31,9 @@ struct ProjectListing {
 std::string default_projects_root();
 std::expected<std::string, std::string> read_source_file(const std::string& path);
 std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std::string& path);
-// The same bytes in one string, as the page's binary reads take them (app_scheme.cpp).
-std::expected<std::string, std::string> read_file_bytes(const std::string& path);
+// The file opened for the page's binary reads, which stream it (app_scheme.cpp); refused
+// and worded as read_binary_file would.
+std::expected<platform::OpenedFile, std::string> open_file_bytes(const std::string& path);
 
 // What is at a path, without reading it: whether a name is taken, say.
 struct PathState {

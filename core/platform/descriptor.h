@@ -24,6 +24,12 @@ class Descriptor {
     return *this;
   }
   int get() const { return fd_; }
+  // Hands the descriptor over; this object no longer closes it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now and answers the error close reports (a full disk may show only here).
   int close() {
     const int fd = fd_;

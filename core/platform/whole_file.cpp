@@ -17,7 +17,7 @@ std::string system_text(int error) { return std::error_code(error, std::generic_
 
 }  // namespace
 
-std::expected<std::string, ReadFailure> read_regular_file(const fs::path& path, std::uint64_t limit) {
+std::expected<OpenedFile, ReadFailure> open_regular_file(const fs::path& path, std::uint64_t limit) {
   // A socket cannot even be opened; say what it is, as for a FIFO or a device.
   struct stat named {};
   if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
@@ -34,7 +34,14 @@ std::expected<std::string, ReadFailure> read_regular_file(const fs::path& path, 
   if (!S_ISREG(info.st_mode)) return std::unexpected(ReadFailure{ReadFailure::Kind::not_regular, {}, 0});
   const auto size = static_cast<std::uint64_t>(info.st_size);
   if (size > limit) return std::unexpected(ReadFailure{ReadFailure::Kind::too_large, {}, size});
+  return OpenedFile{std::move(file), size};
+}
 
+std::expected<std::string, ReadFailure> read_regular_file(const fs::path& path, std::uint64_t limit) {
+  auto opened = open_regular_file(path, limit);
+  if (!opened) return std::unexpected(opened.error());
+  const Descriptor& file = opened->handle;
+  const std::uint64_t size = opened->size;
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size));
   char buffer[1 << 16];

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
+
 namespace glimby::platform {
 
 // The largest file a whole-file read takes: far beyond any source or asset, and small
@@ -20,6 +22,17 @@ struct ReadFailure {
   std::string message;  // the system's text for `system`; empty otherwise
   std::uint64_t size = 0;  // the file's size for `too_large`
 };
+
+// A regular file opened for reading, with its size when opened.
+struct OpenedFile {
+  Descriptor handle;
+  std::uint64_t size = 0;
+};
+
+// Opens the file as read_regular_file does, with the same refusals, for a reader that
+// streams it instead of holding it whole.
+std::expected<OpenedFile, ReadFailure> open_regular_file(const std::filesystem::path& path,
+                                                         std::uint64_t limit = whole_file_limit);
 
 // The file's bytes. Anything but a regular file (FIFO, device, socket, folder) and any
 // file larger than `limit` are refused before a byte is read, so a FIFO with no writer
