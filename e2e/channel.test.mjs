@@ -7,6 +7,7 @@ import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { APP_URL, GlimbyApp, fakeXdgOpen, freshHome, waitFor } from './harness.mjs';
+import { openProjectFolder, writeProject } from './workshop-steps.mjs';
 
 let app;
 let xdgLog;
@@ -282,6 +283,36 @@ describe('navigation', () => {
     await app.browser.url(APP_URL);
     await app.waitForPage();
     assert.equal((await app.invoke('default_projects_root')).ok, true);
+  });
+});
+
+describe('paths as they are', () => {
+  // The file system holds the name's bytes; the page sees them with U+FFFD for the byte that
+  // is not UTF-8, and the commands find the file again by that spelling.
+  test('a source whose name is not valid UTF-8 opens in the editor and saves to its own file', async () => {
+    await app.browser.url(APP_URL);
+    await app.waitForWorkbenchReady();
+    const manifestPath = writeProject(app.dirs.root, 'Odd Names', 'c64');
+    const odd = Buffer.concat([Buffer.from(join(app.dirs.root, 'Odd Names', 'src', 'caf')), Buffer.from([0xff]), Buffer.from('.cbs')]);
+    writeFileSync(odd, 'PRINT "odd name"\n');
+    await openProjectFolder(app, manifestPath);
+    const tab = await app.browser.$('//div[@data-testid="document-tab"][.//span[contains(@class,"documents-tab-name") and text()="caf\uFFFD.cbs"]]');
+    await tab.waitForExist({ timeout: 15_000 });
+    await tab.click();
+    await waitFor(
+      () => app.browser.execute(() => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('PRINT "odd name"')),
+      { message: 'the odd-named file in the editor' },
+    );
+    const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
+    await editor.click();
+    await app.browser.keys(['Control', 'End']);
+    await app.browser.keys(['Control']);
+    for (const key of 'PRINT 2') await app.browser.keys([key]);
+    await app.browser.keys(['Control', 's']);
+    await app.browser.keys(['Control']);
+    await waitFor(() => readFileSync(odd, 'utf8').includes('PRINT 2'), { message: 'the save to reach the file with the odd name' });
+    await app.screenshot(join(app.dirs.root, 'odd-name.png'));
+    assert.equal(existsSync(join(app.dirs.root, 'Odd Names', 'src', 'caf\uFFFD.cbs')), false);
   });
 });
 
