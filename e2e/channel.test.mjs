@@ -7,6 +7,7 @@ import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { APP_URL, GlimbyApp, fakeXdgOpen, freshHome, waitFor } from './harness.mjs';
+import { openProjectFolder, writeProject } from './workshop-steps.mjs';
 
 let app;
 let xdgLog;
@@ -86,6 +87,64 @@ describe('commands', () => {
 
   test('the application version', async () => {
     assert.deepEqual(await app.invoke('shell.app_version'), { ok: true, value: '0.1.0' });
+  });
+
+  test('a message the core cannot read is answered with what was wrong', async () => {
+    const answer = await app.invoke('save_source_file', { path: join(app.dirs.root, 'lone.bas'), content: 'a\uD800b' });
+    assert.equal(answer.ok, false);
+    assert.match(answer.error, /^The message holds text that is not valid Unicode \(a lone surrogate half\), which the channel cannot carry: parse error at line 1, column \d+/);
+    assert.equal(existsSync(join(app.dirs.root, 'lone.bas')), false);
+  });
+
+  test('a path holding a NUL is refused, and nothing is written or deleted', async () => {
+    const kept = join(app.dirs.root, 'nul');
+    writeFileSync(kept, 'keep');
+    const saved = await app.invoke('save_source_file', { path: `${kept}\u0000.evil`, content: 'evil' });
+    const deleted = await app.invoke('delete_project_file', { path: `${kept}\u0000/anything` });
+    for (const answer of [saved, deleted]) assert.equal(answer.error, `A path cannot hold a NUL character: ${kept}\\0${answer === saved ? '.evil' : '/anything'}`);
+    assert.equal(readFileSync(kept, 'utf8'), 'keep');
+  });
+
+  test('a deleted file goes to the desktop Trash, which says where it came from', async () => {
+    const file = join(app.dirs.root, 'trash-me.cbs');
+    writeFileSync(file, 'PRINT 1\n');
+    const trashed = join(app.dirs.data, 'Trash', 'files', 'trash-me.cbs');
+    assert.deepEqual(await app.invoke('delete_project_file', { path: file }), { ok: true, value: trashed });
+    assert.equal(existsSync(file), false);
+    assert.equal(readFileSync(trashed, 'utf8'), 'PRINT 1\n');
+    assert.match(readFileSync(join(app.dirs.data, 'Trash', 'info', 'trash-me.cbs.trashinfo'), 'utf8'), new RegExp(`^\\[Trash Info\\]\nPath=${file}\nDeletionDate=`));
+  });
+});
+
+describe('binary transfers', () => {
+  // Bytes go to the core as base64 text and come back as the body of app://localhost/@file.
+  test('bytes saved as base64 stream back whole, and a failed read says why', async () => {
+    const file = join(app.dirs.root, 'bytes', 'all.bin');
+    const bytes = Buffer.from(Array.from({ length: 3 * 65536 + 5 }, (_, i) => (i * 31 + (i >> 8)) & 255));
+    assert.deepEqual(await app.invoke('save_binary_file', { path: file, bytes: bytes.toString('base64') }), { ok: true, value: null });
+    assert.ok(readFileSync(file).equals(bytes));
+    const state = await app.invoke('file_state', { path: file });
+    assert.equal(state.value.kind, 'file');
+    assert.equal(state.value.size, bytes.length);
+    assert.deepEqual(await app.invoke('file_state', { path: join(app.dirs.root, 'bytes', 'none.bin') }), { ok: true, value: null });
+
+    const read = await app.browser.executeAsync((path, done) => {
+      fetch(`app://localhost/@file?path=${encodeURIComponent(path)}`).then(async (response) => {
+        const body = new Uint8Array(await response.arrayBuffer());
+        let sum = 0;
+        for (const b of body) sum = (sum * 31 + b) % 1000000007;
+        done({ status: response.status, length: body.length, sum });
+      }, (failure) => done({ failure: String(failure) }));
+    }, file);
+    let sum = 0;
+    for (const b of bytes) sum = (sum * 31 + b) % 1000000007;
+    assert.deepEqual(read, { status: 200, length: bytes.length, sum });
+
+    const missing = join(app.dirs.root, 'bytes', 'none.bin');
+    const failed = await app.browser.executeAsync((path, done) => {
+      fetch(`app://localhost/@file?path=${encodeURIComponent(path)}`).then(async (response) => done({ status: response.status, text: await response.text() }));
+    }, missing);
+    assert.deepEqual(failed, { status: 404, text: `${missing}: No such file or directory` });
   });
 });
 
@@ -224,6 +283,36 @@ describe('navigation', () => {
     await app.browser.url(APP_URL);
     await app.waitForPage();
     assert.equal((await app.invoke('default_projects_root')).ok, true);
+  });
+});
+
+describe('paths as they are', () => {
+  // The file system holds the name's bytes; the page sees them with U+FFFD for the byte that
+  // is not UTF-8, and the commands find the file again by that spelling.
+  test('a source whose name is not valid UTF-8 opens in the editor and saves to its own file', async () => {
+    await app.browser.url(APP_URL);
+    await app.waitForWorkbenchReady();
+    const manifestPath = writeProject(app.dirs.root, 'Odd Names', 'c64');
+    const odd = Buffer.concat([Buffer.from(join(app.dirs.root, 'Odd Names', 'src', 'caf')), Buffer.from([0xff]), Buffer.from('.cbs')]);
+    writeFileSync(odd, 'PRINT "odd name"\n');
+    await openProjectFolder(app, manifestPath);
+    const tab = await app.browser.$('//div[@data-testid="document-tab"][.//span[contains(@class,"documents-tab-name") and text()="caf\uFFFD.cbs"]]');
+    await tab.waitForExist({ timeout: 15_000 });
+    await tab.click();
+    await waitFor(
+      () => app.browser.execute(() => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('PRINT "odd name"')),
+      { message: 'the odd-named file in the editor' },
+    );
+    const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
+    await editor.click();
+    await app.browser.keys(['Control', 'End']);
+    await app.browser.keys(['Control']);
+    for (const key of 'PRINT 2') await app.browser.keys([key]);
+    await app.browser.keys(['Control', 's']);
+    await app.browser.keys(['Control']);
+    await waitFor(() => readFileSync(odd, 'utf8').includes('PRINT 2'), { message: 'the save to reach the file with the odd name' });
+    await app.screenshot(join(app.dirs.root, 'odd-name.png'));
+    assert.equal(existsSync(join(app.dirs.root, 'Odd Names', 'src', 'caf\uFFFD.cbs')), false);
   });
 });
 

@@ -171,25 +171,54 @@ async function startDriver(env, binary) {
   };
 }
 
+// WebKitWebDriver starts the app through this launcher, which leaves a file when the app
+// starts and another when it ends. The app runs in the launcher's own process (exec), so
+// it is still the driver's child; its end is seen on a pipe whose writing end only the
+// app holds, which closes however the app ends. Polling /proc instead misses an app that
+// dies within one poll: the driver reaps it at once, or leaves a zombie with no command line.
+function writeLauncher(dirs, binary) {
+  const folder = mkdtempSync(join(dirs.root, 'starts-'));
+  const launcher = join(folder, 'launch');
+  const quoted = (text) => `'${text.replaceAll("'", "'\\''")}'`;
+  writeFileSync(
+    launcher,
+    [
+      '#!/bin/bash',
+      `: > ${quoted(folder)}/started-$$`,
+      `exec 9> >(while read -r _; do :; done; : > ${quoted(folder)}/ended-$$)`,
+      `exec ${quoted(binary)} "$@"`,
+      '',
+    ].join('\n'),
+  );
+  chmodSync(launcher, 0o755);
+  return { path: launcher, folder };
+}
+
+// The ids of the apps the launcher started and of those that have ended, from its files.
+function launches(folder) {
+  const ids = (prefix) => new Set(readdirSync(folder).filter((name) => name.startsWith(prefix)).map((name) => name.slice(prefix.length)));
+  return { started: ids('started-'), ended: ids('ended-') };
+}
+
 // Fails when the app the driver starts for a new session exits before the session is
 // made, or when no app starts at all.
-function watchAppStart(driver, binary, { startTimeout = 20_000 } = {}) {
-  const before = new Set(driver.apps());
+function watchAppStart(driver, launcher, binary, { startTimeout = 20_000 } = {}) {
+  const before = launches(launcher.folder).started;
   const errorsFrom = driver.errors().length;
   const since = Date.now();
   let timer;
   const failure = new Promise((_, fail) => {
     const say = (what) =>
       fail(new Error(`${what}. Its standard error:\n${driver.errors().slice(errorsFrom).trim() || '(nothing)'}`));
-    let app = null;
     const look = () => {
       if (driver.exited()) return say('WebKitWebDriver exited while starting GlimbyStudio');
-      if (app === null) app = driver.apps().find((pid) => !before.has(pid)) ?? null;
-      if (app !== null && !isAlive(app)) return say(`GlimbyStudio (${binary}) exited before its session started`);
-      if (app === null && Date.now() - since > startTimeout) {
+      const { started, ended } = launches(launcher.folder);
+      const apps = [...started].filter((id) => !before.has(id));
+      if (apps.some((id) => ended.has(id))) return say(`GlimbyStudio (${binary}) exited before its session started`);
+      if (apps.length === 0 && Date.now() - since > startTimeout) {
         return say(`WebKitWebDriver did not start GlimbyStudio (${binary}) within ${startTimeout / 1000} s`);
       }
-      timer = setTimeout(look, 100);
+      timer = setTimeout(look, 50);
     };
     look();
   });
@@ -226,6 +255,7 @@ export class GlimbyApp {
     };
     delete app.env.WAYLAND_DISPLAY;
     delete app.env.XDG_DOCUMENTS_DIR;
+    app.launcher = writeLauncher(dirs, binary);
     app.driver = await startDriver(app.env, binary);
     try {
       await app.open();
@@ -240,7 +270,7 @@ export class GlimbyApp {
   // answers a session whose app died or never started, so that is watched here and
   // fails at once, with what the app wrote on its standard error.
   async open() {
-    const watch = watchAppStart(this.driver, this.binary);
+    const watch = watchAppStart(this.driver, this.launcher, this.binary);
     const session = this.newSession();
     session.catch(() => {}); // a failed start is reported by the watch
     try {
@@ -272,7 +302,7 @@ export class GlimbyApp {
       logLevel: 'error',
       connectionRetryCount: 0,
       capabilities: {
-        'webkitgtk:browserOptions': { binary: this.binary, args: ['--automation', ...(this.args ?? [])] },
+        'webkitgtk:browserOptions': { binary: this.launcher.path, args: ['--automation', ...(this.args ?? [])] },
         'wdio:enforceWebDriverClassic': true,
       },
     });

@@ -1,8 +1,10 @@
 // app://localhost/: the embedded UI bundle, with the window's content-security rules in
 // every response.
+#include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "app/main_thread.h"
 #include "app/shell.h"
 #include "app/web_policy.h"
+#include "files/project_files.h"
 
 namespace glimby::app {
 
@@ -48,10 +51,52 @@ void respond(WebKitURISchemeRequest* request, const char* path, SharedBytes byte
   g_object_unref(response);
 }
 
+// A file for the page, streamed from its descriptor as WebKit reads on (the core never
+// holds it whole), or the read's error text with status 404.
+void respond_with_file(WebKitURISchemeRequest* request, std::expected<platform::OpenedFile, std::string> opened) {
+  const bool ok = opened.has_value();
+  GInputStream* stream = nullptr;
+  gint64 size = 0;
+  if (ok) {
+    stream = g_unix_input_stream_new(opened->handle.release(), TRUE);  // closes it when done
+    size = static_cast<gint64>(opened->size);
+  } else {
+    GBytes* body = g_bytes_new(opened.error().data(), opened.error().size());
+    stream = g_memory_input_stream_new_from_bytes(body);
+    size = static_cast<gint64>(g_bytes_get_size(body));
+    g_bytes_unref(body);
+  }
+  const char* content_type = ok ? "application/octet-stream" : "text/plain; charset=utf-8";
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, ok ? 200 : 404, ok ? "OK" : "Not Found");
+  webkit_uri_scheme_response_set_content_type(response, content_type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type);
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+// Opens on a worker (a file on a slow disk may take its time), answers from the main thread.
+void serve_file(WebKitURISchemeRequest* request, std::string path) {
+  g_object_ref(request);
+  std::thread([request, path = std::move(path)] {
+    auto opened = std::make_shared<std::expected<platform::OpenedFile, std::string>>(files::open_file_bytes(path));
+    run_on_main_thread([request, opened] {
+      respond_with_file(request, std::move(*opened));
+      g_object_unref(request);
+    });
+  }).detach();
+}
+
 void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   Shell& shell = *static_cast<Shell*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (!uri || !is_app_page(uri)) return refuse(request, "Only app://localhost/ is served.");
+  if (auto file = file_read_request_path(uri)) return serve_file(request, std::move(*file));
   if (shell.options.bare_page) {
     static const SharedBytes bare = [] {
       const std::string_view text(kBarePage);

@@ -2,6 +2,7 @@
 // the answer. Commands run on threads of their own so that a long build or scan never
 // delays a short command or the window; answers go back on the main thread.
 #include <atomic>
+#include <expected>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,22 @@ void handle_shell_message(Shell& shell, const std::string& name, const json& arg
   }
 }
 
+// The message as JSON, or why it cannot be read: every message gets an answer.
+std::expected<json, std::string> decode_channel_message(JSCValue* value) {
+  char* text = jsc_value_to_json(value, 0);
+  if (text == nullptr) return std::unexpected("The message cannot be read as JSON.");
+  std::string problem;
+  json message;
+  try {
+    message = json::parse(text);
+  } catch (const json::exception& error) {
+    problem = channel_parse_problem(error.what());
+  }
+  g_free(text);
+  if (!problem.empty()) return std::unexpected(problem);
+  return message;
+}
+
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* raw_reply,
                            gpointer data) {
   Shell& shell = *static_cast<Shell*>(data);
@@ -112,18 +129,20 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     return TRUE;
   }
 
-  char* text = jsc_value_to_json(value, 0);
-  json message = text ? json::parse(text, nullptr, /*allow_exceptions=*/false) : json();
-  g_free(text);
+  auto message = decode_channel_message(value);
   // {"answer": "text"}: the page parses the answer's JSON text itself.
-  const bool as_text = message.is_object() && message.value("answer", json()) == "text";
+  const bool as_text = message && message->is_object() && message->value("answer", json()) == "text";
   auto reply = std::make_shared<ChannelReply>(raw_reply, jsc_value_get_context(value), as_text);
-  if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) {
+  if (!message) {
+    reply->fail(message.error());
+    return TRUE;
+  }
+  if (!message->is_object() || !message->contains("name") || !(*message)["name"].is_string()) {
     reply->fail("A message needs a command name.");
     return TRUE;
   }
-  std::string name = message["name"].get<std::string>();
-  json args = message.contains("args") ? message["args"] : json::object();
+  std::string name = (*message)["name"].get<std::string>();
+  json args = message->contains("args") ? std::move((*message)["args"]) : json::object();
   if (args.is_null()) args = json::object();
 
   if (is_shell_message(name) || (shell.options.automation && is_test_seam_message(name))) {

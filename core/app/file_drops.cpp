@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/drop_list.h"
 #include "app/shell.h"
 #include "platform/text.h"
 
@@ -67,16 +68,9 @@ void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gin
   if (!drag.active || !drag.data_requested) return;  // WebKit's own request
   g_signal_stop_emission_by_name(widget, "drag-data-received");
 
-  drag.paths.clear();
-  if (gchar** uris = gtk_selection_data_get_uris(selection)) {
-    for (gchar** uri = uris; *uri; ++uri) {
-      if (gchar* file = g_filename_from_uri(*uri, nullptr, nullptr)) {
-        drag.paths.push_back(platform::path_to_text(std::filesystem::path(file)));
-        g_free(file);
-      }
-    }
-    g_strfreev(uris);
-  }
+  gchar** uris = gtk_selection_data_get_uris(selection);
+  drag.paths = drop_paths_from_uris(uris);
+  g_strfreev(uris);
   if (!drag.entered && !drag.paths.empty()) {
     drag.entered = true;
     emit_shell_event(shell, "drag-enter", position_payload(drag));

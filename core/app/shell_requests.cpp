@@ -189,4 +189,24 @@ std::string extension_pattern(std::string_view extension) {
   return pattern;
 }
 
+std::string channel_parse_problem(std::string_view reader_text) {
+  // The reader's tag in brackets is for programmers; the rest says what and where.
+  if (reader_text.starts_with('[')) {
+    const auto tag_end = reader_text.find("] ");
+    if (tag_end != std::string_view::npos) reader_text.remove_prefix(tag_end + 2);
+  }
+  std::string detail(reader_text);
+  // "last read: '...'" quotes the token read, which may be a whole long string.
+  constexpr std::size_t quoted_limit = 200;
+  const auto quote = detail.find("last read: '");
+  if (quote != std::string::npos && detail.size() - quote > quoted_limit) {
+    detail = detail.substr(0, quote + quoted_limit) + "...'";
+  }
+  const bool surrogate = detail.find("surrogate") != std::string::npos;
+  return std::string(surrogate ? "The message holds text that is not valid Unicode (a lone surrogate half), which "
+                                 "the channel cannot carry: "
+                               : "The message is not valid JSON: ") +
+         detail;
+}
+
 }  // namespace glimby::app

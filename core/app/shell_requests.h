@@ -68,6 +68,11 @@ std::string_view drag_event_name(DragKind kind);
 // path (the first of a list); null stays null.
 nlohmann::json shape_dialog_answer(std::string_view message, const nlohmann::json& queued);
 
+// The answer to a message whose JSON the core could not read, from the JSON reader's own
+// text ("[json.exception.parse_error.101] parse error at line 1, column 9: ..."): one
+// sentence saying what was wrong and where, quoting at most 200 characters of the input.
+std::string channel_parse_problem(std::string_view reader_text);
+
 // "*.[bB][aA][sS]": GTK's patterns are case-sensitive, file names on disk vary.
 std::string extension_pattern(std::string_view extension);
 

@@ -75,4 +75,36 @@ std::string_view content_type_for(std::string_view path) {
   return "application/octet-stream";
 }
 
+std::optional<std::string> file_read_request_path(std::string_view uri) {
+  if (!is_app_page(uri)) return std::nullopt;
+  std::string_view rest = uri.substr(kAppOrigin.size());
+  const auto query_start = rest.find('?');
+  if (rest.substr(0, query_start) != kFileReadPath || query_start == std::string_view::npos) return std::nullopt;
+  std::string_view query = rest.substr(query_start + 1);
+  query = query.substr(0, query.find('#'));
+  while (!query.empty()) {
+    const auto end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    if (pair.starts_with("path=")) {
+      const std::string_view encoded = pair.substr(5);
+      std::string path;
+      for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const auto hex = [](char c) {
+          return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        if (encoded[i] == '%' && i + 2 < encoded.size() && hex(encoded[i + 1]) >= 0 && hex(encoded[i + 2]) >= 0) {
+          path += static_cast<char>(hex(encoded[i + 1]) * 16 + hex(encoded[i + 2]));
+          i += 2;
+        } else {
+          path += encoded[i];
+        }
+      }
+      return path;
+    }
+    if (end == std::string_view::npos) break;
+    query.remove_prefix(end + 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace glimby::app

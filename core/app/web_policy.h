@@ -1,6 +1,8 @@
 #pragma once
 // The rules the web view lives by: what the page may load, where navigation may go, and
 // how assets are labelled. Kept free of GTK so they are tested without a display.
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace glimby::app {
@@ -36,6 +38,12 @@ NavigationVerdict classify_navigation(std::string_view uri);
 
 // True while the view shows the app's own page: script messages are accepted only then.
 bool is_app_page(std::string_view uri);
+
+// The page reads a file's bytes with fetch("app://localhost/@file?path={encoded path}"):
+// the bytes stream to it as the response body, with no JSON and no list of numbers in
+// between. The path of such a request, percent-decoded; nothing for any other request.
+inline constexpr std::string_view kFileReadPath = "/@file";
+std::optional<std::string> file_read_request_path(std::string_view uri);
 
 // Content-Type for an asset path, by its extension; application/octet-stream otherwise.
 std::string_view content_type_for(std::string_view path);

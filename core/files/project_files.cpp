@@ -1,5 +1,7 @@
 #include "files/project_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -7,7 +9,9 @@
 
 #include "platform/folder_listing.h"
 #include "platform/known_folders.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
+#include "platform/trash.h"
 #include "platform/whole_file.h"
 
 namespace glimby::files {
@@ -18,21 +22,27 @@ std::string system_message(int error) { return std::error_code(error, std::gener
 
 std::string path_error(const std::string& path, const std::string& message) { return path + ": " + message; }
 
-// The whole file, or the command's error text: "{path}: {system error}", or a sentence
-// for what is no regular file or too large to answer.
-std::expected<std::string, std::string> read_all(const std::string& path) {
-  auto bytes = platform::read_regular_file(path);
-  if (bytes) return std::move(*bytes);
-  switch (bytes.error().kind) {
+// The command's error text for a failed read: "{path}: {system error}", or a sentence for
+// what is no regular file or too large to answer.
+std::string read_failure_text(const std::string& path, const platform::ReadFailure& failure) {
+  switch (failure.kind) {
     case platform::ReadFailure::Kind::not_regular:
-      return std::unexpected(path + " is not a regular file");
+      return path + " is not a regular file";
     case platform::ReadFailure::Kind::too_large:
-      return std::unexpected(path + " is too large to open (" + std::to_string(bytes.error().size) +
-                             " bytes; the limit is 256 MiB)");
+      return path + " is too large to open (" + std::to_string(failure.size) + " bytes; the limit is 256 MiB)";
     case platform::ReadFailure::Kind::system:
       break;
   }
-  return std::unexpected(path_error(path, bytes.error().message));
+  return path_error(path, failure.message);
+}
+
+// The whole file, or the command's error text.
+std::expected<std::string, std::string> read_all(const std::string& path) {
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
+  auto bytes = platform::read_regular_file(*where);
+  if (!bytes) return std::unexpected(read_failure_text(path, bytes.error()));
+  return std::move(*bytes);
 }
 
 // The recursive walk shared by both listings. Folder links are followed; a folder that
@@ -42,20 +52,26 @@ class ProjectWalk {
  public:
   explicit ProjectWalk(bool with_states) : with_states_(with_states) {}
 
-  std::expected<std::vector<FileState>, std::string> run(const fs::path& root) {
+  // The project folder itself must be readable; a folder below it that is not is named
+  // in `unreadable` and the walk goes on with the rest.
+  std::expected<ProjectListing, std::string> run(const fs::path& root) {
     auto root_id = platform::file_id(root);
-    if (!root_id) return std::unexpected(root_id.error().message());
+    if (!root_id) return std::unexpected(platform::path_to_text(root) + ": " + root_id.error().message());
     ancestors_.push_back(*root_id);
     if (auto walked = walk(root, ""); !walked) return std::unexpected(walked.error());
-    std::sort(files_.begin(), files_.end(),
+    std::sort(listing_.files.begin(), listing_.files.end(),
               [](const FileState& a, const FileState& b) { return a.path < b.path; });  // byte order
-    return std::move(files_);
+    return std::move(listing_);
   }
 
  private:
   std::expected<void, std::string> walk(const fs::path& folder, const std::string& prefix) {
     auto entries = platform::read_folder(folder, with_states_);
-    if (!entries) return std::unexpected(entries.error().message());
+    if (!entries) {
+      if (prefix.empty()) return std::unexpected(platform::path_to_text(folder) + ": " + entries.error().message());
+      listing_.unreadable.push_back(prefix.substr(0, prefix.size() - 1) + ": " + entries.error().message());
+      return {};
+    }
     for (platform::FolderEntry& entry : *entries) {
       switch (entry.kind) {
         case platform::EntryKind::folder: {
@@ -69,7 +85,7 @@ class ProjectWalk {
         }
         case platform::EntryKind::file:
           if (entry.name.starts_with(check_file_prefix) || entry.name.starts_with(platform::save_file_prefix)) break;
-          files_.push_back({prefix + platform::lossy_utf8(entry.name), std::max<std::int64_t>(0, entry.modified_ms),
+          listing_.files.push_back({prefix + platform::lossy_utf8(entry.name), std::max<std::int64_t>(0, entry.modified_ms),
                             entry.size});
           break;
         case platform::EntryKind::other:    // sockets, FIFOs and devices are no project files
@@ -82,11 +98,13 @@ class ProjectWalk {
 
   bool with_states_;
   std::vector<platform::FileId> ancestors_;  // the folders from the root down to the one being read
-  std::vector<FileState> files_;
+  ProjectListing listing_;
 };
 
-std::expected<std::vector<FileState>, std::string> list_project(const std::string& project_path, bool with_states) {
-  const fs::path project(project_path);
+std::expected<ProjectListing, std::string> list_project(const std::string& project_path, bool with_states) {
+  const auto resolved = platform::path_from_text(project_path);
+  if (!resolved) return std::unexpected(resolved.error());
+  const fs::path& project = *resolved;
   if (project.empty() || !project.has_relative_path()) return std::unexpected("Project has no parent folder");
   fs::path folder = project.parent_path();
   if (folder.empty()) folder = ".";  // a bare file name lies in the current folder
@@ -129,44 +147,81 @@ std::expected<std::vector<std::uint8_t>, std::string> read_binary_file(const std
   return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
+std::expected<platform::OpenedFile, std::string> open_file_bytes(const std::string& path) {
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
+  auto opened = platform::open_regular_file(*where);
+  if (!opened) return std::unexpected(read_failure_text(path, opened.error()));
+  return std::move(*opened);
+}
+
+std::expected<std::optional<PathState>, std::string> file_state(const std::string& path) {
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
+  struct stat info {};
+  if (::stat(where->c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return std::unexpected(path_error(path, system_message(errno)));
+  }
+  PathState state;
+  state.kind = S_ISREG(info.st_mode) ? "file" : S_ISDIR(info.st_mode) ? "folder" : "other";
+  if (S_ISREG(info.st_mode)) state.size = static_cast<std::int64_t>(info.st_size);
+  const std::int64_t modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+  state.modified = std::max<std::int64_t>(0, modified);
+  return state;
+}
+
 std::expected<void, std::string> save_source_file(const std::string& path, const std::string& content) {
-  return platform::replace_file_contents(path, content);
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
+  return platform::replace_file_contents(*where, content);
 }
 
 std::expected<void, std::string> save_binary_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const auto where = platform::path_from_text(path);
+  if (!where) return std::unexpected(where.error());
   return platform::replace_file_contents(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      *where, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::expected<void, std::string> delete_project_file(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  if (error) return std::unexpected(path_error(path, error.message()));
-  // fs::remove would also take an empty folder; this command removes files only.
-  if (status.type() == fs::file_type::directory) return std::unexpected(path_error(path, system_message(EISDIR)));
-  if (!fs::remove(path, error) && !error) error = std::make_error_code(std::errc::no_such_file_or_directory);
-  if (error) return std::unexpected(path_error(path, error.message()));
-  return {};
+std::expected<std::string, std::string> delete_project_file(const std::string& path_text) {
+  const auto where = platform::path_from_text(path_text);
+  if (!where) return std::unexpected(where.error());
+  struct stat info {};
+  if (::lstat(where->c_str(), &info) != 0) return std::unexpected(path_error(path_text, system_message(errno)));
+  auto trashed = platform::move_to_trash(*where);
+  if (!trashed) return std::unexpected(trashed.error());
+  return platform::path_to_text(*trashed);
 }
 
 std::expected<void, std::string> rename_project_file(const std::string& path, const std::string& next_path) {
-  const fs::path next(next_path);
+  const auto source = platform::path_from_text(path);
+  if (!source) return std::unexpected(source.error());
+  const auto destination = platform::path_from_text(next_path);
+  if (!destination) return std::unexpected(destination.error());
+  const fs::path& next = *destination;
   if (is_present(next)) return std::unexpected("Cannot rename " + path + ": " + next_path + " already exists");
   // A missing source would fail the move anyway; fail before creating any folder.
-  if (is_absent(path)) return std::unexpected(missing_source(path, next_path));
+  if (is_absent(*source)) return std::unexpected(missing_source(path, next_path));
   std::error_code error;
   if (next.has_parent_path()) {
     fs::create_directories(next.parent_path(), error);
     if (error) return std::unexpected("Could not create rename destination: " + error.message());
   }
-  fs::rename(path, next, error);
+  fs::rename(*source, next, error);
   if (error) return std::unexpected(path + " -> " + next_path + ": " + error.message());
   return {};
 }
 
-std::expected<void, std::string> copy_project_file(const std::string& path, const std::string& next_path) {
-  const fs::path next(next_path);
-  if (is_absent(path)) return std::unexpected(missing_source(path, next_path));
+std::expected<void, std::string> copy_project_file(const std::string& path_text, const std::string& next_path) {
+  const auto source = platform::path_from_text(path_text);
+  if (!source) return std::unexpected(source.error());
+  const auto destination = platform::path_from_text(next_path);
+  if (!destination) return std::unexpected(destination.error());
+  const fs::path& next = *destination;
+  const fs::path& path = *source;
+  if (is_absent(path)) return std::unexpected(missing_source(path_text, next_path));
   std::error_code error;
   if (next.has_parent_path()) {
     fs::create_directories(next.parent_path(), error);
@@ -180,20 +235,20 @@ std::expected<void, std::string> copy_project_file(const std::string& path, cons
     const fs::file_time_type written = fs::last_write_time(path, error);
     if (!error) fs::last_write_time(next, written, error);
   }
-  if (error) return std::unexpected(path + " -> " + next_path + ": " + error.message());
+  if (error) return std::unexpected(path_text + " -> " + next_path + ": " + error.message());
   return {};
 }
 
 std::expected<std::vector<std::string>, std::string> list_project_files(const std::string& project_path) {
-  auto states = list_project(project_path, false);
-  if (!states) return std::unexpected(states.error());
+  auto listing = list_project(project_path, false);
+  if (!listing) return std::unexpected(listing.error());
   std::vector<std::string> paths;
-  paths.reserve(states->size());
-  for (auto& state : *states) paths.push_back(std::move(state.path));
+  paths.reserve(listing->files.size());
+  for (auto& state : listing->files) paths.push_back(std::move(state.path));
   return paths;
 }
 
-std::expected<std::vector<FileState>, std::string> list_project_file_states(const std::string& project_path) {
+std::expected<ProjectListing, std::string> list_project_file_states(const std::string& project_path) {
   return list_project(project_path, true);
 }
 

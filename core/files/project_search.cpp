@@ -15,6 +15,7 @@
 #include <set>
 #include <span>
 
+#include "platform/path_text.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -381,9 +382,12 @@ std::vector<SearchMatch> search_text(std::string_view text, bool text_is_ascii, 
 
 // ---- Collecting files ---------------------------------------------------------------
 
+std::string relative_text(const fs::path& relative);
+
 struct Collector {
   const std::set<std::string>& extensions;
   std::vector<fs::path> files;  // relative to the project folder
+  std::vector<std::string> unreadable;
 
   std::expected<void, std::string> walk(const fs::path& root, const fs::path& relative) {
     std::error_code error;
@@ -406,7 +410,10 @@ struct Collector {
         if (extensions.contains(extension.substr(1))) files.push_back(relative / name);
       }
     }
-    if (error) return std::unexpected(error.message());
+    if (error) {
+      if (relative.empty()) return std::unexpected(platform::path_to_text(root) + ": " + error.message());
+      unreadable.push_back(relative_text(relative) + ": " + error.message());
+    }
     return {};
   }
 };
@@ -420,34 +427,8 @@ std::string relative_text(const fs::path& relative) {
   return text;
 }
 
-}  // namespace
-
-std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,
-                                                              const std::string& query_text, bool match_case,
-                                                              const std::vector<std::string>& extensions) {
-  const fs::path project(project_path);
-  if (project.empty() || !project.has_relative_path()) return std::unexpected("Project has no parent folder");
-  fs::path folder = project.parent_path();
-  if (folder.empty()) folder = ".";  // a bare file name lies in the current folder
-
-  SearchAnswer answer;
-  if (query_text.empty()) return answer;
-
-  std::set<std::string> wanted;
-  for (const auto& extension : extensions) {
-    std::string_view name(extension);
-    while (name.starts_with('.')) name.remove_prefix(1);
-    std::string lower(name);
-    for (auto& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-    if (!lower.empty()) wanted.insert(lower);
-  }
-
-  Collector collector{wanted, {}};
-  if (auto walked = collector.walk(folder, {}); !walked) return std::unexpected(walked.error());
-  std::sort(collector.files.begin(), collector.files.end());
-
+// The query's fold keys and, without case, the spellings of its rarest character.
+Query make_query(const std::string& query_text, bool match_case) {
   Query query;
   query.bytes = query_text;
   // The query arrives as UTF-8 text; a malformed one is read as its lossy form.
@@ -468,6 +449,41 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     });
     if (anchor != query.keys.end()) query.anchor_spellings = spellings_of(*anchor);
   }
+  return query;
+}
+
+}  // namespace
+
+std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,
+                                                              const std::string& query_text, bool match_case,
+                                                              const std::vector<std::string>& extensions) {
+  const auto resolved = platform::path_from_text(project_path);
+  if (!resolved) return std::unexpected(resolved.error());
+  const fs::path& project = *resolved;
+  if (project.empty() || !project.has_relative_path()) return std::unexpected("Project has no parent folder");
+  fs::path folder = project.parent_path();
+  if (folder.empty()) folder = ".";  // a bare file name lies in the current folder
+
+  SearchAnswer answer;
+  if (query_text.empty()) return answer;
+
+  std::set<std::string> wanted;
+  for (const auto& extension : extensions) {
+    std::string_view name(extension);
+    while (name.starts_with('.')) name.remove_prefix(1);
+    std::string lower(name);
+    for (auto& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    }
+    if (!lower.empty()) wanted.insert(lower);
+  }
+
+  Collector collector{wanted, {}, {}};
+  if (auto walked = collector.walk(folder, {}); !walked) return std::unexpected(walked.error());
+  std::sort(collector.files.begin(), collector.files.end());
+  answer.unreadable = std::move(collector.unreadable);
+
+  const Query query = make_query(query_text, match_case);
   // Lines never hold a line feed, so such a query matches nothing.
   if (query.bytes.find('\n') != std::string::npos) return answer;
 
@@ -490,6 +506,17 @@ std::expected<SearchAnswer, std::string> search_project_files(const std::string&
     }
   }
   return answer;
+}
+
+std::vector<SearchMatch> search_in_text(std::string_view text, const std::string& query_text, bool match_case,
+                                        bool& truncated) {
+  if (query_text.empty() || !platform::is_valid_utf8(text)) return {};
+  const Query query = make_query(query_text, match_case);
+  if (query.bytes.find('\n') != std::string::npos) return {};
+  bool ascii = true;
+  platform::is_valid_utf8(text, &ascii);
+  Scratch scratch;
+  return search_text(text, ascii, query, match_case, scratch, truncated);
 }
 
 }  // namespace glimby::files

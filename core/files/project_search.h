@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glimby::files {
@@ -23,7 +24,15 @@ struct SearchAnswer {
   std::vector<SearchFile> files;
   std::int64_t total = 0;
   bool truncated = false;
+  // Folders below the project folder that could not be read, as "{relative path}: {system
+  // error}"; the search goes on with the rest.
+  std::vector<std::string> unreadable;
 };
+
+// The matches in one file's text, as the project search finds them (empty for text that
+// is not valid UTF-8); `truncated` is set when the file's matches were cut short.
+std::vector<SearchMatch> search_in_text(std::string_view text, const std::string& query, bool match_case,
+                                        bool& truncated);
 
 std::expected<SearchAnswer, std::string> search_project_files(const std::string& project_path,
                                                               const std::string& query, bool match_case,

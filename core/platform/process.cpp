@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/text.h"
 
@@ -158,6 +162,35 @@ long current_process_id() { return static_cast<long>(::getpid()); }
 bool process_is_running(long pid) {
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::optional<std::int64_t> process_start_time_ms(long pid) {
+  if (pid <= 0) return std::nullopt;
+  // /proc/{pid}/stat: field 22 is the start in clock ticks after boot; the name in field
+  // 2 may hold spaces and parentheses, so fields are counted from its last ')'.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(stat)), {});
+  const auto name_end = line.rfind(')');
+  if (name_end == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(name_end + 1));
+  std::string field;
+  for (int number = 3; number <= 22; ++number) {
+    if (!(fields >> field)) return std::nullopt;
+  }
+  long long ticks = 0;
+  if (std::from_chars(field.data(), field.data() + field.size(), ticks).ec != std::errc{}) return std::nullopt;
+
+  std::ifstream system_stat("/proc/stat");
+  long long boot_seconds = -1;
+  for (std::string key; system_stat >> key;) {
+    if (key == "btime") {
+      system_stat >> boot_seconds;
+      break;
+    }
+  }
+  const long ticks_per_second = ::sysconf(_SC_CLK_TCK);
+  if (boot_seconds < 0 || ticks_per_second <= 0) return std::nullopt;
+  return boot_seconds * 1000 + ticks * 1000 / ticks_per_second;
 }
 
 std::optional<std::filesystem::path> executable_folder() {

@@ -1,5 +1,6 @@
 #pragma once
 // Running outside programs (compiler, assemblers, probes) and facts about this process.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,10 @@ long current_process_id();
 
 // True while a process with this id exists (it may belong to another user).
 bool process_is_running(long pid);
+
+// When the process with this id started, in ms since 1970, when the system tells it. Told
+// apart from the file times it is compared with by more than a clock tick only.
+std::optional<std::int64_t> process_start_time_ms(long pid);
 
 // The folder of the running executable, when the system tells it.
 std::optional<std::filesystem::path> executable_folder();

@@ -1,5 +1,7 @@
 // The one door from the UI layer to the core. In the desktop shell a request goes over
 // the web view's script-message channel; in an ordinary browser the preview answers.
+import { compactSaveArguments, readBinaryFile } from './binary-transfer';
+import { channelProblem } from './channel-check';
 import { previewInvoke } from './preview';
 
 export type ShellMode = 'desktop' | 'preview';
@@ -27,6 +29,8 @@ export const shellMode: ShellMode = desktopChannel() ? 'desktop' : 'preview';
  * with the core's message as a plain string, ready for the Output log.
  */
 export async function postToCore<T>(channel: ReplyingMessageHandler, name: string, args: object): Promise<T> {
+  const problem = channelProblem(name, args);
+  if (problem !== null) throw problem;
   let answer: unknown;
   try {
     answer = await channel.postMessage({ name, args, answer: 'text' });
@@ -39,6 +43,10 @@ export async function postToCore<T>(channel: ReplyingMessageHandler, name: strin
 export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   const channel = desktopChannel();
   if (shellMode === 'preview' || !channel) return previewInvoke(name, args) as Promise<T>;
+  // read_binary_file answers a Uint8Array here (not the command's list of numbers): its
+  // callers take either.
+  if (name === 'read_binary_file' && typeof args.path === 'string') return readBinaryFile(args.path) as Promise<T>;
+  if (name === 'save_binary_file') return postToCore<T>(channel, name, compactSaveArguments(args));
   return postToCore<T>(channel, name, args);
 }
 

@@ -1,5 +1,6 @@
 #include "app/commands/command_json.h"
 
+#include "platform/base64.h"
 #include "platform/text.h"
 
 namespace glimby::app {
@@ -91,7 +92,12 @@ std::vector<std::string> ArgumentFields::optional_strings(std::string_view key) 
 std::vector<std::uint8_t> ArgumentFields::bytes(std::string_view key) const {
   const json& found = required(key);
   constexpr std::string_view expected = "an integer from 0 to 255";
-  if (!found.is_array()) wrong_type(key, "a list of integers from 0 to 255", found);
+  if (found.is_string()) {
+    auto decoded = platform::base64_decode(found.get_ref<const std::string&>());
+    if (!decoded) fail(key, "invalid value for " + backticked(prefix_ + std::string(key)) + ": expected base64 text");
+    return std::vector<std::uint8_t>(decoded->begin(), decoded->end());
+  }
+  if (!found.is_array()) wrong_type(key, "a list of integers from 0 to 255 or base64 text", found);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -202,6 +208,11 @@ json to_json_value(const std::vector<files::FileState>& states) {
   return out;
 }
 
+json to_json_value(const std::optional<files::PathState>& state) {
+  if (!state) return nullptr;
+  return {{"kind", state->kind}, {"size", state->size}, {"modified", state->modified}};
+}
+
 json to_json_value(const files::SearchAnswer& answer) {
   json files = json::array();
   for (const auto& file : answer.files) {
@@ -212,7 +223,10 @@ json to_json_value(const files::SearchAnswer& answer) {
     }
     files.push_back({{"path", text(file.path)}, {"matches", std::move(matches)}});
   }
-  return {{"files", std::move(files)}, {"total", answer.total}, {"truncated", answer.truncated}};
+  return {{"files", std::move(files)},
+          {"total", answer.total},
+          {"truncated", answer.truncated},
+          {"unreadable", to_json_value(answer.unreadable)}};
 }
 
 json to_json_value(const std::vector<toolchain::ToolStatus>& statuses) {

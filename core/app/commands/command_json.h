@@ -38,7 +38,9 @@ class ArgumentFields {
   bool optional_boolean(std::string_view key) const;  // false when absent
   std::vector<std::string> optional_strings(std::string_view key) const;  // empty when absent
   std::vector<std::string> strings(std::string_view key) const;
-  std::vector<std::uint8_t> bytes(std::string_view key) const;  // integers 0 to 255
+  // A list of integers 0 to 255, or the bytes as base64 text (a third larger than the
+  // bytes, where the list takes up to four characters a byte and a number each in memory).
+  std::vector<std::uint8_t> bytes(std::string_view key) const;
   ArgumentFields record(std::string_view key) const;
   std::optional<ArgumentFields> optional_record(std::string_view key) const;
 
@@ -69,6 +71,7 @@ nlohmann::json text_or_null(const std::optional<std::string>& value);
 nlohmann::json to_json_value(const std::vector<std::string>& texts);
 nlohmann::json to_json_value(const std::vector<std::uint8_t>& bytes);
 nlohmann::json to_json_value(const std::vector<files::FileState>& states);
+nlohmann::json to_json_value(const std::optional<files::PathState>& state);
 nlohmann::json to_json_value(const files::SearchAnswer& answer);
 nlohmann::json to_json_value(const std::vector<toolchain::ToolStatus>& statuses);
 nlohmann::json to_json_value(const emulators::ScanAnswer& answer);

@@ -47,7 +47,7 @@ struct Command {
 
 // The commands in registration order. Each entry reads every argument before the body
 // runs, so a bad argument fails with nothing done.
-constexpr std::array<Command, 20> commands{{
+constexpr std::array<Command, 21> commands{{
     {"default_projects_root",
      [](StateRegistry&, const ArgumentFields&) -> CommandAnswer { return text(files::default_projects_root()); }},
     {"list_glimby_basic_api_files",
@@ -90,7 +90,13 @@ constexpr std::array<Command, 20> commands{{
      }},
     {"list_project_file_states",
      [](StateRegistry&, const ArgumentFields& a) {
-       return answer(files::list_project_file_states(a.string("projectPath")));
+       const auto project_path = a.string("projectPath");
+       const bool with_unreadable = a.optional_boolean("withUnreadable");
+       auto listing = files::list_project_file_states(project_path);
+       if (!listing) return CommandAnswer(std::unexpected(std::move(listing.error())));
+       // The plain answer is the list of file states; on request, with the folders passed over.
+       if (!with_unreadable) return CommandAnswer(to_json_value(listing->files));
+       return CommandAnswer(json{{"files", to_json_value(listing->files)}, {"unreadable", to_json_value(listing->unreadable)}});
      }},
     {"search_project_files",
      [](StateRegistry&, const ArgumentFields& a) {
@@ -136,6 +142,8 @@ constexpr std::array<Command, 20> commands{{
      [](StateRegistry&, const ArgumentFields& a) {
        return answer(files::open_glimby_basic_help(a.string("compilerPath")));
      }},
+    // Beyond the twenty: whether a name is taken, without reading the file.
+    {"file_state", [](StateRegistry&, const ArgumentFields& a) { return answer(files::file_state(a.string("path"))); }},
 }};
 
 constexpr std::array<std::string_view, commands.size()> names = [] {

@@ -95,5 +95,26 @@ TEST(ShellRequests, ExtensionPatternsIgnoreCase) {
   EXPECT_EQ(extension_pattern("*"), "*");
 }
 
+// Every message gets an answer: one the core cannot read says why, with the place.
+TEST(ShellRequests, UnreadableMessagesSayWhatWasWrong) {
+  const auto problem_of = [](const std::string& text) {
+    try {
+      return "parsed: " + nlohmann::json::parse(text).dump();
+    } catch (const nlohmann::json::exception& error) {
+      return channel_parse_problem(error.what());
+    }
+  };
+  const std::string surrogate = problem_of(R"({"name":"save_source_file","args":{"content":"a\ud800b"}})");
+  EXPECT_TRUE(surrogate.starts_with("The message holds text that is not valid Unicode (a lone surrogate half), which "
+                                    "the channel cannot carry: parse error at line 1, column "))
+      << surrogate;
+  const std::string broken = problem_of(R"({"name":)");
+  EXPECT_TRUE(broken.starts_with("The message is not valid JSON: parse error at line 1, column 9")) << broken;
+  // A bad token deep in a long string is quoted short.
+  const std::string long_text = problem_of("{\"name\":\"" + std::string(100000, 'x') + "\\u12\"}");
+  EXPECT_LT(long_text.size(), 500u) << long_text.substr(0, 600);
+  EXPECT_TRUE(long_text.starts_with("The message is not valid JSON: parse error")) << long_text.substr(0, 600);
+}
+
 }  // namespace
 }  // namespace glimby::app

@@ -69,4 +69,19 @@ TEST(ContentType, ByExtension) {
 }
 
 }  // namespace
+TEST(WebPolicy, FileReadRequestsNameTheirPath) {
+  using glimby::app::file_read_request_path;
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"app://localhost/@file?path=%2Fhome%2Fa%20b%2Fsong.sid", "/home/a b/song.sid"},
+      {"app://localhost/@file?x=1&path=%2Ftmp%2F%E2%82%AC.bin#frag", "/tmp/\xE2\x82\xAC.bin"},
+      {"app://localhost/@file?path=%2Ftmp%2Fnul%00.evil", std::string("/tmp/nul\0.evil", 14)},
+      {"app://localhost/@file?path=100%25%2", "100%%2"},
+      {"app://localhost/@file", std::nullopt},
+      {"app://localhost/@files?path=%2Fa", std::nullopt},
+      {"app://localhost/index.html?path=%2Fa", std::nullopt},
+      {"app://localhost.example/@file?path=%2Fa", std::nullopt},
+  };
+  for (const auto& [uri, expected] : cases) EXPECT_EQ(file_read_request_path(uri), expected) << uri;
+}
+
 }  // namespace glimby::app

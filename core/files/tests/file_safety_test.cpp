@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "files/project_files.h"
+#include "files/tests/unprivileged.h"
 #include "platform/whole_file.h"
 #include "toolchain/tests/stand_in.h"
 
@@ -114,16 +115,12 @@ TEST(SaveFile, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   fs::permissions(folder / "main.cbs", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                                            ~fs::perms::others_exec);
   // Root may create files anywhere: run the save as nobody.
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    const auto saved = save_source_file((folder / "main.cbs").string(), "new text");
-    ::_exit(saved ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const auto saved = glimby::testing::run_unprivileged([&] {
+    const auto result = save_source_file((folder / "main.cbs").string(), "new text");
+    return result ? std::string("saved") : result.error();
+  });
+  if (!saved) GTEST_SKIP() << "No unprivileged user (\"nobody\") to run the save as";
+  EXPECT_EQ(*saved, "saved");
   EXPECT_EQ(read_file(folder / "main.cbs"), "new text");
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"main.cbs"});
 }

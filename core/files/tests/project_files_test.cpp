@@ -1,4 +1,6 @@
 #include "files/project_files.h"
+#include "files/project_search.h"
+#include "files/tests/unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -31,6 +33,9 @@ class ProjectFilesTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::permissions(root_, fs::perms::all);  // reachable by the unprivileged child below
+    // Deletes go to the Trash: this test's own, never the user's.
+    trash_home_ = root_.string() + "-data";
+    ::setenv("XDG_DATA_HOME", trash_home_.c_str(), 1);
   }
   void TearDown() override {
     // Undo the permission cuts of the tests so the folder can be removed.
@@ -40,6 +45,8 @@ class ProjectFilesTest : public ::testing::Test {
       if (it->is_directory(ignored) && !it->is_symlink(ignored)) fs::permissions(it->path(), fs::perms::owner_all, ignored);
     }
     fs::remove_all(root_);
+    fs::remove_all(trash_home_);
+    ::unsetenv("XDG_DATA_HOME");
   }
 
   std::string at(const std::string& relative) const { return (root_ / relative).string(); }
@@ -54,29 +61,14 @@ class ProjectFilesTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // Runs `body` in a child process without root's right to read every folder, so that
-  // permission errors show here even when the tests run as root. Answers what it printed.
+  // Runs `body` without root's right to read every folder, so that permission errors
+  // show here even when the tests run as root. Answers what it returned.
   static std::string unprivileged(const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(pipe_ends[0]);
-      std::string out = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? body() : "could not drop privileges";
-      [[maybe_unused]] auto written = ::write(pipe_ends[1], out.data(), out.size());
-      ::_exit(0);
-    }
-    ::close(pipe_ends[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-    ::close(pipe_ends[0]);
-    ::waitpid(child, nullptr, 0);
-    return out;
+    return glimby::testing::run_unprivileged(body).value_or("no unprivileged user to run as");
   }
 
   fs::path root_;
+  fs::path trash_home_;
 };
 
 std::string joined(const std::expected<std::vector<std::string>, std::string>& listing) {
@@ -123,7 +115,7 @@ TEST_F(ProjectFilesTest, ListingKeepsProjectFilesInByteOrder) {
   auto states = list_project_file_states(at("proj/game.glimby"));
   ASSERT_TRUE(states) << states.error();
   std::string state_paths;
-  for (const auto& state : *states) state_paths += state.path + "\n";
+  for (const auto& state : states->files) state_paths += state.path + "\n";
   EXPECT_EQ(state_paths, expected);
 }
 
@@ -161,9 +153,9 @@ TEST_F(ProjectFilesTest, ListingFollowsLinksAndSkipsWhatIsNoFile) {
 
   auto states = list_project_file_states(at("proj/p.glimby"));
   ASSERT_TRUE(states) << states.error();
-  ASSERT_EQ(states->size(), 3u);
-  EXPECT_EQ((*states)[0].size, 3);  // the linked file's size, not the link's
-  EXPECT_EQ((*states)[1].size, 5);
+  ASSERT_EQ(states->files.size(), 3u);
+  EXPECT_EQ(states->files[0].size, 3);  // the linked file's size, not the link's
+  EXPECT_EQ(states->files[1].size, 5);
 }
 
 TEST_F(ProjectFilesTest, TwoLinksToOneFolderBothListIt) {
@@ -189,13 +181,13 @@ TEST_F(ProjectFilesTest, FileStatesCarrySizeAndLastWriteTime) {
 
   auto states = list_project_file_states(at("proj/p.glimby"));
   ASSERT_TRUE(states) << states.error();
-  ASSERT_EQ(states->size(), 3u);
-  EXPECT_EQ((*states)[0].path, "new.bin");
-  EXPECT_EQ((*states)[0].size, 1234);
-  EXPECT_EQ((*states)[0].modified, 1704164645678);
-  EXPECT_EQ((*states)[1].path, "old.bin");
-  EXPECT_EQ((*states)[1].modified, 0);  // before 1970
-  EXPECT_EQ((*states)[1].size, 0);
+  ASSERT_EQ(states->files.size(), 3u);
+  EXPECT_EQ(states->files[0].path, "new.bin");
+  EXPECT_EQ(states->files[0].size, 1234);
+  EXPECT_EQ(states->files[0].modified, 1704164645678);
+  EXPECT_EQ(states->files[1].path, "old.bin");
+  EXPECT_EQ(states->files[1].modified, 0);  // before 1970
+  EXPECT_EQ(states->files[1].size, 0);
 }
 
 TEST_F(ProjectFilesTest, ListingErrors) {
@@ -203,34 +195,51 @@ TEST_F(ProjectFilesTest, ListingErrors) {
   write("file.txt", "x");
   EXPECT_EQ(list_project_files("/").error(), "Project has no parent folder");
   EXPECT_EQ(list_project_files("").error(), "Project has no parent folder");
-  EXPECT_EQ(list_project_files(at("missing/p.glimby")).error(), "No such file or directory");
-  EXPECT_EQ(list_project_file_states(at("missing/p.glimby")).error(), "No such file or directory");
-  EXPECT_EQ(list_project_files(at("file.txt/p.glimby")).error(), "Not a directory");
+  // The project folder itself must be readable; the error names it.
+  EXPECT_EQ(list_project_files(at("missing/p.glimby")).error(), at("missing") + ": No such file or directory");
+  EXPECT_EQ(list_project_file_states(at("missing/p.glimby")).error(), at("missing") + ": No such file or directory");
+  EXPECT_EQ(list_project_files(at("file.txt/p.glimby")).error(), at("file.txt") + ": Not a directory");
 }
 
-TEST_F(ProjectFilesTest, AnUnreadableFolderFailsTheWholeListing) {
+// A folder below the project that cannot be read is named, and the listings and the
+// search go on with the rest.
+TEST_F(ProjectFilesTest, AnUnreadableFolderIsNamedAndTheRestListed) {
   write("proj/p.glimby", "{}");
-  write("proj/a.cbs", "x");
-  write("proj/locked/secret.cbs", "x");
+  write("proj/a.cbs", "PRINT 1");
+  write("proj/locked/secret.cbs", "PRINT 1");
   write("proj/.hidden-locked/secret.cbs", "x");
-  write("proj/noexec/inner.cbs", "x");
+  write("proj/noexec/inner.cbs", "PRINT 1");
   const std::string project = at("proj/p.glimby");
   const auto list = [&] {
     auto files = list_project_files(project);
     auto states = list_project_file_states(project);
-    return joined(files) + "|" + (states ? std::to_string(states->size()) : "error: " + states.error());
+    auto found = search_project_files(project, "print", false, {"cbs"});
+    std::string out = joined(files) + "|";
+    if (!states) return out + "error: " + states.error();
+    out += std::to_string(states->files.size()) + "|";
+    for (const auto& folder : states->unreadable) out += folder + ";";
+    out += "|";
+    if (!found) return out + "error: " + found.error();
+    for (const auto& file : found->files) out += file.path + ";";
+    out += "|";
+    for (const auto& folder : found->unreadable) out += folder + ";";
+    return out;
   };
 
   fs::permissions(root_ / "proj/.hidden-locked", fs::perms::none);  // skipped unread
-  EXPECT_EQ(unprivileged(list), "a.cbs\nlocked/secret.cbs\nnoexec/inner.cbs\np.glimby\n|4");
+  EXPECT_EQ(unprivileged(list), "a.cbs\nlocked/secret.cbs\nnoexec/inner.cbs\np.glimby\n|4||a.cbs;locked/secret.cbs;noexec/inner.cbs;|");
 
   fs::permissions(root_ / "proj/locked", fs::perms::none);
-  EXPECT_EQ(unprivileged(list), "error: Permission denied|error: Permission denied");
+  EXPECT_EQ(unprivileged(list),
+            "a.cbs\nnoexec/inner.cbs\np.glimby\n|3|locked: Permission denied;|a.cbs;noexec/inner.cbs;|"
+            "locked: Permission denied;");
 
   // Readable names but no way to reach the entries behind them.
   fs::permissions(root_ / "proj/locked", fs::perms::all);
   fs::permissions(root_ / "proj/noexec", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(unprivileged(list), "error: Permission denied|error: Permission denied");
+  const std::string listed = unprivileged(list);
+  EXPECT_TRUE(listed.starts_with("a.cbs\nlocked/secret.cbs\np.glimby\n|3|noexec: Permission denied;|a.cbs;locked/secret.cbs;|"))
+      << listed;
 }
 
 TEST_F(ProjectFilesTest, RenameIntoAFolderItCannotSeeIntoSaysWhy) {
@@ -342,9 +351,6 @@ TEST_F(ProjectFilesTest, ErrorTextsAndNothingChanged) {
        "Not a directory"},
       {"delete missing", [&] { return error_of(delete_project_file(p("missing.cbs"))); },
        p("missing.cbs") + ": No such file or directory"},
-      {"delete a folder", [&] { return error_of(delete_project_file(p("folder"))); }, p("folder") + ": Is a directory"},
-      {"delete an empty folder", [&] { return error_of(delete_project_file(p("empty-folder"))); },
-       p("empty-folder") + ": Is a directory"},
       {"rename onto a file", [&] { return error_of(rename_project_file(p("a.cbs"), p("b.cbs"))); },
        "Cannot rename " + p("a.cbs") + ": " + p("b.cbs") + " already exists"},
       {"rename onto a folder", [&] { return error_of(rename_project_file(p("a.cbs"), p("empty-folder"))); },
@@ -408,6 +414,77 @@ TEST_F(ProjectFilesTest, DefaultProjectsRootIsDocumentsProgramming) {
   if (home) ::setenv("HOME", saved_home.c_str(), 1); else ::unsetenv("HOME");
   if (docs) ::setenv("XDG_DOCUMENTS_DIR", saved_docs.c_str(), 1);
   if (config) ::setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string outcome(const std::expected<void, std::string>& done) { return done ? "done" : done.error(); }
+template <class T>
+std::string outcome(const std::expected<T, std::string>& done) {
+  return done ? "done" : done.error();
+}
+
+// A NUL would cut the path short at the system call (a save of "nul\0.evil" wrote "nul"):
+// every file command refuses such a path and touches nothing.
+TEST_F(ProjectFilesTest, EveryFileCommandRefusesAPathHoldingANul) {
+  write("proj/p.glimby", "{}");
+  write("proj/nul", "keep");
+  const std::string cut = at("proj/nul") + std::string("\0.evil", 6);
+  const std::string inside = at("proj/nul") + std::string("\0/anything", 10);
+  const std::string refused = "A path cannot hold a NUL character: " + at("proj/nul");
+  const std::string fine = at("proj/other.cbs");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"save_source_file", outcome(save_source_file(cut, "evil"))},
+      {"save_binary_file", outcome(save_binary_file(cut, {'e'}))},
+      {"read_source_file", outcome(read_source_file(cut))},
+      {"read_binary_file", outcome(read_binary_file(cut))},
+      {"delete_project_file", outcome(delete_project_file(inside))},
+      {"rename_project_file path", outcome(rename_project_file(cut, fine))},
+      {"rename_project_file nextPath", outcome(rename_project_file(at("proj/p.glimby"), cut))},
+      {"copy_project_file path", outcome(copy_project_file(cut, fine))},
+      {"copy_project_file nextPath", outcome(copy_project_file(at("proj/p.glimby"), cut))},
+      {"list_project_files", outcome(list_project_files(inside))},
+      {"list_project_file_states", outcome(list_project_file_states(inside))},
+      {"search_project_files", outcome(search_project_files(inside, "x", false, {"cbs"}))},
+  };
+  for (const auto& [command, answer] : cases) EXPECT_TRUE(answer.starts_with(refused)) << command << ": " << answer;
+  EXPECT_EQ(read("proj/nul"), "keep");
+  EXPECT_EQ(joined(list_project_files(at("proj/p.glimby"))), "nul\np.glimby\n");
+}
+
+// A name that is not valid UTF-8 is listed with U+FFFD in place of its bad bytes, and the
+// commands find the file again by that spelling.
+TEST_F(ProjectFilesTest, NamesThatAreNotUtf8AreFoundByTheirListedSpelling) {
+  write("proj/p.glimby", "{}");
+  write("proj/sub\xFE/name-\xFF.cbs", "PRINT 1\n");
+  const auto listed = list_project_files(at("proj/p.glimby"));
+  ASSERT_EQ(joined(listed), "p.glimby\nsub" + fffd + "/name-" + fffd + ".cbs\n");
+  const std::string spelled = at("proj/" + listed->at(1));
+
+  EXPECT_EQ(read_source_file(spelled).value(), "PRINT 1\n");
+  EXPECT_EQ(read_binary_file(spelled).value().size(), 8u);
+  ASSERT_TRUE(save_source_file(spelled, "PRINT 2\n"));
+  EXPECT_EQ(read("proj/sub\xFE/name-\xFF.cbs"), "PRINT 2\n");
+  ASSERT_TRUE(copy_project_file(spelled, at("proj/copy.cbs")));
+  EXPECT_EQ(read("proj/copy.cbs"), "PRINT 2\n");
+  ASSERT_TRUE(rename_project_file(spelled, at("proj/renamed.cbs")));
+  EXPECT_EQ(read("proj/renamed.cbs"), "PRINT 2\n");
+  EXPECT_FALSE(fs::exists(root_ / "proj/sub\xFE/name-\xFF.cbs"));
+  write("proj/sub\xFE/gone-\xFF.cbs", "x");
+  ASSERT_TRUE(delete_project_file(at("proj/sub" + fffd + "/gone-" + fffd + ".cbs")));
+  EXPECT_FALSE(fs::exists(root_ / "proj/sub\xFE/gone-\xFF.cbs"));
+
+  // Two names with the same listed spelling cannot be told apart: refused, nothing touched.
+  write("proj/twin-\xFE.cbs", "one");
+  write("proj/twin-\xFF.cbs", "two");
+  const std::string twin = at("proj/twin-" + fffd + ".cbs");
+  EXPECT_EQ(outcome(delete_project_file(twin)),
+            twin + " could be any of 2 files whose names are not valid UTF-8; rename them outside GlimbyStudio to tell "
+                   "them apart");
+  EXPECT_EQ(read("proj/twin-\xFE.cbs"), "one");
+  EXPECT_EQ(read("proj/twin-\xFF.cbs"), "two");
 }
 
 }  // namespace

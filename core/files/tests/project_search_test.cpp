@@ -194,24 +194,16 @@ TEST_F(Search, EmptyQueryAndBadProjects) {
   EXPECT_EQ(search_project_files("/", "x", true, {"cbs"}).error(), "Project has no parent folder");
   EXPECT_EQ(search_project_files("", "x", true, {"cbs"}).error(), "Project has no parent folder");
   EXPECT_EQ(search_project_files((root_ / "absent" / "p.glimby").string(), "x", true, {"cbs"}).error(),
-            "No such file or directory");
+            (root_ / "absent").string() + ": No such file or directory");
 }
 
-TEST_F(Search, UnlistableFolderFailsTheSearch) {
-  if (::geteuid() == 0) {
-    // Root lists every folder; a file where a folder is expected stands in.
-    write_file(root_ / "a.cbs", "x\n");
-    const auto again = search_project_files((root_ / "a.cbs" / "p.glimby").string(), "x", true, {"cbs"});
-    ASSERT_FALSE(again);
-    EXPECT_EQ(again.error(), "Not a directory");
-    return;
-  }
-  write_file(root_ / "locked" / "a.cbs", "x\n");
-  fs::permissions(root_ / "locked", fs::perms::none);
-  const auto answer = search_project_files(project_, "x", true, {"cbs"});
-  fs::permissions(root_ / "locked", fs::perms::owner_all);
-  ASSERT_FALSE(answer);
-  EXPECT_EQ(answer.error(), "Permission denied");
+// A project folder that cannot be listed fails the search, naming it (a folder below it
+// is passed over: ProjectFilesTest.AnUnreadableFolderIsNamedAndTheRestListed).
+TEST_F(Search, UnlistableProjectFolderFailsTheSearch) {
+  write_file(root_ / "a.cbs", "x\n");
+  const auto again = search_project_files((root_ / "a.cbs" / "p.glimby").string(), "x", true, {"cbs"});
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error(), (root_ / "a.cbs").string() + ": Not a directory");
 }
 
 }  // namespace

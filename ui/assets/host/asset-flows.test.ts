@@ -69,6 +69,8 @@ async function invoke<T>(name: string, args: Record<string, unknown>): Promise<T
       return null as T;
     case 'list_project_files':
       return [...files.keys()].map((file) => file.slice(FOLDER.length + 1)) as T;
+    case 'file_state':
+      return (files.has(path) ? { kind: 'file', size: files.get(path)!.length, modified: 0 } : null) as T;
   }
   throw `unexpected ${name}`;
 }

@@ -61,10 +61,10 @@ export function serialiseAsset(asset: unknown): string {
   return `${JSON.stringify(asset, null, 2)}\n`;
 }
 
+/** Whether anything is at the path; the core says without reading the file. */
 async function exists(path: string): Promise<boolean> {
   try {
-    await deps.invoke('read_binary_file', { path });
-    return true;
+    return (await deps.invoke<unknown>('file_state', { path })) !== null;
   } catch {
     return false;
   }

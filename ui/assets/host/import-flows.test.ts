@@ -55,6 +55,7 @@ beforeEach(() => {
         if (!files.has(path)) throw `${path}: No such file or directory`;
         return (name === 'read_source_file' ? files.get(path) : [...new TextEncoder().encode(files.get(path))]) as T;
       }
+      if (name === 'file_state') return (files.has(path) ? { kind: 'file', size: 0, modified: 0 } : null) as T;
       if (name === 'copy_project_file') files.set(args.nextPath as string, files.get(path)!);
       if (name === 'save_source_file') files.set(path, args.content as string);
       return null as T;

@@ -43,10 +43,10 @@ async function readForWorkshop(path: string, place: ImportPlace): Promise<ReadAs
   throw lastError;
 }
 
+/** Whether anything is at the path; the core says without reading the file. */
 async function exists(path: string): Promise<boolean> {
   try {
-    await deps.invoke('read_binary_file', { path });
-    return true;
+    return (await deps.invoke<unknown>('file_state', { path })) !== null;
   } catch {
     return false;
   }

@@ -28,8 +28,12 @@ class CommandTableTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     ASSERT_TRUE(states_.add(std::make_unique<glimby::emulators::EmulatorProcess>()));
+    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);  // deletes go to this test's Trash
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::remove_all(root_);
+    ::unsetenv("XDG_DATA_HOME");
+  }
 
   std::string at(const std::string& relative) const { return (root_ / relative).string(); }
 
@@ -39,13 +43,14 @@ class CommandTableTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST(CommandNamesTest, TwentyCommandsInRegistrationOrder) {
+TEST(CommandNamesTest, CommandsInRegistrationOrder) {
   const std::vector<std::string_view> expected = {
       "default_projects_root", "list_glimby_basic_api_files", "read_binary_file", "save_source_file",
       "save_binary_file",      "delete_project_file",         "rename_project_file", "copy_project_file",
       "list_project_files",    "list_project_file_states",    "search_project_files", "read_source_file",
       "check_tools",           "scan_emulators",              "cancel_emulator_scan", "build_source",
-      "check_source",          "run_artifact",                "stop_emulator",        "open_glimby_basic_help"};
+      "check_source",          "run_artifact",                "stop_emulator",        "open_glimby_basic_help",
+      "file_state"};
   const auto names = command_names();
   EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
   for (auto name : expected) EXPECT_TRUE(is_command(name)) << name;
@@ -136,9 +141,9 @@ TEST_F(CommandTableTest, ByteListsOutOfRangeWriteNothing) {
       {{0, 1, 1.5}, "invalid type for `bytes[2]`: expected an integer from 0 to 255, found number"},
       {{"7"}, "invalid type for `bytes[0]`: expected an integer from 0 to 255, found string"},
       {{nullptr}, "invalid type for `bytes[0]`: expected an integer from 0 to 255, found null"},
-      {json(18446744073709551615ull) , "invalid type for `bytes`: expected a list of integers from 0 to 255, found number"},
+      {json(18446744073709551615ull) , "invalid type for `bytes`: expected a list of integers from 0 to 255 or base64 text, found number"},
       {{18446744073709551615ull}, "invalid value for `bytes[0]`: expected an integer from 0 to 255, found 18446744073709551615"},
-      {"AAEC", "invalid type for `bytes`: expected a list of integers from 0 to 255, found string"},
+      {"AAE", "invalid value for `bytes`: expected base64 text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.dump());
@@ -235,7 +240,7 @@ TEST(CommandJsonTest, AnswerRecordsUseWireKeys) {
 
   glimby::files::SearchAnswer search{{{"src/a.cbs", {{3, 5, 4, 1, "  PRINT x"}}}}, 1, false};
   EXPECT_EQ(to_json_value(search), json::parse(R"({"files":[{"path":"src/a.cbs","matches":[{"line":3,"column":5,
-      "length":4,"count":1,"text":"  PRINT x"}]}],"total":1,"truncated":false})"));
+      "length":4,"count":1,"text":"  PRINT x"}]}],"total":1,"truncated":false,"unreadable":[]})"));
 
   // Text that is not UTF-8 is replaced, so the answer can always be written out.
   glimby::build::BuildAnswer raw{false, "", "Gr\xFC\xDF", "", std::nullopt, std::nullopt};
@@ -263,8 +268,25 @@ TEST_F(CommandTableTest, FileCommandsRoundTrip) {
   EXPECT_EQ(sprite["size"], 3);
   EXPECT_TRUE(sprite["modified"].is_number_integer());
   EXPECT_GT(sprite["modified"].get<std::int64_t>(), 1'600'000'000'000);
+  // On request the answer also names the folders passed over.
+  const auto with_unreadable = call("list_project_file_states", {{"projectPath", project}, {"withUnreadable", true}});
+  ASSERT_TRUE(with_unreadable) << with_unreadable.error();
+  EXPECT_EQ((*with_unreadable)["files"], *states);
+  EXPECT_EQ((*with_unreadable)["unreadable"], json::array());
 
-  ASSERT_TRUE(call("delete_project_file", {{"path", at("game/old/c.cbs")}}));
+  // Bytes may travel as base64 text; a state is read without reading the file.
+  ASSERT_TRUE(call("save_binary_file", {{"path", at("game/sprites/b64.bin")}, {"bytes", "AAEC/w=="}}));
+  EXPECT_EQ(call("read_binary_file", {{"path", at("game/sprites/b64.bin")}}).value(), json({0, 1, 2, 255}));
+  EXPECT_EQ(call("save_binary_file", {{"path", at("game/sprites/b64.bin")}, {"bytes", "AAEC/w="}}).error(),
+            "invalid args `bytes` for command `save_binary_file`: invalid value for `bytes`: expected base64 text");
+  const auto state = call("file_state", {{"path", at("game/sprites/b64.bin")}});
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ((*state)["kind"], "file");
+  EXPECT_EQ((*state)["size"], 4);
+  EXPECT_EQ(call("file_state", {{"path", at("game/sprites")}}).value()["kind"], "folder");
+  EXPECT_EQ(call("file_state", {{"path", at("game/none.bin")}}).value(), json(nullptr));
+
+  EXPECT_EQ(call("delete_project_file", {{"path", at("game/old/c.cbs")}}).value(), at("data/Trash/files/c.cbs"));
   EXPECT_EQ(call("rename_project_file", {{"path", at("game/src/main.cbs")}, {"nextPath", project}}).error(),
             "Cannot rename " + at("game/src/main.cbs") + ": " + project + " already exists");
   EXPECT_EQ(call("read_source_file", {{"path", at("game/old/c.cbs")}}).error(),
