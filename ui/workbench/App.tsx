@@ -25,6 +25,7 @@ import { EditToolbar } from './language/EditToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
 import { ProcedurePicker } from './language/ProcedurePicker';
 import { AboutDialog } from './help/AboutDialog';
+import { AskDialog } from '../common/AskDialog';
 import { FirstRunWizard } from './help/FirstRunWizard';
 import { HelpView } from './help/HelpView';
 import { EmptyEditorView } from './help/StartCard';
@@ -122,6 +123,7 @@ export function App() {
       <NavigationChooser />
       <FirstRunWizard />
       <AboutDialog />
+      <AskDialog />
       <DropOverlay />
     </div>
   );

@@ -110,7 +110,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
       return;
     }
     const keepingVariant = variantInForce(null, null, shown.target);
-    void askUser(`${CHARSET_TEXTS[keepingVariant].heading} has unsaved changes. Discard them?`).then((discard) => {
+    void askUser(`${CHARSET_TEXTS[keepingVariant].heading} has unsaved changes. Discard them?`, 'Discard').then((discard) => {
       if (discard) reload(null, target);
       else commit({ ...stateRef.current, override: keepingVariant });
     });

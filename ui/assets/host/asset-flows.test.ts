@@ -292,7 +292,7 @@ describe('rename and delete', () => {
   });
 
   it('renames in place, follows the current file and rewrites the manifest entry', async () => {
-    await renameAsset('shapes/art.shapes.json', 'shapes', ' ships.shapes.json ', () => null);
+    await renameAsset('shapes/art.shapes.json', 'shapes', ' ships.shapes.json ', async () => null);
     expect(files.has(at('shapes/ships.shapes.json'))).toBe(true);
     expect(project!.assets.shapes).toEqual(['shapes/ships.shapes.json']);
     expect(slotOf(assetHost.get(), 'shapes').currentFile).toBe(at('shapes/ships.shapes.json'));
@@ -306,7 +306,7 @@ describe('rename and delete', () => {
     ['..', ['error: ".." cannot be a file name. Choose another name.']],
     ['.', ['error: "." cannot be a file name. Choose another name.']],
   ])('leaves the file alone for %j', async (name, messages) => {
-    await renameAsset('shapes/art.shapes.json', 'shapes', name, () => null);
+    await renameAsset('shapes/art.shapes.json', 'shapes', name, async () => null);
     expect(files.has(at('shapes/art.shapes.json'))).toBe(true);
     expect(logs).toEqual(messages);
     expect(manifestWrites).toEqual([]);

@@ -39,6 +39,7 @@ import {
   sourceTargetFamily,
 } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
+import { askUserText } from '../../workbench/documents/ask-user';
 import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import { renameCurrentFiles, setCurrentFile, slotOf, workshopsHolding } from './host-state-model';
 import { isSidTuneFile, openSidTune } from './sid-music-flows';
@@ -392,12 +393,12 @@ function deleteText(key: WorkshopKey, relative: string): string | undefined {
     : 'The deleted charset was closed in the Charset/Tile Editor.';
 }
 
-/** Renames an asset in its folder. `typed` comes from the tree's inline editor, or null to ask. */
-const askForName = (name: string): string | null => (typeof window !== 'undefined' && typeof window.prompt === 'function' ? window.prompt('Rename asset', name) : null);
+const askForName = (name: string): Promise<string | null> => askUserText('Rename asset', name);
 
+/** Renames an asset in its folder. `typed` comes from the tree's inline editor, or null to ask. */
 export async function renameAsset(relative: string, array: AssetArray, typed: string | null = null, prompt = askForName): Promise<void> {
   const current = fileNameOf(relative);
-  const raw = typed ?? prompt(current);
+  const raw = typed ?? (await prompt(current));
   if (raw === null) return;
   const check = checkRenameName(raw, current);
   if (check.kind === 'ignore') return;

@@ -36,6 +36,7 @@ import { generatedSequence } from './sfx-sequence';
 import { StepDrawings } from './StepDrawings';
 import './sound-workshop.css';
 import { PlusSign } from '../../common/icons';
+import { askConfirm } from '../../common/ask-dialog';
 
 const IDLE_STATUS = 'Select a step, shape it, then audition the full effect';
 
@@ -149,7 +150,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
   };
 
   /** True when nothing unsaved would be lost, or the user agreed. */
-  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : window.confirm('Sound Editor has unsaved changes. Discard them?'));
+  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : askConfirm('Sound Editor has unsaved changes. Discard them?', 'Discard'));
 
   const openFile = async (file: File) => {
     if (!(await mayDiscard())) return;

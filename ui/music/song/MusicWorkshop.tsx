@@ -51,6 +51,7 @@ import {
 import { createDefaultSong, LANES, laneChannel, SONG_WAVEFORMS, SONG_WAVEFORM_LABELS, songTimeline, type Song, type SongInstrument } from './song-model';
 import { auditionRenderJob, SONG_RENDER_CANCELLED, SONG_SAMPLE_RATE, songRenderJob, type SongRenderJob } from './song-render';
 import { PlusSign } from '../../common/icons';
+import { askConfirm } from '../../common/ask-dialog';
 
 const HARMONIC_SHAPES: readonly HarmonicShape[] = ['sine', 'square', 'saw', 'triangle', 'pulse'];
 const ENVELOPE_NAMES = Object.keys(ENVELOPE_PRESETS) as EnvelopePreset[];
@@ -195,7 +196,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     if (wav) await playWav('audition', wav);
   };
 
-  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : window.confirm('Music Workshop has unsaved changes. Discard them?'));
+  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : askConfirm('Music Workshop has unsaved changes. Discard them?', 'Discard'));
 
   const openFile = async (file: File) => {
     if (!(await mayDiscard())) return;

@@ -46,7 +46,7 @@ const { clearOutput, outputEntries } = await import('../shell/output-log');
 const { writesInFlight } = await import('../shell/write-guard');
 const actions = await import('./document-actions');
 const store = await import('./document-store');
-const { setAsker } = await import('./ask-user');
+const { setAsker, setSaveAsker } = await import('./ask-user');
 const { pollDocumentsNow } = await import('./disk-poller');
 const { answerUnsavedDialog, toggleUnsavedRow } = await import('./unsaved-changes');
 const { handleCloseRequest } = await import('./close-guard');
@@ -56,6 +56,8 @@ const documents = () => store.getDocumentState().documents;
 const byName = (name: string) => documents().find((d) => d.name === name)!;
 const edit = (name: string, text: string) => actions.setDocumentContent(byName(name).id, text);
 const questions: string[] = [];
+const saveQuestions: string[] = [];
+const saveChoices: ('save' | 'discard' | 'cancel')[] = [];
 let answerYes = true;
 
 beforeEach(() => {
@@ -70,6 +72,12 @@ beforeEach(() => {
   setAsker(async (question) => {
     questions.push(question);
     return answerYes;
+  });
+  saveQuestions.length = 0;
+  saveChoices.length = 0;
+  setSaveAsker(async (question) => {
+    saveQuestions.push(question);
+    return saveChoices.shift() ?? 'cancel';
   });
   disk.set('/p/a.cbs', 'print "a"\n');
   disk.set('/p/b.cbs', 'print "b"\n');
@@ -169,18 +177,30 @@ describe('saving', () => {
 });
 
 describe('closing tabs', () => {
-  it('asks before closing an edited tab, and one refusal keeps everything', async () => {
+  it('asks Save, Don\'t Save or Cancel for each edited tab; Cancel keeps everything', async () => {
     await actions.openTextFiles(['/p/a.cbs', '/p/b.cbs']);
-    edit('a.cbs', 'edited');
-    edit('b.cbs', 'edited');
-    answerYes = false;
+    edit('a.cbs', 'edited a');
+    edit('b.cbs', 'edited b');
+    saveChoices.push('cancel');
     await actions.runTabMenuAction('closeAll');
-    expect(questions).toEqual(['Close a.cbs without saving your changes?']);
+    expect(saveQuestions).toEqual(['a.cbs has changes that are not saved. Save them before the tab closes?']);
     expect(documents()).toHaveLength(2);
-    answerYes = true;
-    await actions.closeActive();
-    expect(documents().map((d) => d.name)).toEqual(['a.cbs']);
-    expect(store.getDocumentState().activeId).toBe('file:/p/a.cbs');
+    // Save writes a.cbs and closes it; Don't Save drops b.cbs's edits.
+    saveChoices.push('save', 'discard');
+    await actions.runTabMenuAction('closeAll');
+    expect(documents()).toEqual([]);
+    expect(disk.get('/p/a.cbs')).toBe('edited a');
+    expect(disk.get('/p/b.cbs')).toBe('print "b"\n');
+  });
+
+  it('keeps the tab and its edits when its Save fails', async () => {
+    disk.set('/readonly/x.cbs', 'old');
+    await actions.openTextFiles(['/readonly/x.cbs']);
+    edit('x.cbs', 'mine');
+    saveChoices.push('save');
+    expect(await actions.closeDocument(byName('x.cbs').id)).toBe(false);
+    expect(byName('x.cbs').content).toBe('mine');
+    expect(lines().at(-1)).toBe('error: Could not save file: Permission denied (os error 13)');
   });
 });
 

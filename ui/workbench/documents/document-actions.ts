@@ -36,10 +36,11 @@ import {
   type TabMenuAction,
 } from './tab-menu';
 import { WriteTracker } from './disk-poll-model';
-import { askUser } from './ask-user';
+import { askUser, askUserSaveChoice } from './ask-user';
 import { runUnsavedChangesStep } from './unsaved-changes';
 import { workspaceHooks } from './workspace-hooks';
 
+const CLOSE_TITLE = 'Unsaved changes';
 const SAVE_TITLE = 'Save file — .cbs, .cbi, .json, or any extension';
 
 // Our own writes, so the disk poll can tell them from changes made outside.
@@ -281,10 +282,13 @@ export async function saveActiveAs(): Promise<void> {
   if (document) await saveDocument(document.id, true);
 }
 
-// Asks once per dirty document; one refusal abandons the whole plan.
+// Asks once per dirty document: Save writes it first (a save that fails or is abandoned keeps
+// the tab), Don't Save lets it go, and one Cancel abandons the whole plan.
 async function carryOutClose(plan: ClosePlan): Promise<boolean> {
   for (const document of documentsToConfirm(plan, getDocumentState().documents)) {
-    if (!(await askUser(closeQuestion(document.name)))) return false;
+    const choice = await askUserSaveChoice(closeQuestion(document.name), CLOSE_TITLE);
+    if (choice === 'cancel') return false;
+    if (choice === 'save' && (await saveDocument(document.id, false)) === null) return false;
   }
   const before = getDocumentState();
   updateDocumentState((current) => {
@@ -342,7 +346,7 @@ export async function runTabMenuAction(action: TabMenuAction): Promise<void> {
 export async function reloadChangedDocuments(): Promise<void> {
   const plan = planReloadChanged(getDocumentState().documents);
   if (plan.changedIds.length === 0) return;
-  if (plan.question && !(await askUser(plan.question))) return;
+  if (plan.question && !(await askUser(plan.question, 'Reload'))) return;
   for (const id of plan.changedIds) replaceDocument(id, reloadFromDisk);
 }
 

@@ -44,7 +44,7 @@ export function planTabMenuClose(action: Exclude<TabMenuAction, 'reloadChanged'>
 }
 
 export function closeQuestion(name: string): string {
-  return `Close ${name} without saving your changes?`;
+  return `${name} has changes that are not saved. Save them before the tab closes?`;
 }
 
 // The dirty documents of a plan, each of which asks before it goes.
