@@ -58,8 +58,41 @@ function relativeOf(project: HostProject, path: string): string | undefined {
   return relativePathIn(project.manifestPath, path);
 }
 
-export function serialiseAsset(asset: unknown): string {
-  return `${JSON.stringify(asset, null, 2)}\n`;
+/** The file text of an asset of a workshop, written by the workshop's own format. */
+async function assetText(key: FileWorkshopKey, asset: unknown): Promise<string> {
+  const format = await deps.format(key);
+  if (!format) throw `${WORKSHOP_HEADINGS[key]} is not part of this build.`;
+  return format.serialise(asset);
+}
+
+const TILE_MAP_KEYS = ['atari7800Tiles', 'nesTiles', 'tiles'] as const;
+
+/**
+ * A tile map file read by the first tile map workshop that takes it. When none does, the
+ * refusal is the one of the workshop whose format tag the file carries, so a broken NES map
+ * is called an NES tile map, not the last reader tried.
+ */
+export async function parseTileMap(text: string, path: string): Promise<{ key: WorkshopKey; asset: unknown }> {
+  let tag: unknown;
+  try {
+    tag = (JSON.parse(text) as { format?: unknown } | null)?.format;
+  } catch {
+    tag = undefined;
+  }
+  let refusal: unknown = 'No tile map editor reads this file.';
+  let tagged = false;
+  for (const key of TILE_MAP_KEYS) {
+    const format = await deps.format(key);
+    if (!format) continue;
+    try {
+      return { key, asset: format.parse(text, path) };
+    } catch (error) {
+      const own = format.formatTags?.includes(tag as string) === true;
+      if (own || !tagged) refusal = error;
+      tagged ||= own;
+    }
+  }
+  throw refusal;
 }
 
 async function exists(path: string): Promise<boolean> {
@@ -172,7 +205,7 @@ export async function createAsset(key: FileWorkshopKey, typed: string, options?:
     // A new Atari 7800 asset takes the project's palette table.
     const sharedPalettes = readPaletteTable(project.atari7800ColourRam, project.atari7800Palettes) ?? undefined;
     const asset = format.fresh(fileName, { firstCharset: project.assets.charsets[0], options, sharedPalettes });
-    await writeText(path, serialiseAsset(asset));
+    await writeText(path, format.serialise(asset));
     await listInManifest(project, ARRAY_OF[key], relative);
     showAsset(key, asset, path);
     deps.log('success', `${key === 'charset' && variantFiles === ATARI_TILE_FILES ? 'Created new tile set' : texts.created} ${relative}`);
@@ -197,7 +230,7 @@ async function writeAsset(key: FileWorkshopKey, asset: unknown, path: string, qu
   const label = filesOf(key).label;
   const project = deps.project();
   try {
-    await writeText(path, serialiseAsset(asset));
+    await writeText(path, await assetText(key, asset));
   } catch (error) {
     deps.log('error', `Could not save ${label}: ${errorText(error)}`);
     return null;
@@ -317,21 +350,14 @@ export async function openProjectAsset(relative: string, array: AssetArray): Pro
         deps.log('error', `Could not open tile map ${relative}: ${errorText(error)}`);
         return;
       }
-      let lastError: unknown = 'No tile map editor reads this file.';
-      for (const key of ['atari7800Tiles', 'nesTiles', 'tiles'] as const) {
-        const format = await deps.format(key);
-        if (!format) continue;
-        let asset: unknown;
-        try {
-          asset = format.parse(text, path);
-        } catch (error) {
-          lastError = error;
-          continue;
-        }
-        if (await loadInto(key, asset, path)) deps.log('success', `Opened ${relative} in the Tilemap Editor.`);
+      let read: { key: WorkshopKey; asset: unknown };
+      try {
+        read = await parseTileMap(text, path);
+      } catch (error) {
+        deps.log('error', `Could not open tile map ${relative}: ${errorText(error)}`);
         return;
       }
-      deps.log('error', `Could not open tile map ${relative}: ${errorText(lastError)}`);
+      if (await loadInto(read.key, read.asset, path)) deps.log('success', `Opened ${relative} in the Tilemap Editor.`);
       return;
     }
     case 'shapes':
