@@ -3,9 +3,8 @@
 // Escape answers the question's cancel.
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import { answerAskDialog, useAskDialog, type ShownQuestion } from './ask-dialog';
+import { keepTabInside } from './focus-trap';
 import './ask-dialog.css';
-
-const FOCUSABLE = 'button:not(:disabled), input:not(:disabled)';
 
 function QuestionDialog({ question }: { question: ShownQuestion }) {
   const [value, setValue] = useState(question.field?.value ?? '');
@@ -36,13 +35,8 @@ function QuestionDialog({ question }: { question: ShownQuestion }) {
       const focused = document.activeElement;
       const chosen = focused instanceof HTMLButtonElement && dialog.current?.contains(focused) ? focused.dataset.answer : undefined;
       answer(chosen ?? primary.answer);
-    } else if (event.key === 'Tab') {
-      const stops = [...(dialog.current?.querySelectorAll<HTMLElement>(FOCUSABLE) ?? [])];
-      if (stops.length === 0) return;
-      const at = stops.indexOf(document.activeElement as HTMLElement);
-      const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : at === stops.length - 1 ? 0 : at + 1;
-      event.preventDefault();
-      stops[next].focus();
+    } else {
+      keepTabInside(event, dialog.current);
     }
   };
 

@@ -44,6 +44,8 @@ export interface IncludeExtras {
 export interface WorkshopStatus {
   /** The asset differs from what was last loaded or saved. */
   dirty: boolean;
+  /** The workshop's own Save; true once the asset is on disk. */
+  save?(): Promise<boolean>;
 }
 
 export interface WorkshopProps<Asset = unknown> {

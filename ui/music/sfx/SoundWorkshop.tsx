@@ -37,6 +37,7 @@ import { StepDrawings } from './StepDrawings';
 import './sound-workshop.css';
 import { PlusSign } from '../../common/icons';
 import { askConfirm } from '../../common/ask-dialog';
+import { useWorkshopStatus } from '../../assets/frame/use-workshop-status';
 
 const IDLE_STATUS = 'Select a step, shape it, then audition the full effect';
 
@@ -118,7 +119,6 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
   }, [loadedProject, target]);
 
   const dirty = writeSound(sound) !== savedJson;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const index = Math.min(selected, sound.steps.length - 1);
   const step = sound.steps[index];
@@ -166,13 +166,13 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
     }
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const asset = { ...sound, apiTarget: target };
     if (!props.onSaveProject) {
       downloadText(soundDownloadName(asset), writeSound(asset));
       setSavedJson(writeSound(asset));
       setStatus('Sound project downloaded');
-      return;
+      return false;
     }
     const path = await props.onSaveProject(asset);
     if (path) {
@@ -180,8 +180,11 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
       setSavedJson(writeSound(asset));
       setFileName(file);
       setStatus(`Saved ${file}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const submitNew = async () => {
     if (!newDialog || !props.onCreateSound) return;

@@ -50,6 +50,7 @@ const { setAsker, setSaveAsker } = await import('./ask-user');
 const { pollDocumentsNow } = await import('./disk-poller');
 const { answerUnsavedDialog, toggleUnsavedRow } = await import('./unsaved-changes');
 const { handleCloseRequest } = await import('./close-guard');
+const { setWorkspaceHooks } = await import('./workspace-hooks');
 
 const lines = () => outputEntries().map((entry) => `${entry.kind}: ${entry.text}`);
 const documents = () => store.getDocumentState().documents;
@@ -256,7 +257,7 @@ describe('the unsaved-changes step', () => {
     const dialog = store.getDocumentState().unsavedDialog!;
     expect(dialog.heading).toBe('Save changes before opening Other.glimby?');
     toggleUnsavedRow(byName('b.cbs').id);
-    answerUnsavedDialog(true);
+    answerUnsavedDialog('save');
     expect(await step).toBe(true);
     expect(disk.get('/p/a.cbs')).toBe('keep me');
     expect(disk.get('/p/b.cbs')).toBe('print "b"\n');
@@ -276,7 +277,7 @@ describe('the unsaved-changes step', () => {
     const second = actions.confirmWorkspaceSwitch();
     expect(await first).toBe(false);
     dialogAnswers.push(null);
-    answerUnsavedDialog(true);
+    answerUnsavedDialog('save');
     expect(await second).toBe(false);
     expect(documents()).toHaveLength(2);
     expect(disk.get('/p/a.cbs')).toBe('print "a"\n');
@@ -290,9 +291,58 @@ describe('closing the window', () => {
     const closing = handleCloseRequest();
     expect(store.getDocumentState().unsavedDialog?.heading).toBe('Save changes before closing GlimbyStudio?');
     expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
-    answerUnsavedDialog(true);
+    answerUnsavedDialog('save');
     await closing;
     expect(disk.get('/p/a.cbs')).toBe('last words');
+    expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
+  });
+
+  it('lists the workshops holding unsaved work beside the documents, and saves the ticked ones', async () => {
+    const done: string[] = [];
+    const work = (id: string, name: string, saves = true) => ({
+      id,
+      name,
+      detail: 'Not saved yet — you will be asked where to put it',
+      save: async () => (done.push(`save ${name}`), saves),
+      discard: () => done.push(`discard ${name}`),
+    });
+    let listed = [work('workshop:sidMusic', 'SID Music Workshop'), work('workshop:shapes', 'Portable Shapes Editor')];
+    setWorkspaceHooks({ unsavedWork: () => listed });
+    try {
+      // Nothing in a document: the workshops alone make the question.
+      const closing = handleCloseRequest();
+      const dialog = store.getDocumentState().unsavedDialog!;
+      expect(dialog.rows.map((row) => [row.name, row.detail])).toEqual([
+        ['SID Music Workshop', 'Not saved yet — you will be asked where to put it'],
+        ['Portable Shapes Editor', 'Not saved yet — you will be asked where to put it'],
+      ]);
+      toggleUnsavedRow('workshop:shapes');
+      answerUnsavedDialog('save');
+      await closing;
+      expect(done).toEqual(['save SID Music Workshop', 'discard Portable Shapes Editor']);
+      expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
+
+      // A save abandoned in its dialog keeps the window open.
+      done.length = 0;
+      shellCalls.length = 0;
+      listed = [work('workshop:sidMusic', 'SID Music Workshop', false)];
+      const again = handleCloseRequest();
+      answerUnsavedDialog('save');
+      await again;
+      expect(done).toEqual(['save SID Music Workshop']);
+      expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
+    } finally {
+      setWorkspaceHooks({ unsavedWork: undefined });
+    }
+  });
+
+  it("closes without saving on Don't Save", async () => {
+    await actions.openPath('/p/a.cbs');
+    edit('a.cbs', 'gone');
+    const closing = handleCloseRequest();
+    answerUnsavedDialog('discard');
+    await closing;
+    expect(disk.get('/p/a.cbs')).toBe('print "a"\n');
     expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
   });
 
@@ -300,7 +350,7 @@ describe('closing the window', () => {
     await actions.openPath('/p/a.cbs');
     edit('a.cbs', 'unsaved');
     const closing = handleCloseRequest();
-    answerUnsavedDialog(false);
+    answerUnsavedDialog('cancel');
     await closing;
     expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
     expect(byName('a.cbs').content).toBe('unsaved');
