@@ -1,6 +1,6 @@
 // Questions before a destructive step (closing an edited tab, reloading over edits), asked in
 // the workbench's own dialog. Tests answer them through the setters.
-import { askConfirm, askSaveChoice, askText, type SaveChoice } from '../../common/ask-dialog';
+import { askChoice, askConfirm, askSaveChoice, askText, type AskQuestion, type SaveChoice } from '../../common/ask-dialog';
 
 let asker: (question: string, verb: string) => Promise<boolean> = (question, verb) => askConfirm(question, verb);
 
@@ -22,6 +22,17 @@ export function askUserSaveChoice(question: string, title?: string): Promise<Sav
 
 export function setSaveAsker(next: (question: string, title?: string) => Promise<SaveChoice>): void {
   saveAsker = next;
+}
+
+let choiceAsker: (question: AskQuestion) => Promise<string> = askChoice;
+
+/** A question with buttons of its own; resolves the chosen button's answer. */
+export function askUserChoice<Answer extends string>(question: AskQuestion<Answer>): Promise<Answer> {
+  return choiceAsker(question) as Promise<Answer>;
+}
+
+export function setChoiceAsker(next: (question: AskQuestion) => Promise<string>): void {
+  choiceAsker = next;
 }
 
 // A line of text from the user (a new name), or null when cancelled.

@@ -46,7 +46,7 @@ const { clearOutput, outputEntries } = await import('../shell/output-log');
 const { writesInFlight } = await import('../shell/write-guard');
 const actions = await import('./document-actions');
 const store = await import('./document-store');
-const { setAsker, setSaveAsker } = await import('./ask-user');
+const { setAsker, setChoiceAsker, setSaveAsker } = await import('./ask-user');
 const { pollDocumentsNow } = await import('./disk-poller');
 const { answerUnsavedDialog, toggleUnsavedRow } = await import('./unsaved-changes');
 const { handleCloseRequest } = await import('./close-guard');
@@ -202,6 +202,47 @@ describe('closing tabs', () => {
     expect(await actions.closeDocument(byName('x.cbs').id)).toBe(false);
     expect(byName('x.cbs').content).toBe('mine');
     expect(lines().at(-1)).toBe('error: Could not save file: Permission denied (os error 13)');
+  });
+});
+
+describe('saving over a change made outside', () => {
+  const choices: string[] = [];
+  const asked: string[] = [];
+  beforeEach(() => {
+    choices.length = 0;
+    asked.length = 0;
+    setChoiceAsker(async (question) => (asked.push(question.title), choices.shift() ?? question.cancel));
+  });
+
+  async function conflict() {
+    await actions.openTextFiles(['/p/b.cbs']);
+    edit('b.cbs', 'mine');
+    disk.set('/p/b.cbs', 'theirs');
+    await pollDocumentsNow();
+    expect(byName('b.cbs').externalContent).toBe('theirs');
+  }
+
+  it.each([
+    ['cancel', 'theirs', 'mine'],
+    ['overwrite', 'mine', 'mine'],
+    ['reload', 'theirs', 'theirs'],
+  ])('%s: the disk holds %s and the editor %s', async (choice, onDisk, inEditor) => {
+    await conflict();
+    choices.push(choice);
+    await actions.saveActive();
+    expect(asked).toEqual(['b.cbs changed outside']);
+    expect(disk.get('/p/b.cbs')).toBe(onDisk);
+    expect(byName('b.cbs').content).toBe(inEditor);
+  });
+
+  it('asks in the unsaved-changes step too, and a reload lets the switch go ahead', async () => {
+    await conflict();
+    choices.push('reload');
+    const step = actions.confirmWorkspaceSwitch();
+    answerUnsavedDialog('save');
+    expect(await step).toBe(true);
+    expect(asked).toEqual(['b.cbs changed outside']);
+    expect(disk.get('/p/b.cbs')).toBe('theirs');
   });
 });
 

@@ -28,6 +28,7 @@ import {
   applyClosePlan,
   closeQuestion,
   documentsToConfirm,
+  outsideChangeQuestion,
   keepMyChanges,
   planReloadChanged,
   planTabMenuClose,
@@ -36,7 +37,7 @@ import {
   type TabMenuAction,
 } from './tab-menu';
 import { WriteTracker } from './disk-poll-model';
-import { askUser, askUserSaveChoice } from './ask-user';
+import { askUser, askUserChoice, askUserSaveChoice } from './ask-user';
 import { runUnsavedChangesStep } from './unsaved-changes';
 import { workspaceHooks } from './workspace-hooks';
 
@@ -238,10 +239,31 @@ export function markSaved(id: string, path: string, written: string): void {
   });
 }
 
+/**
+ * Before a save over a file that changed on disk outside (the banner is up): Overwrite writes,
+ * Reload takes the disk text and drops the edits, Cancel leaves everything as it is.
+ */
+async function askOverOutsideChange(document: Document): Promise<'write' | 'reload' | 'cancel'> {
+  if (document.externalContent === undefined) return 'write';
+  const choice = await askUserChoice({
+    title: `${document.name} changed outside`,
+    text: outsideChangeQuestion(document.name),
+    cancel: 'cancel',
+    buttons: [
+      { answer: 'reload', label: 'Reload' },
+      { answer: 'overwrite', label: 'Overwrite' },
+      { answer: 'cancel', label: 'Cancel', primary: true },
+    ],
+  });
+  if (choice === 'reload') replaceDocument(document.id, reloadFromDisk);
+  return choice === 'overwrite' ? 'write' : choice;
+}
+
 // Writes one document. Returns its path once it is on disk, else null.
 async function saveDocument(id: string, askForPath: boolean): Promise<string | null> {
   const document = getDocumentState().documents.find((d) => d.id === id);
   if (!document) return null;
+  if (!askForPath && (await askOverOutsideChange(document)) !== 'write') return null;
   let path = askForPath ? null : document.path;
   if (!path) {
     const folder = document.path ? projectFolderOf(document.path) : projectsFolder();
@@ -386,6 +408,9 @@ export async function confirmWorkspaceSwitch(action?: string): Promise<boolean> 
 export async function saveDocumentForStep(id: string): Promise<boolean> {
   const document = getDocumentState().documents.find((d) => d.id === id);
   if (!document) return true;
+  // Reloaded, the document holds the disk's text: nothing is left to save.
+  const outside = await askOverOutsideChange(document);
+  if (outside !== 'write') return outside === 'reload';
   let path = document.path;
   if (!path) path = await saveFileDialog({ purpose: 'saveSource', defaultPath: suggestedPath(projectsFolder(), document.name) });
   if (!path) return false;
