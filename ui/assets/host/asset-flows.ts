@@ -37,6 +37,7 @@ import {
   isCharsetDump,
   routeSpriteFile,
   sourceTargetFamily,
+  withAssetExtension,
 } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
 import { askUserText } from '../../workbench/documents/ask-user';
@@ -255,6 +256,21 @@ async function writeAsset(key: FileWorkshopKey, asset: unknown, path: string, qu
   return path;
 }
 
+/** The chosen path with the asset's extension: a lo-res Apple II picture or an Atari tile set keeps its own. */
+function withExtensionOf(key: FileWorkshopKey, asset: unknown, path: string, files: WorkshopFiles): string {
+  const own = asset as { mode?: unknown; target?: unknown } | null;
+  const extension =
+    key === 'appleII' && (own?.mode === 'BITMAP_LORES' || own?.mode === 'LGR_MIXED')
+      ? '.apple2lores.json'
+      : key === 'charset'
+        ? own?.target === 'atari8'
+          ? ATARI_TILE_FILES.extension
+          : WORKSHOP_FILES.charset.extension
+        : files.extension;
+  const name = fileNameOf(path);
+  return path.slice(0, path.length - name.length) + withAssetExtension(key, name, extension);
+}
+
 export async function saveAsset(key: FileWorkshopKey, asset: unknown): Promise<string | null> {
   const project = deps.project();
   const files = filesOf(key);
@@ -263,8 +279,11 @@ export async function saveAsset(key: FileWorkshopKey, asset: unknown): Promise<s
   if (path && isCharsetDump(path)) path = charsetJsonBeside(path);
   if (!path) {
     const defaultPath = project ? projectFile(project, files.defaultSavePath) : fileNameOf(files.defaultSavePath);
-    path = await deps.saveDialog({ purpose: files.purpose, defaultPath, filters: [ASSET_SAVE_FILTER] });
-    if (!path) return null;
+    const chosen = await deps.saveDialog({ purpose: files.purpose, defaultPath, filters: [ASSET_SAVE_FILTER] });
+    if (!chosen) return null;
+    path = withExtensionOf(key, asset, chosen, files);
+    // The dialog asked about replacing the name typed, not the one with its extension added.
+    if (path !== chosen && (await exists(path)) && !(await deps.ask(`${fileNameOf(path)} already exists. Replace it?`))) return null;
     if (project && relativeOf(project, path) === undefined) {
       const file = fileNameOf(path);
       if (!(await deps.ask(outsideQuestion(file, project.folder)))) {
