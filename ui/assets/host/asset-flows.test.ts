@@ -345,7 +345,7 @@ describe('rename and delete', () => {
     expect(project!.assets.shapes).toEqual([]);
     expect(assetHost.get().open).toBeNull();
     expect(slotOf(assetHost.get(), 'sprites').currentFile).toBe(at('sprites/a.c64sprite.json'));
-    expect(logs).toEqual(['info: The deleted shape set was closed in the Portable Shapes Editor.', 'success: Deleted shapes/art.shapes.json']);
+    expect(logs).toEqual(['info: The deleted shape set was closed in the Portable Shapes Editor.', 'success: Moved shapes/art.shapes.json to the Trash']);
   });
 });
 

@@ -41,6 +41,7 @@ import {
 } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
 import { askUserText } from '../../workbench/documents/ask-user';
+import { trashedText } from '../../workbench/explorer/trash-texts';
 import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import { renameCurrentFiles, setCurrentFile, slotOf, workshopsHolding } from './host-state-model';
 import { isSidTuneFile, openSidTune } from './sid-music-flows';
@@ -498,7 +499,7 @@ export async function deleteAsset(relative: string, array: AssetArray): Promise<
         if (text) deps.log('info', text);
       }
     }
-    deps.log('success', `Deleted ${relative}`);
+    deps.log('success', trashedText(relative));
   } catch (error) {
     deps.log('error', `Could not delete ${relative}: ${errorText(error)}`);
   }
