@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { replaceFieldText } from './workshop-steps.mjs';
+import { answerQuestion, replaceFieldText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -229,20 +229,16 @@ test('a file handed to the import picker is read like a drop: an unreadable one 
   writeFileSync(junkPath, 'not a tune at all');
   const firstNote = () => app.browser.$(`${WORKSHOP} input[aria-label="Row 01 voice 1 note"]`).getValue();
   const noteBefore = await firstNote();
-  // The imported tune is unsaved: the question before replacing it is a native dialog.
-  await app.browser.execute(() => {
-    window.__questions = [];
-    window.confirm = (question) => (window.__questions.push(question), true);
-  });
   // The Import menu's items open the desktop's file chooser on this picker; the test hands
   // the picker its file directly, as the chooser would.
   await app.browser.$('[data-testid="sid-file-picker"]').addValue(junkPath);
+  // The imported tune is unsaved: the workshop asks before replacing it.
+  assert.match(await answerQuestion(app, "Don't Save"), /SID Music Workshop has unsaved changes\. Save them first\?/);
   const banner = await waitFor(
     () => app.browser.execute((selector) => document.querySelector(`${selector} .sid-banner[role="alert"]`)?.textContent ?? '', WORKSHOP).then((text) => text.startsWith('Could not read junk.sid: ') && text),
     { message: 'the import error banner' },
   );
   assert.match(banner, /^Could not read junk\.sid: .+/);
-  assert.equal(await app.browser.execute(() => window.__questions.length), 1);
   assert.equal(await firstNote(), noteBefore);
 });
 
@@ -261,10 +257,8 @@ test('a tune whose order plays no enabled pattern is refused at export with the 
       patternEnabled: [1],
     }),
   );
-  await app.browser.execute(() => {
-    window.confirm = () => true;
-  });
   await app.browser.$('[data-testid="sid-file-picker"]').addValue(tunePath);
+  await answerQuestion(app, "Don't Save");
   await waitFor(async () => (await statusText()).includes('silent.c64music.json'), { message: 'the tune to load' });
 
   await clickButton('Export .cbi include', WORKSHOP);

@@ -60,3 +60,18 @@ export async function replaceFieldText(app, field, value) {
   await field.addValue(value);
   await waitFor(async () => (await field.getValue()) === value, { message: `the field to read ${value}` });
 }
+
+/**
+ * Waits for the workbench's question dialog, answers it with the button of that label and
+ * waits for it to go; returns the question's text (title and message).
+ */
+export async function answerQuestion(app, label) {
+  const dialog = await app.browser.$('[data-testid="ask-dialog"]');
+  await dialog.waitForDisplayed({ timeout: 10_000 });
+  const text = await dialog.getText();
+  const button = await dialog.$(`button=${label}`);
+  await button.waitForClickable();
+  await button.click();
+  await waitFor(async () => !(await app.browser.$('[data-testid="ask-dialog"]').isExisting()), { message: 'the question to close' });
+  return text;
+}
