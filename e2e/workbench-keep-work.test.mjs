@@ -158,7 +158,8 @@ test('a new SID tune and a new shape set, never saved, are asked about at a proj
   assert.match(switching, /Portable Shapes Editor/);
   await (await app.browser.$('[data-testid="unsaved-dialog"]').$('button=Cancel')).click();
   await waitFor(async () => (await dialogText()) === null, { message: 'the switch question to close' });
-  assert.match(await text('[data-testid="project-tree"]'), /Keep Tunes/);
+  // Still the same project, the shape set still on screen.
+  assert.ok(await app.browser.$(SHAPES).isDisplayed());
 
   assert.equal((await app.requestClose()).ok, true);
   const closing = await waitFor(dialogText, { message: 'the close question' });
