@@ -167,6 +167,7 @@ test('a new SID tune and a new shape set, never saved, are asked about at a proj
   assert.match(closing, /SID Music Workshop.*Not saved yet — you will be asked where to put it/);
   assert.match(closing, /Portable Shapes Editor.*Not saved yet — you will be asked where to put it/);
   assert.match(closing, /Don't Save/);
+  await app.browser.$('[data-testid="unsaved-dialog"]').waitForDisplayed();
   await app.screenshot(join(app.dirs.root, 'close-question.png'));
 
   // Save asks where for each never-saved asset, in the order listed, then the window closes.

@@ -26,6 +26,7 @@ import { NavigationChooser } from './language/NavigationChooser';
 import { ProcedurePicker } from './language/ProcedurePicker';
 import { AboutDialog } from './help/AboutDialog';
 import { AskDialog } from '../common/AskDialog';
+import { UnsavedChangesDialog } from './documents/UnsavedChangesDialog';
 import { FirstRunWizard } from './help/FirstRunWizard';
 import { HelpView } from './help/HelpView';
 import { EmptyEditorView } from './help/StartCard';
@@ -123,6 +124,7 @@ export function App() {
       <NavigationChooser />
       <FirstRunWizard />
       <AboutDialog />
+      {documents.unsavedDialog && <UnsavedChangesDialog dialog={documents.unsavedDialog} />}
       <AskDialog />
       <DropOverlay />
     </div>

@@ -5,6 +5,7 @@ import { keepTabInside } from '../../common/focus-trap';
 import type { UnsavedDialogState } from './document-store';
 import { answerUnsavedDialog, toggleUnsavedRow } from './unsaved-changes';
 import { UNSAVED_EYEBROW, unsavedConfirmLabel, unsavedSummary } from './unsaved-changes-model';
+import './documents.css';
 
 export function UnsavedChangesDialog({ dialog }: { dialog: UnsavedDialogState }) {
   const confirm = useRef<HTMLButtonElement>(null);
