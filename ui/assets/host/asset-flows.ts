@@ -284,10 +284,10 @@ export async function saveAsset(key: FileWorkshopKey, asset: unknown): Promise<s
     if (!chosen) return null;
     path = withExtensionOf(key, asset, chosen, files);
     // The dialog asked about replacing the name typed, not the one with its extension added.
-    if (path !== chosen && (await exists(path)) && !(await deps.ask(`${fileNameOf(path)} already exists. Replace it?`))) return null;
+    if (path !== chosen && (await exists(path)) && !(await deps.ask(`${fileNameOf(path)} already exists. Replace it?`, 'Replace'))) return null;
     if (project && relativeOf(project, path) === undefined) {
       const file = fileNameOf(path);
-      if (!(await deps.ask(outsideQuestion(file, project.folder)))) {
+      if (!(await deps.ask(outsideQuestion(file, project.folder), 'Save'))) {
         deps.log('info', `${file} was not saved. Choose a folder inside ${project.folder} to keep it in the project.`);
         return null;
       }
@@ -540,7 +540,7 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
     deps.log('error', verdict.message);
     return null;
   }
-  if (verdict.verdict === 'safe' && existing !== text && !(await deps.ask(verdict.message))) return null;
+  if (verdict.verdict === 'safe' && existing !== text && !(await deps.ask(verdict.message, 'Replace'))) return null;
   if (extra?.bank) {
     // The sample bank goes beside the include that embeds it. Two songs of one name share the
     // bank's name, so one whose bytes differ is replaced only when the user says so, and it is
@@ -548,7 +548,7 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
     const bankPath = path.slice(0, path.length - fileNameOf(path).length) + extra.bank.name;
     const bankShown = shown.slice(0, shown.length - fileNameOf(shown).length) + extra.bank.name;
     const present = await readBytes(bankPath);
-    if (present !== null && !sameBytes(present, extra.bank.bytes) && !(await deps.ask(bankReplaceQuestion(bankShown)))) return null;
+    if (present !== null && !sameBytes(present, extra.bank.bytes) && !(await deps.ask(bankReplaceQuestion(bankShown), 'Replace'))) return null;
     try {
       await deps.invoke('save_binary_file', { path: bankPath, bytes: Array.from(extra.bank.bytes) });
     } catch (error) {

@@ -24,7 +24,8 @@ import { workshopsForgottenBy } from '../frame/tools-menu';
 
 export interface HostServices {
   log(kind: 'info' | 'success' | 'error', text: string): void;
-  ask(question: string): Promise<boolean>;
+  /** A question answered by its verb ("Discard") or Cancel. */
+  ask(question: string, verb?: string): Promise<boolean>;
   /** Save / Don't Save / Cancel. */
   askSave(question: string): Promise<SaveChoice>;
   amigaEditors(): boolean;
@@ -113,7 +114,7 @@ export async function confirmLosing(keys: readonly WorkshopKey[]): Promise<boole
   const losing = keys.filter(isWorkshopDirty);
   const names = losing.map((key) => WORKSHOP_HEADINGS[key]);
   const saves = losing.map((key) => statuses.get(key)?.save);
-  if (losing.length === 0 || !saves.every((save) => save !== undefined)) return askToDiscard(names, services.ask);
+  if (losing.length === 0 || !saves.every((save) => save !== undefined)) return askToDiscard(names, (question) => services.ask(question, 'Discard'));
   const choice = await services.askSave(saveFirstQuestion(names));
   if (choice === 'cancel') return false;
   if (choice === 'save') {
