@@ -37,9 +37,9 @@ import {
   isCharsetDump,
   routeSpriteFile,
   sourceTargetFamily,
-  withAssetExtension,
 } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
+import { assetText, parseTileMap, withExtensionOf } from './asset-files';
 import { askUserText } from '../../workbench/documents/ask-user';
 import { trashedText } from '../../workbench/explorer/trash-texts';
 import { flushPendingAutoSaves } from '../../common/auto-save-timer';
@@ -58,43 +58,6 @@ export function projectFile(project: HostProject, relative: string): string {
 
 function relativeOf(project: HostProject, path: string): string | undefined {
   return relativePathIn(project.manifestPath, path);
-}
-
-/** The file text of an asset of a workshop, written by the workshop's own format. */
-async function assetText(key: FileWorkshopKey, asset: unknown): Promise<string> {
-  const format = await deps.format(key);
-  if (!format) throw `${WORKSHOP_HEADINGS[key]} is not part of this build.`;
-  return format.serialise(asset);
-}
-
-const TILE_MAP_KEYS = ['atari7800Tiles', 'nesTiles', 'tiles'] as const;
-
-/**
- * A tile map file read by the first tile map workshop that takes it. When none does, the
- * refusal is the one of the workshop whose format tag the file carries, so a broken NES map
- * is called an NES tile map, not the last reader tried.
- */
-export async function parseTileMap(text: string, path: string): Promise<{ key: WorkshopKey; asset: unknown }> {
-  let tag: unknown;
-  try {
-    tag = (JSON.parse(text) as { format?: unknown } | null)?.format;
-  } catch {
-    tag = undefined;
-  }
-  let refusal: unknown = 'No tile map editor reads this file.';
-  let tagged = false;
-  for (const key of TILE_MAP_KEYS) {
-    const format = await deps.format(key);
-    if (!format) continue;
-    try {
-      return { key, asset: format.parse(text, path) };
-    } catch (error) {
-      const own = format.formatTags?.includes(tag as string) === true;
-      if (own || !tagged) refusal = error;
-      tagged ||= own;
-    }
-  }
-  throw refusal;
 }
 
 async function exists(path: string): Promise<boolean> {
@@ -255,21 +218,6 @@ async function writeAsset(key: FileWorkshopKey, asset: unknown, path: string, qu
     );
   }
   return path;
-}
-
-/** The chosen path with the asset's extension: a lo-res Apple II picture or an Atari tile set keeps its own. */
-function withExtensionOf(key: FileWorkshopKey, asset: unknown, path: string, files: WorkshopFiles): string {
-  const own = asset as { mode?: unknown; target?: unknown } | null;
-  const extension =
-    key === 'appleII' && (own?.mode === 'BITMAP_LORES' || own?.mode === 'LGR_MIXED')
-      ? '.apple2lores.json'
-      : key === 'charset'
-        ? own?.target === 'atari8'
-          ? ATARI_TILE_FILES.extension
-          : WORKSHOP_FILES.charset.extension
-        : files.extension;
-  const name = fileNameOf(path);
-  return path.slice(0, path.length - name.length) + withAssetExtension(key, name, extension);
 }
 
 export async function saveAsset(key: FileWorkshopKey, asset: unknown): Promise<string | null> {

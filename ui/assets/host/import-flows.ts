@@ -6,7 +6,8 @@ import { fileNameOf, relativePathIn, samePath } from '../../workbench/documents/
 import { emptyAssetLists, type AssetLists, type WorkshopKey } from '../frame/workshops';
 import { confirmDiscard, showAsset } from './asset-host';
 import type { AssetFormat } from '../frame/workshop-contract';
-import { parseTileMap, projectFile } from './asset-flows';
+import { projectFile } from './asset-flows';
+import { parseTileMap } from './asset-files';
 import { IMPORT_WORDS, freeFileName, graphicsImportPlace, isCharsetDump, routeSpriteFile, sourceTargetFamily, type ImportPlace } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
 import type { HostProject } from './project-port';
