@@ -30,6 +30,7 @@ export async function handleCloseRequest(): Promise<void> {
       heading: 'Save changes before closing GlimbyStudio?',
       text: 'These open files and workshops have edits that are not on disk. Tick the ones to keep; anything left unticked is discarded when the window closes.',
       closeLabel: 'Cancel and keep GlimbyStudio open',
+      letWorkshopsGo: false,
     });
     if (!goAhead) return;
     // An edit still waiting for its auto-save reaches the file before the window goes.

@@ -360,7 +360,8 @@ describe('closing the window', () => {
       toggleUnsavedRow('workshop:shapes');
       answerUnsavedDialog('save');
       await closing;
-      expect(done).toEqual(['save SID Music Workshop', 'discard Portable Shapes Editor']);
+      // The unticked one is left as it is: the window takes it, and a failed close keeps it.
+      expect(done).toEqual(['save SID Music Workshop']);
       expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
 
       // A save abandoned in its dialog keeps the window open.
@@ -372,6 +373,19 @@ describe('closing the window', () => {
       await again;
       expect(done).toEqual(['save SID Music Workshop']);
       expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
+    } finally {
+      setWorkspaceHooks({ unsavedWork: undefined });
+    }
+  });
+
+  it("lets an unticked workshop go when a project switch goes ahead", async () => {
+    const done: string[] = [];
+    setWorkspaceHooks({ unsavedWork: () => [{ id: 'workshop:shapes', name: 'Portable Shapes Editor', detail: '', save: async () => true, discard: () => done.push('discard') }] });
+    try {
+      const step = actions.confirmWorkspaceSwitch();
+      answerUnsavedDialog('discard');
+      expect(await step).toBe(true);
+      expect(done).toEqual(['discard']);
     } finally {
       setWorkspaceHooks({ unsavedWork: undefined });
     }

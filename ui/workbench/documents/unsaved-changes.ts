@@ -15,6 +15,8 @@ export interface UnsavedStepTexts {
   heading?: string;
   text?: string;
   closeLabel?: string;
+  /** False when the window closes next: the workshops go with it, and a close that fails keeps them. */
+  letWorkshopsGo?: boolean;
 }
 
 /** Whether anything would be lost: an edited document or a workshop's unsaved work. */
@@ -54,7 +56,7 @@ export async function runUnsavedChangesStep(
     const item = work.find((candidate) => candidate.id === id);
     if (!(await (item ? item.save() : save(id)))) return false;
   }
-  for (const item of work) if (!answer.includes(item.id)) item.discard();
+  if (texts.letWorkshopsGo !== false) for (const item of work) if (!answer.includes(item.id)) item.discard();
   return true;
 }
 
