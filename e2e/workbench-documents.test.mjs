@@ -183,6 +183,31 @@ test('closing an edited tab offers Save, Don\'t Save and Cancel', async () => {
   await waitFor(async () => (await pageState()).editorText.includes('rem third version'), { message: 'main.cbs open again' });
 });
 
+test('reloading changed files over edits asks with its own verb', async () => {
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['q']);
+  await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
+  writeFileSync(mainPath, 'rem reloaded\n');
+  await waitFor(async () => (await pageState()).banner, { timeout: 10_000, message: 'the disk-change banner' });
+  const reloadFromMenu = async () => {
+    await (await app.browser.$('button[aria-label="More tab actions"]')).click();
+    const item = await app.browser.$('button*=Reload 1 changed file');
+    await item.waitForClickable();
+    await item.click();
+  };
+
+  await reloadFromMenu();
+  assert.match(await answerQuestion(app, 'Cancel'), /Reload 1 changed file and discard unsaved edits in 1 of them\?/);
+  assert.ok((await pageState()).tabs[0].dirty);
+  await reloadFromMenu();
+  await answerQuestion(app, 'Reload');
+  await waitFor(async () => {
+    const state = await pageState();
+    return !state.tabs[0].dirty && state.editorText.includes('rem reloaded');
+  }, { message: 'the disk text loaded' });
+});
+
 test('closing the window with an unsaved document asks first', async () => {
   await typeInEditor(['Control', 'End']);
   await app.browser.keys(['Control']);
@@ -205,7 +230,7 @@ test('closing the window with an unsaved document asks first', async () => {
   // This click saves and closes the window, so the driver may lose the page before it answers
   // the click; the saved file and the closed window below show whether the click worked.
   await (await app.browser.$('[data-testid="unsaved-dialog"]').$('button=Save')).click().catch(() => {});
-  await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem third version\nzy', { message: 'the saved edit' });
+  await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem reloaded\ny', { message: 'the saved edit' });
   await waitFor(
     async () => {
       try {
