@@ -21,7 +21,6 @@ before(async () => {
 });
 after(async () => app?.stop());
 
-const text = (selector) => app.browser.execute((s) => document.querySelector(s)?.textContent ?? '', selector);
 const outputIncludes = (line) => app.browser.execute((line) => (document.querySelector('[data-testid="output-log"]')?.textContent ?? '').includes(line), line);
 const manifestOf = (path) => JSON.parse(readFileSync(path, 'utf8'));
 
