@@ -214,7 +214,8 @@ test('a dropped .sid file is converted, and its exact player exports twice', asy
     await waitFor(async () => (await outputText()).split('Created scale-exact.cbi in the project src folder').length - 1 === round, {
       message: `exact export ${round}`,
     });
-    await app.browser.$('[role="dialog"][aria-label="Create player include"]').waitForExist({ reverse: true });
+    // Asked in the page: a handle taken while the dialog goes can be stale before it is used.
+    await waitFor(() => app.browser.execute(() => !document.querySelector('[role="dialog"][aria-label="Create player include"]')), { message: 'the export dialog to close' });
   }
   assert.doesNotMatch(await outputText(), /not generated output/);
   const exact = readFileSync(exactPath, 'utf8').split('\n');

@@ -84,6 +84,6 @@ export async function answerQuestion(app, label) {
   const button = await dialog.$(`button=${label}`);
   await button.waitForClickable();
   await button.click();
-  await waitFor(async () => !(await app.browser.$('[data-testid="ask-dialog"]').isExisting()), { message: 'the question to close' });
+  await waitFor(() => app.browser.execute(() => !document.querySelector('[data-testid="ask-dialog"]')), { message: 'the question to close' });
   return text;
 }
