@@ -11,6 +11,7 @@ import { newNesTileMap } from '../tilemap/nes-tilemap-format';
 import { WORKSHOP_FORMATS } from '../workshop-registry';
 import { assetHost, resetAssetHost, setHostServices } from './asset-host';
 import { createAsset, openProjectAsset, saveAsset } from './asset-flows';
+import { convertCharsetDump } from './import-flows';
 import { setFlowDeps } from './flow-deps';
 import { slotOf } from './host-state-model';
 import type { HostProject } from './project-port';
@@ -155,5 +156,18 @@ describe('NES tile maps', () => {
     await openProjectAsset('tiles/broken.nestilemap.json', 'tilemaps');
     expect(logs).toEqual(['error: Could not open tile map tiles/broken.nestilemap.json: Invalid NES tile map project file.']);
     expect(existsSync(path)).toBe(true);
+  });
+});
+
+describe('imports', () => {
+  it('writes a .64c dump as a charset file its reader takes back, glyph for glyph', async () => {
+    const dump = join(folder, 'font.64c');
+    // A load address, then two glyphs: a top bar, then a left column.
+    writeFileSync(dump, Uint8Array.from([0x00, 0x30, 0xff, 0, 0, 0, 0, 0, 0, 0, ...Array(8).fill(0x80)]));
+    const charset = await WORKSHOP_FORMATS.charset!();
+    const read = charset.parse(await convertCharsetDump(dump), dump) as Asset;
+    expect(read.glyphs[0][0]).toEqual([1, 1, 1, 1, 1, 1, 1, 1]);
+    expect(read.glyphs[1].map((row: number[]) => row[0])).toEqual(Array(8).fill(1));
+    expect(read.glyphs[2].flat().some(Boolean)).toBe(false);
   });
 });
