@@ -5,6 +5,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
+import { answerQuestion } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -134,6 +135,79 @@ test('a file that is not UTF-8 and a file removed while open are reported, nothi
   await waitFor(async () => existsSync(mainPath) && readFileSync(mainPath, 'utf8') === 'rem third version\n', { message: 'the file written back' });
 });
 
+test('Ctrl+S with the changed-outside banner up asks first: Cancel keeps both, Overwrite writes the editor text', async () => {
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['z']);
+  await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
+  writeFileSync(mainPath, 'rem outside\n');
+  await waitFor(async () => (await pageState()).banner, { timeout: 10_000, message: 'the disk-change banner' });
+
+  await pressShortcut('s');
+  const asked = await answerQuestion(app, 'Cancel');
+  assert.match(asked, /main\.cbs was changed on disk outside GlimbyStudio since it was opened\. Overwrite that change with your text, reload the file from disk and discard your edits, or cancel\?/);
+  assert.equal(readFileSync(mainPath, 'utf8'), 'rem outside\n');
+  assert.ok((await pageState()).tabs[0].dirty);
+
+  await pressShortcut('s');
+  await app.browser.$('[data-testid="ask-dialog"]').waitForDisplayed();
+  await app.screenshot(join(app.dirs.root, 'outside-change-question.png'));
+  await answerQuestion(app, 'Overwrite');
+  await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem third version\nz', { message: 'the editor text written' });
+  await waitFor(async () => !(await pageState()).tabs[0].dirty && (await pageState()).banner === null, { message: 'clean, no banner' });
+});
+
+test('closing an edited tab offers Save, Don\'t Save and Cancel', async () => {
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['w']);
+  await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
+  const closeTab = async () => (await app.browser.$('button[aria-label="Close main.cbs"]')).click();
+
+  await closeTab();
+  const dialog = await app.browser.$('[data-testid="ask-dialog"]');
+  await dialog.waitForDisplayed();
+  assert.deepEqual(await app.browser.execute(() => [...document.querySelectorAll('[data-testid="ask-dialog"] button')].map((b) => b.textContent)), ["Don't Save", 'Cancel', 'Save']);
+  // Escape is Cancel: the tab stays with its edit.
+  await app.browser.keys(['Escape']);
+  await waitFor(async () => !(await dialog.isExisting()), { message: 'the question to close' });
+  assert.equal((await pageState()).tabs.length, 1);
+
+  await closeTab();
+  await answerQuestion(app, "Don't Save");
+  await waitFor(async () => (await pageState()).tabs.length === 0, { message: 'the tab closed' });
+  assert.equal(readFileSync(mainPath, 'utf8'), 'rem third version\nz');
+
+  await app.queueDialogAnswers([[mainPath]]);
+  await pressShortcut('o');
+  await waitFor(async () => (await pageState()).editorText.includes('rem third version'), { message: 'main.cbs open again' });
+});
+
+test('reloading changed files over edits asks with its own verb', async () => {
+  await typeInEditor(['Control', 'End']);
+  await app.browser.keys(['Control']);
+  await app.browser.keys(['q']);
+  await waitFor(async () => (await pageState()).tabs[0]?.dirty, { message: 'the unsaved mark' });
+  writeFileSync(mainPath, 'rem reloaded\n');
+  await waitFor(async () => (await pageState()).banner, { timeout: 10_000, message: 'the disk-change banner' });
+  const reloadFromMenu = async () => {
+    await (await app.browser.$('button[aria-label="More tab actions"]')).click();
+    const item = await app.browser.$('button*=Reload 1 changed file');
+    await item.waitForClickable();
+    await item.click();
+  };
+
+  await reloadFromMenu();
+  assert.match(await answerQuestion(app, 'Cancel'), /Reload 1 changed file and discard unsaved edits in 1 of them\?/);
+  assert.ok((await pageState()).tabs[0].dirty);
+  await reloadFromMenu();
+  await answerQuestion(app, 'Reload');
+  await waitFor(async () => {
+    const state = await pageState();
+    return !state.tabs[0].dirty && state.editorText.includes('rem reloaded');
+  }, { message: 'the disk text loaded' });
+});
+
 test('closing the window with an unsaved document asks first', async () => {
   await typeInEditor(['Control', 'End']);
   await app.browser.keys(['Control']);
@@ -144,7 +218,7 @@ test('closing the window with an unsaved document asks first', async () => {
   const asked = await waitFor(async () => (await pageState()).dialog, { message: 'the unsaved-changes dialog' });
   assert.match(asked, /Save changes before closing GlimbyStudio\?/);
   assert.match(asked, /main\.cbs/);
-  assert.match(asked, /All 1 changed file will be saved\./);
+  assert.match(asked, /All 1 changed item will be saved\./);
 
   await (await app.browser.$('button=Cancel')).click();
   await waitFor(async () => (await pageState()).dialog === null, { message: 'the dialog to close' });
@@ -155,8 +229,8 @@ test('closing the window with an unsaved document asks first', async () => {
   await waitFor(async () => (await pageState()).dialog, { message: 'the dialog again' });
   // This click saves and closes the window, so the driver may lose the page before it answers
   // the click; the saved file and the closed window below show whether the click worked.
-  await (await app.browser.$('button=Save 1 file and continue')).click().catch(() => {});
-  await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem third version\ny', { message: 'the saved edit' });
+  await (await app.browser.$('[data-testid="unsaved-dialog"]').$('button=Save')).click().catch(() => {});
+  await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem reloaded\ny', { message: 'the saved edit' });
   await waitFor(
     async () => {
       try {

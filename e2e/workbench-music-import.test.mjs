@@ -10,7 +10,7 @@ import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from '
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { answerQuestion, openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -182,11 +182,6 @@ before(async () => {
   await app.browser.refresh();
   await app.waitForWorkbenchReady();
   await openProjectFolder(app, manifest);
-  // The discard questions are native dialogs: answer yes and keep them to check.
-  await app.browser.execute(() => {
-    window.__questions = [];
-    window.confirm = (question) => (window.__questions.push(question), true);
-  });
 });
 after(async () => app?.stop());
 
@@ -211,8 +206,9 @@ test('a format-1 MIDI file dropped on either music workshop becomes a new, unsav
 
 test('a module and a recording dropped on the Music Workshop are converted and reported, and only Save writes', async () => {
   const before = diskState();
-  const questionsBefore = await app.browser.execute(() => window.__questions.length);
   await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'drop-test.mod'), 'Drop to import music');
+  // The MIDI song was unsaved: the workshop asks before replacing it.
+  assert.match(await answerQuestion(app, "Don't Save"), /Music Workshop has unsaved changes\. Save them first\?/);
   const report = await waitForStatus('music-status', 'Imported drop-test.mod: ');
   assert.equal(
     report,
@@ -221,8 +217,6 @@ test('a module and a recording dropped on the Music Workshop are converted and r
       "The module's own periods and channel volumes are carried on the notes, so a tune tuned off the standard table and a sliced recording's dynamics both survive. " +
       "Some notes sit outside the standard period table; the note column names the nearest note, but each one plays at the module's own period.",
   );
-  // The MIDI song was unsaved: the workshop asked before replacing it.
-  assert.equal(await app.browser.execute(() => window.__questions.length), questionsBefore + 1);
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Drop Test');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 4 lane 0"]`).getValue(), 'C-4');
 
@@ -288,6 +282,8 @@ test('a module dropped on the project tree is imported into the project and hand
 test('a FamiTracker module dropped on the Music Workshop becomes a new song; a cut one changes nothing', async () => {
   const before = diskState();
   await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'castle.ftm'), 'Drop to import music');
+  // The module imported from the tree is an unsaved song: the workshop asks before replacing it.
+  await answerQuestion(app, "Don't Save");
   assert.equal(
     await waitForStatus('music-status', 'Converted castle.ftm'),
     'Converted castle.ftm into a new 1-pattern song · The FamiTracker DPCM channel was ignored because Music Workshop currently has four portable lanes.',
@@ -326,10 +322,13 @@ test('Import music lists every reader, and a file chosen in its pickers converts
   // A menu item opens the desktop's file chooser on its hidden picker; the test hands the
   // picker its file directly, as the chooser would.
   await app.browser.$(`${MUSIC} input[type="file"][accept=".mid,.midi"]`).addValue(join(app.dirs.root, 'tune.mid'));
+  // Each import replaces an unsaved song: the workshop asks first.
+  await answerQuestion(app, "Don't Save");
   assert.equal(await waitForStatus('music-status', 'Converted tune.mid'), 'Converted tune.mid into a new 1-pattern song. Save will ask for a file name');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Note row 4 lane 0"]`).getValue(), 'E-4');
 
   await app.browser.$('[data-testid="music-famitracker-module-input"]').addValue(join(app.dirs.root, 'castle.ftm'));
+  await answerQuestion(app, "Don't Save");
   await waitForStatus('music-status', 'Converted castle.ftm into a new 1-pattern song');
   assert.equal(await app.browser.$(`${MUSIC} input[aria-label="Song name"]`).getValue(), 'Castle');
   assert.deepEqual(diskState(), before);

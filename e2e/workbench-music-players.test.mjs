@@ -6,7 +6,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject, typeGridText } from './workshop-steps.mjs';
+import { chooseMenu, openProjectFolder, openToolsEntry, typeGridText, writeProject } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -79,7 +79,17 @@ test('a CoCo song exports the single-voice player, which opens with its music he
 
 // The workshop stays open across the project switch; its view must leave the CoCo choice behind.
 test('an Atari 7800 project exports the two-voice TIA player by default', async () => {
-  await openProjectFolder(app, writeProject(app.dirs.root, 'Prosystem', 'atari7800'));
+  // The CoCo song was never saved: the switch asks first, and Save puts it where the user says.
+  const manifest = writeProject(app.dirs.root, 'Prosystem', 'atari7800');
+  const songPath = join(folder, 'music', 'coco.glimbymusic.json');
+  await app.queueDialogAnswers([manifest, songPath]);
+  await chooseMenu(app, 'project', 'Open');
+  const question = await app.browser.$('[data-testid="unsaved-dialog"]');
+  await question.waitForDisplayed({ timeout: 10_000 });
+  assert.match(await question.getText(), /Music Workshop/);
+  await (await question.$('button=Save')).click();
+  await waitFor(() => existsSync(songPath), { message: 'the CoCo song saved' });
+  await waitFor(() => app.browser.execute(() => document.body.textContent.includes('Prosystem')), { message: 'project Prosystem open' });
   const project = join(app.dirs.root, 'Prosystem');
   await openToolsEntry(app, 'Music Workshop');
   const workshop = '[data-testid="workshop-music"]';

@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { pressKeysSlowly, reopenFromTree, replaceFieldText, typeGridText } from './workshop-steps.mjs';
+import { answerQuestion, pressKeysSlowly, reopenFromTree, replaceFieldText, typeGridText } from './workshop-steps.mjs';
 
 let app;
 let folder;
@@ -211,7 +211,8 @@ test('a dropped .sid file is converted, and its exact player exports twice', asy
     await waitFor(async () => (await outputText()).split('Created scale-exact.cbi in the project src folder').length - 1 === round, {
       message: `exact export ${round}`,
     });
-    await app.browser.$('[role="dialog"][aria-label="Create player include"]').waitForExist({ reverse: true });
+    // Asked in the page: a handle taken while the dialog goes can be stale before it is used.
+    await waitFor(() => app.browser.execute(() => !document.querySelector('[role="dialog"][aria-label="Create player include"]')), { message: 'the export dialog to close' });
   }
   assert.doesNotMatch(await outputText(), /not generated output/);
   const exact = readFileSync(exactPath, 'utf8').split('\n');
@@ -226,20 +227,16 @@ test('a file handed to the import picker is read like a drop: an unreadable one 
   writeFileSync(junkPath, 'not a tune at all');
   const firstNote = () => app.browser.$(`${WORKSHOP} input[aria-label="Row 01 voice 1 note"]`).getValue();
   const noteBefore = await firstNote();
-  // The imported tune is unsaved: the question before replacing it is a native dialog.
-  await app.browser.execute(() => {
-    window.__questions = [];
-    window.confirm = (question) => (window.__questions.push(question), true);
-  });
   // The Import menu's items open the desktop's file chooser on this picker; the test hands
   // the picker its file directly, as the chooser would.
   await app.browser.$('[data-testid="sid-file-picker"]').addValue(junkPath);
+  // The imported tune is unsaved: the workshop asks before replacing it.
+  assert.match(await answerQuestion(app, "Don't Save"), /SID Music Workshop has unsaved changes\. Save them first\?/);
   const banner = await waitFor(
     () => app.browser.execute((selector) => document.querySelector(`${selector} .sid-banner[role="alert"]`)?.textContent ?? '', WORKSHOP).then((text) => text.startsWith('Could not read junk.sid: ') && text),
     { message: 'the import error banner' },
   );
   assert.match(banner, /^Could not read junk\.sid: .+/);
-  assert.equal(await app.browser.execute(() => window.__questions.length), 1);
   assert.equal(await firstNote(), noteBefore);
 });
 
@@ -258,10 +255,8 @@ test('a tune whose order plays no enabled pattern is refused at export with the 
       patternEnabled: [1],
     }),
   );
-  await app.browser.execute(() => {
-    window.confirm = () => true;
-  });
   await app.browser.$('[data-testid="sid-file-picker"]').addValue(tunePath);
+  await answerQuestion(app, "Don't Save");
   await waitFor(async () => (await statusText()).includes('silent.c64music.json'), { message: 'the tune to load' });
 
   await clickButton('Export .cbi include', WORKSHOP);
@@ -326,4 +321,26 @@ test('a melody played on the keyboard into a new tune, its last note undone, is 
   const shown = [];
   for (const row of ['00', '01', '02', '03']) shown.push(await (await cell(row)).getValue());
   assert.deepEqual(shown, ['C-5', 'D-5', 'E-5', '']);
+});
+
+test('a tune too long to preview whole asks first in the workbench dialog, and Cancel renders nothing', async () => {
+  // Twenty plays of a 64-row pattern at speed 6: 154 s, more than the 64 MB of buffers allowed.
+  const tunePath = join(app.dirs.root, 'long.c64music.json');
+  const rows = Array.from({ length: 64 }, (_, row) => [{ note: row % 8 === 0 ? 'C-4' : null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }]);
+  writeFileSync(
+    tunePath,
+    JSON.stringify({ format: 'glimbystudio-sid-music', version: 1, name: 'Long', speed: 6, patterns: [{ id: 0, name: 'Pattern 00', rows }], order: Array(20).fill(0), patternEnabled: [0] }),
+  );
+  await app.browser.$('[data-testid="sid-file-picker"]').addValue(tunePath);
+  // The tune before was opened from outside, so it is a new unsaved tune: the import asks first.
+  await answerQuestion(app, "Don't Save");
+  await waitFor(async () => (await statusText()).includes('long.c64music.json'), { message: 'the long tune to load' });
+
+  await clickButton('▶ Play song', WORKSHOP);
+  const asked = await answerQuestion(app, 'Cancel');
+  assert.match(asked, /^This preview is long/);
+  assert.match(asked, /CancelPlay$/);
+  assert.match(asked, /This song is 2\.6 minutes long - about \d+ MB of preview buffers\. It can play the first 2 minutes\./);
+  assert.doesNotMatch(await statusText(), /Rendering/);
+  assert.equal(await app.browser.execute(() => document.querySelector('audio') === null || document.querySelector('audio').paused), true);
 });

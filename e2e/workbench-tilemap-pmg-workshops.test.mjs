@@ -97,7 +97,8 @@ test('a NES background is drawn, repaired and exported, and its include opens', 
 
 test('Player 0 turned into Missile 0 comes back whole with one Undo', async () => {
   const manifest = writeProject(app.dirs.root, 'Pm Game', 'atari800');
-  await openProjectFolder(app, manifest);
+  // The drawing of the test before was never saved: the switch asks, and it goes.
+  await openProjectFolder(app, manifest, { unsaved: "Don't Save" });
   await openToolsEntry(app, 'Sprite Workshop');
   const workshop = '[data-testid="workshop-atariSprites"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
@@ -120,7 +121,8 @@ test('Player 0 turned into Missile 0 comes back whole with one Undo', async () =
 
 test('rows pasted into a C64 map land only when every line is right', async () => {
   const manifest = writeProject(app.dirs.root, 'Platformer', 'c64');
-  await openProjectFolder(app, manifest);
+  // The drawing of the test before was never saved: the switch asks, and it goes.
+  await openProjectFolder(app, manifest, { unsaved: "Don't Save" });
   await openToolsEntry(app, 'Tilemap Editor');
   const workshop = '[data-testid="workshop-tiles"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
@@ -155,6 +157,7 @@ test('rows pasted into a C64 map land only when every line is right', async () =
 
 test('a NES sprite pixel of value 3 lands in both bit planes', async () => {
   const manifest = writeProject(app.dirs.root, 'Nes Sprites', 'nes');
+  // The map import of the test before was undone: nothing is unsaved, nothing is asked.
   await openProjectFolder(app, manifest);
   await openToolsEntry(app, 'Sprite Workshop');
   const workshop = '[data-testid="workshop-nesSprites"]';

@@ -34,12 +34,24 @@ export async function chooseMenu(app, group, label) {
   await item.click();
 }
 
-/** Opens a project through Project → Open, answering the file dialog with the manifest. */
-export async function openProjectFolder(app, manifestPath) {
+/**
+ * Opens a project through Project → Open, answering the file dialog with the manifest. With
+ * `unsaved`, a workshop holds unsaved work: the switch question comes first and is answered
+ * with that button ("Don't Save").
+ */
+export async function openProjectFolder(app, manifestPath, { unsaved } = {}) {
   await app.queueDialogAnswers([manifestPath]);
   await chooseMenu(app, 'project', 'Open');
+  if (unsaved) {
+    const question = await app.browser.$('[data-testid="unsaved-dialog"]');
+    await question.waitForDisplayed({ timeout: 10_000 });
+    await (await question.$(`button=${unsaved}`)).click();
+  }
   const name = manifestPath.split('/').pop().replace(/\.glimby$/, '');
-  await waitFor(() => app.browser.execute((name) => document.body.textContent.includes(name), name), { message: `project ${name} open` });
+  await waitFor(
+    () => app.browser.execute((name) => !document.querySelector('[data-testid="unsaved-dialog"]') && document.body.textContent.includes(name), name),
+    { message: `project ${name} open` },
+  );
 }
 
 export async function openToolsEntry(app, label) {
@@ -88,4 +100,19 @@ export async function reopenFromTree(app, folderLabel, fileName) {
   const row = await app.browser.$(`//*[@data-testid="project-tree"]//*[@role="treeitem"][contains(., "${fileName}")]`);
   await row.waitForDisplayed({ timeout: 10_000 });
   await row.doubleClick();
+}
+
+/**
+ * Waits for the workbench's question dialog, answers it with the button of that label and
+ * waits for it to go; returns the question's text (title and message).
+ */
+export async function answerQuestion(app, label) {
+  const dialog = await app.browser.$('[data-testid="ask-dialog"]');
+  await dialog.waitForDisplayed({ timeout: 10_000 });
+  const text = await dialog.getText();
+  const button = await dialog.$(`button=${label}`);
+  await button.waitForClickable();
+  await button.click();
+  await waitFor(() => app.browser.execute(() => !document.querySelector('[data-testid="ask-dialog"]')), { message: 'the question to close' });
+  return text;
 }

@@ -25,6 +25,8 @@ import { startAssetHost } from '../assets/host/start-asset-host';
 import { SourceToolbar } from './shell/SourceToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
 import { AboutDialog } from './help/AboutDialog';
+import { AskDialog } from '../common/AskDialog';
+import { UnsavedChangesDialog } from './documents/UnsavedChangesDialog';
 import { FirstRunWizard } from './help/FirstRunWizard';
 import { HelpView } from './help/HelpView';
 import { EmptyEditorView } from './help/StartCard';
@@ -125,6 +127,8 @@ export function App() {
       <NavigationChooser />
       <FirstRunWizard />
       <AboutDialog />
+      {documents.unsavedDialog && <UnsavedChangesDialog dialog={documents.unsavedDialog} />}
+      <AskDialog />
       <DropOverlay />
     </div>
   );

@@ -38,6 +38,7 @@ import {
   type PlacementField,
 } from './apple2-workshop-model';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import { useWorkshopStatus } from '../frame/use-workshop-status';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const ZOOM = { min: 1, max: 8 };
@@ -107,7 +108,6 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   const settledAsset = useDeferredValue(strokeBase ?? asset);
   const text = useMemo(() => serialiseApple2(settledAsset), [settledAsset]);
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   // Every change, the loaded state included, is written 450 ms later.
   useAutoSave({
@@ -150,19 +150,22 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     load(read.asset, `Loaded ${file.name}`);
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const saving = stateRef.current.asset;
     if (!props.onSaveProject) {
       downloadText('apple2-graphics.apple2graphics.json', serialiseApple2(saving));
       commit({ ...stateRef.current, status: 'Apple II graphics asset downloaded' });
-      return;
+      return false;
     }
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(serialiseApple2(saving));
       commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const exportData = () => {
     const exported = buildApple2Export(stateRef.current.asset);

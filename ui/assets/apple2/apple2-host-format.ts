@@ -1,6 +1,6 @@
-// How the host reads and creates Apple II graphics files.
+// How the host reads, creates and writes Apple II graphics files.
 import type { AssetFormat } from '../frame/workshop-contract';
-import { newApple2Asset, presetById, readApple2Asset, type Apple2Asset } from './apple2-format';
+import { newApple2Asset, presetById, readApple2Asset, serialiseApple2, type Apple2Asset } from './apple2-format';
 
 /** What the New dialog passes to the create flow: the preset, and its mode for the file name. */
 export function apple2CreateOptions(presetId: string): { preset: string; mode: 'hires' | 'lores' } {
@@ -13,6 +13,7 @@ export const apple2HostFormat: AssetFormat<Apple2Asset> = {
     if (!read.ok) throw new Error(read.error);
     return read.asset;
   },
+  serialise: (asset) => serialiseApple2(asset),
   fresh: (_fileName, context) => {
     const preset = (context.options as { preset?: unknown } | undefined)?.preset;
     return newApple2Asset(typeof preset === 'string' ? preset : 'hgr-sprite');

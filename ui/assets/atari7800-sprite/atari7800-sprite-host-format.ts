@@ -1,7 +1,7 @@
-// How the host reads and creates Atari 7800 sprite files.
+// How the host reads, creates and writes Atari 7800 sprite files.
 import { defaultPaletteTable } from '../frame/atari7800-palettes';
 import type { AssetFormat } from '../frame/workshop-contract';
-import { createdSprite, readAtari7800Sprite, type Atari7800Sprite, type SpriteCreateOptions } from './atari7800-sprite-format';
+import { createdSprite, readAtari7800Sprite, serialiseAtari7800Sprite, type Atari7800Sprite, type SpriteCreateOptions } from './atari7800-sprite-format';
 
 export const atari7800SpriteHostFormat: AssetFormat<Atari7800Sprite> = {
   parse(text) {
@@ -9,5 +9,6 @@ export const atari7800SpriteHostFormat: AssetFormat<Atari7800Sprite> = {
     if (!read.ok) throw new Error(read.error);
     return read.asset;
   },
+  serialise: (asset) => serialiseAtari7800Sprite(asset),
   fresh: (_name, context) => createdSprite(context.options as SpriteCreateOptions | undefined, context.sharedPalettes ?? defaultPaletteTable()),
 };

@@ -46,6 +46,7 @@ import {
 } from './sprite-workshop-model';
 import { SpriteExportDialog } from './SpriteExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import { useWorkshopStatus } from '../frame/use-workshop-status';
 
 const TRANSPARENT = '#15171d';
 const NOTICE_KEY = 'glimbystudio.spriteSharedColourNoticeSeen';
@@ -138,7 +139,6 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   const text = useMemo(() => serialiseC64Sprite(asset), [asset]);
   // With auto-save on, edits reach the file by themselves (a reset writes a pending one first).
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   useAutoSave({
     save: props.onAutoSaveProject,
@@ -221,19 +221,22 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
     });
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const saving = stateRef.current.asset;
     if (!props.onSaveProject) {
       downloadText('sprite.c64sprite.json', serialiseC64Sprite(saving));
       commit({ ...stateRef.current, status: 'Sprite project downloaded' });
-      return;
+      return false;
     }
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(serialiseC64Sprite(saving));
       commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const frames = asset.frames.map((item, index) => ({
     key: String(index),

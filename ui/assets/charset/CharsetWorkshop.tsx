@@ -37,6 +37,7 @@ import {
 import { CHARSET_TEXTS, DISPLAY_COLOURS, cellColourWarning, glyphDisplayPixels, gridColours } from './charset-view-model';
 import { CharsetExportDialog } from './CharsetExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import { useWorkshopStatus } from '../frame/use-workshop-status';
 
 const MULTICOLOUR_PENS: ReadonlyArray<{ value: number; label: string; register: string; key: keyof C64ScreenPalette }> = [
   { value: 0, label: 'Background', register: '$D021', key: 'background' },
@@ -110,7 +111,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
       return;
     }
     const keepingVariant = variantInForce(null, null, shown.target);
-    void askUser(`${CHARSET_TEXTS[keepingVariant].heading} has unsaved changes. Discard them?`).then((discard) => {
+    void askUser(`${CHARSET_TEXTS[keepingVariant].heading} has unsaved changes. Discard them?`, 'Discard').then((discard) => {
       if (discard) reload(null, target);
       else commit({ ...stateRef.current, override: keepingVariant });
     });
@@ -118,7 +119,6 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   }, [target]);
 
   const dirty = text !== baseline;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
@@ -180,7 +180,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
     }
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const current = stateRef.current;
     const asset: CharsetAsset = JSON.parse(serialiseCharset({ target: variant, mode: current.mode, palette: current.palette, glyphs: current.glyphs }));
     const savedAs = serialiseCharset({ target: variant, mode: current.mode, palette: current.palette, glyphs: current.glyphs });
@@ -188,14 +188,17 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
       downloadText(props.loadedFileName ?? texts.defaultSaveName, savedAs);
       setSavedText(savedAs);
       commit({ ...stateRef.current, status: texts.downloaded });
-      return;
+      return false;
     }
     const path = await props.onSaveProject(asset);
     if (path) {
       setSavedText(savedAs);
       commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const setPaletteColour = (key: keyof C64ScreenPalette, colour: number) =>
     edit((current) => ({ ...current, palette: { ...current.palette, [key]: colour } }));

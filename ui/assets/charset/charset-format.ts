@@ -45,7 +45,7 @@ export function newCharsetAsset(variant: CharsetVariant): CharsetAsset {
 }
 
 /** The file text as the workshop writes it: Atari assets always standard, the palette always present. */
-export function serialiseCharset(asset: { target: CharsetVariant; mode: CharsetMode; palette: C64ScreenPalette; glyphs: Glyph[] }): string {
+export function serialiseCharset(asset: { target: CharsetVariant; mode: CharsetMode; palette?: C64ScreenPalette; glyphs: Glyph[] }): string {
   const atari = asset.target === 'atari8';
   const ordered = {
     format: formatOfVariant(asset.target),

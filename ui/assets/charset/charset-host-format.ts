@@ -1,6 +1,6 @@
-// How the host reads and creates charset files, `.64c` dumps included.
+// How the host reads, creates and writes charset files, `.64c` dumps included.
 import type { AssetFormat } from '../frame/workshop-contract';
-import { newCharsetAsset, readC64Dump, readCharsetProject, type CharsetAsset, type CharsetVariant } from './charset-format';
+import { newCharsetAsset, readC64Dump, readCharsetProject, serialiseCharset, type CharsetAsset, type CharsetVariant } from './charset-format';
 
 /** The side a new file takes: the one the workshop asked for, else its file name's. */
 export function createdVariant(fileName: string, options: unknown): CharsetVariant {
@@ -23,5 +23,6 @@ export const charsetHostFormat: AssetFormat<CharsetAsset> = {
       return read.dump.asset;
     },
   },
+  serialise: (asset) => serialiseCharset(asset),
   fresh: (fileName, context) => newCharsetAsset(createdVariant(fileName, context.options)),
 };

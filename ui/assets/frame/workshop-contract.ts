@@ -44,6 +44,8 @@ export interface IncludeExtras {
 export interface WorkshopStatus {
   /** The asset differs from what was last loaded or saved. */
   dirty: boolean;
+  /** The workshop's own Save; true once the asset is on disk. */
+  save?(): Promise<boolean>;
 }
 
 export interface WorkshopProps<Asset = unknown> {
@@ -112,10 +114,18 @@ export type WorkshopLoader = () => Promise<WorkshopModule>;
 /** Whether a key's workshop is built into this version; others show a placeholder. */
 export type WorkshopRegistry = Partial<Record<WorkshopKey, WorkshopLoader>>;
 
-/** What the host needs to know to create, read and write one workshop's asset files. */
+/**
+ * What the host needs to know to create, read and write one workshop's asset files. The three
+ * go together: whatever `fresh` makes or `parse` reads, `serialise` writes as a file that
+ * `parse` reads back to the same asset. The host writes every asset file through it.
+ */
 export interface AssetFormat<Asset = unknown> {
   /** Reads an asset file strictly; throws an Error whose message is one sentence for the user. */
   parse(text: string, path: string): Asset;
+  /** The file text of an asset: the format's own form, two-space JSON and one line feed. */
+  serialise(asset: Asset): string;
+  /** The `format` tags of the files it reads, so a refusal can come from the right reader. */
+  formatTags?: readonly string[];
   /** Files read as bytes (a ".64c" charset dump), converted into the asset. */
   binary?: { extensions: readonly string[]; parse(bytes: Uint8Array, path: string): Asset };
   /** A fresh asset for a create, given the new file's name. */

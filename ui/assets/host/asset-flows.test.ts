@@ -8,6 +8,9 @@ import { autoSaveAsset, bankReplaceQuestion, createAsset, deleteAsset, exportInc
 import { atari7800SpriteHostFormat } from '../atari7800-sprite/atari7800-sprite-host-format';
 import { newApiSprite, serialiseAtari7800Sprite } from '../atari7800-sprite/atari7800-sprite-format';
 import { charsetHostFormat } from '../charset/charset-host-format';
+import { newCharsetAsset } from '../charset/charset-format';
+import { newApple2Asset } from '../apple2/apple2-format';
+import { apple2HostFormat } from '../apple2/apple2-host-format';
 import { spriteHostFormat } from '../c64-sprite/sprite-host-format';
 import { newC64Sprite, serialiseC64Sprite } from '../c64-sprite/sprite-format';
 import { AutoSaveTimer } from '../../common/auto-save-timer';
@@ -116,7 +119,9 @@ beforeEach(() => {
                 ? songHostFormat
                 : key === 'atari7800Sprites'
                   ? atari7800SpriteHostFormat
-                  : null,
+                  : key === 'appleII'
+                    ? apple2HostFormat
+                    : null,
   });
 });
 
@@ -185,6 +190,27 @@ describe('save', () => {
     expect(await saveAsset('shapes', set)).toBeNull();
     expect(logs).toEqual(['error: Could not save shape set: /p/readonly/x.shapes.json: Permission denied']);
     expect(slotOf(assetHost.get(), 'shapes').currentFile).toBeNull();
+  });
+
+  it.each([
+    ['charset', newCharsetAsset('c64'), 'charsets/font', 'charsets/font.c64charset.json'],
+    ['charset', newCharsetAsset('atari8'), 'tiles/font.json', 'tiles/font.atari8tiles.json'],
+    ['shapes', set, 'shapes/ships.shapes.json', 'shapes/ships.shapes.json'],
+    ['appleII', newApple2Asset('lores-sprite'), 'sprites/man', 'sprites/man.apple2lores.json'],
+    ['appleII', newApple2Asset('hgr-sprite'), 'sprites/man.apple2graphics.json', 'sprites/man.apple2graphics.json'],
+  ] as const)('the %s Save dialog gives a name without its extension the kind\'s one: %s', async (key, asset, typed, written) => {
+    dialogAnswer = at(typed);
+    expect(await saveAsset(key, asset)).toBe(at(written));
+    expect([...files.keys()]).toEqual([at(written)]);
+    expect(Object.values(project!.assets).flat()).toEqual([written]);
+  });
+
+  it('asks before the added extension would replace another file', async () => {
+    files.set(at('shapes/ships.shapes.json'), 'older');
+    dialogAnswer = at('shapes/ships');
+    expect(await saveAsset('shapes', set)).toBeNull();
+    expect(questions).toEqual(['ships.shapes.json already exists. Replace it?']);
+    expect(files.get(at('shapes/ships.shapes.json'))).toBe('older');
   });
 
   it('saves a charset read from a .64c dump as JSON beside it, never over the dump', async () => {
@@ -294,7 +320,7 @@ describe('rename and delete', () => {
   });
 
   it('renames in place, follows the current file and rewrites the manifest entry', async () => {
-    await renameAsset('shapes/art.shapes.json', 'shapes', ' ships.shapes.json ', () => null);
+    await renameAsset('shapes/art.shapes.json', 'shapes', ' ships.shapes.json ', async () => null);
     expect(files.has(at('shapes/ships.shapes.json'))).toBe(true);
     expect(project!.assets.shapes).toEqual(['shapes/ships.shapes.json']);
     expect(slotOf(assetHost.get(), 'shapes').currentFile).toBe(at('shapes/ships.shapes.json'));
@@ -308,7 +334,7 @@ describe('rename and delete', () => {
     ['..', ['error: ".." cannot be a file name. Choose another name.']],
     ['.', ['error: "." cannot be a file name. Choose another name.']],
   ])('leaves the file alone for %j', async (name, messages) => {
-    await renameAsset('shapes/art.shapes.json', 'shapes', name, () => null);
+    await renameAsset('shapes/art.shapes.json', 'shapes', name, async () => null);
     expect(files.has(at('shapes/art.shapes.json'))).toBe(true);
     expect(logs).toEqual(messages);
     expect(manifestWrites).toEqual([]);
@@ -321,7 +347,7 @@ describe('rename and delete', () => {
     expect(project!.assets.shapes).toEqual([]);
     expect(assetHost.get().open).toBeNull();
     expect(slotOf(assetHost.get(), 'sprites').currentFile).toBe(at('sprites/a.c64sprite.json'));
-    expect(logs).toEqual(['info: The deleted shape set was closed in the Portable Shapes Editor.', 'success: Deleted shapes/art.shapes.json']);
+    expect(logs).toEqual(['info: The deleted shape set was closed in the Portable Shapes Editor.', 'success: Moved shapes/art.shapes.json to the Trash']);
   });
 });
 

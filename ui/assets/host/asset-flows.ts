@@ -39,6 +39,9 @@ import {
   sourceTargetFamily,
 } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
+import { assetText, parseTileMap, withExtensionOf } from './asset-files';
+import { askUserText } from '../../workbench/documents/ask-user';
+import { trashedText } from '../../workbench/explorer/trash-texts';
 import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import { renameCurrentFiles, setCurrentFile, slotOf, workshopsHolding } from './host-state-model';
 import { isSidTuneFile, openSidTune } from './sid-music-flows';
@@ -55,10 +58,6 @@ export function projectFile(project: HostProject, relative: string): string {
 
 function relativeOf(project: HostProject, path: string): string | undefined {
   return relativePathIn(project.manifestPath, path);
-}
-
-export function serialiseAsset(asset: unknown): string {
-  return `${JSON.stringify(asset, null, 2)}\n`;
 }
 
 /** Whether anything is at the path; the core says without reading the file. */
@@ -171,7 +170,7 @@ export async function createAsset(key: FileWorkshopKey, typed: string, options?:
     // A new Atari 7800 asset takes the project's palette table.
     const sharedPalettes = readPaletteTable(project.atari7800ColourRam, project.atari7800Palettes) ?? undefined;
     const asset = format.fresh(fileName, { firstCharset: project.assets.charsets[0], options, sharedPalettes });
-    await writeText(path, serialiseAsset(asset));
+    await writeText(path, format.serialise(asset));
     await listInManifest(project, ARRAY_OF[key], relative);
     showAsset(key, asset, path);
     deps.log('success', `${key === 'charset' && variantFiles === ATARI_TILE_FILES ? 'Created new tile set' : texts.created} ${relative}`);
@@ -196,7 +195,7 @@ async function writeAsset(key: FileWorkshopKey, asset: unknown, path: string, qu
   const label = filesOf(key).label;
   const project = deps.project();
   try {
-    await writeText(path, serialiseAsset(asset));
+    await writeText(path, await assetText(key, asset));
   } catch (error) {
     deps.log('error', `Could not save ${label}: ${errorText(error)}`);
     return null;
@@ -229,11 +228,14 @@ export async function saveAsset(key: FileWorkshopKey, asset: unknown): Promise<s
   if (path && isCharsetDump(path)) path = charsetJsonBeside(path);
   if (!path) {
     const defaultPath = project ? projectFile(project, files.defaultSavePath) : fileNameOf(files.defaultSavePath);
-    path = await deps.saveDialog({ purpose: files.purpose, defaultPath, filters: [ASSET_SAVE_FILTER] });
-    if (!path) return null;
+    const chosen = await deps.saveDialog({ purpose: files.purpose, defaultPath, filters: [ASSET_SAVE_FILTER] });
+    if (!chosen) return null;
+    path = withExtensionOf(key, asset, chosen, files);
+    // The dialog asked about replacing the name typed, not the one with its extension added.
+    if (path !== chosen && (await exists(path)) && !(await deps.ask(`${fileNameOf(path)} already exists. Replace it?`, 'Replace'))) return null;
     if (project && relativeOf(project, path) === undefined) {
       const file = fileNameOf(path);
-      if (!(await deps.ask(outsideQuestion(file, project.folder)))) {
+      if (!(await deps.ask(outsideQuestion(file, project.folder), 'Save'))) {
         deps.log('info', `${file} was not saved. Choose a folder inside ${project.folder} to keep it in the project.`);
         return null;
       }
@@ -316,21 +318,14 @@ export async function openProjectAsset(relative: string, array: AssetArray): Pro
         deps.log('error', `Could not open tile map ${relative}: ${errorText(error)}`);
         return;
       }
-      let lastError: unknown = 'No tile map editor reads this file.';
-      for (const key of ['atari7800Tiles', 'nesTiles', 'tiles'] as const) {
-        const format = await deps.format(key);
-        if (!format) continue;
-        let asset: unknown;
-        try {
-          asset = format.parse(text, path);
-        } catch (error) {
-          lastError = error;
-          continue;
-        }
-        if (await loadInto(key, asset, path)) deps.log('success', `Opened ${relative} in the Tilemap Editor.`);
+      let read: { key: WorkshopKey; asset: unknown };
+      try {
+        read = await parseTileMap(text, path);
+      } catch (error) {
+        deps.log('error', `Could not open tile map ${relative}: ${errorText(error)}`);
         return;
       }
-      deps.log('error', `Could not open tile map ${relative}: ${errorText(lastError)}`);
+      if (await loadInto(read.key, read.asset, path)) deps.log('success', `Opened ${relative} in the Tilemap Editor.`);
       return;
     }
     case 'shapes':
@@ -392,12 +387,12 @@ function deleteText(key: WorkshopKey, relative: string): string | undefined {
     : 'The deleted charset was closed in the Charset/Tile Editor.';
 }
 
-/** Renames an asset in its folder. `typed` comes from the tree's inline editor, or null to ask. */
-const askForName = (name: string): string | null => (typeof window !== 'undefined' && typeof window.prompt === 'function' ? window.prompt('Rename asset', name) : null);
+const askForName = (name: string): Promise<string | null> => askUserText('Rename asset', name);
 
+/** Renames an asset in its folder. `typed` comes from the tree's inline editor, or null to ask. */
 export async function renameAsset(relative: string, array: AssetArray, typed: string | null = null, prompt = askForName): Promise<void> {
   const current = fileNameOf(relative);
-  const raw = typed ?? prompt(current);
+  const raw = typed ?? (await prompt(current));
   if (raw === null) return;
   const check = checkRenameName(raw, current);
   if (check.kind === 'ignore') return;
@@ -452,7 +447,7 @@ export async function deleteAsset(relative: string, array: AssetArray): Promise<
         if (text) deps.log('info', text);
       }
     }
-    deps.log('success', `Deleted ${relative}`);
+    deps.log('success', trashedText(relative));
   } catch (error) {
     deps.log('error', `Could not delete ${relative}: ${errorText(error)}`);
   }
@@ -493,7 +488,7 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
     deps.log('error', verdict.message);
     return null;
   }
-  if (verdict.verdict === 'safe' && existing !== text && !(await deps.ask(verdict.message))) return null;
+  if (verdict.verdict === 'safe' && existing !== text && !(await deps.ask(verdict.message, 'Replace'))) return null;
   if (extra?.bank) {
     // The sample bank goes beside the include that embeds it. Two songs of one name share the
     // bank's name, so one whose bytes differ is replaced only when the user says so, and it is
@@ -501,7 +496,7 @@ export async function exportInclude(key: WorkshopKey, rawName: string, text: str
     const bankPath = path.slice(0, path.length - fileNameOf(path).length) + extra.bank.name;
     const bankShown = shown.slice(0, shown.length - fileNameOf(shown).length) + extra.bank.name;
     const present = await readBytes(bankPath);
-    if (present !== null && !sameBytes(present, extra.bank.bytes) && !(await deps.ask(bankReplaceQuestion(bankShown)))) return null;
+    if (present !== null && !sameBytes(present, extra.bank.bytes) && !(await deps.ask(bankReplaceQuestion(bankShown), 'Replace'))) return null;
     try {
       await deps.invoke('save_binary_file', { path: bankPath, bytes: Array.from(extra.bank.bytes) });
     } catch (error) {

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { assetHost, chooseToolsOption, closeWorkshops, hideWorkshops, reportWorkshopStatus, resetAssetHost, setHostServices, showAsset } from './asset-host';
+import { assetHost, chooseToolsOption, closeWorkshops, discardWorkshop, hideWorkshops, reportWorkshopStatus, resetAssetHost, setHostServices, showAsset, unsavedWorkshops } from './asset-host';
 import { slotOf } from './host-state-model';
 
 let questions: string[];
@@ -80,5 +80,45 @@ describe('workshop host', () => {
     await chooseToolsOption('music', { workshop: 'music', target: 'amiga', label: '' });
     expect(assetHost.get().open).toBeNull();
     expect(logs).toEqual([expect.stringMatching(/^info: The Music Workshop is switched off for the Amiga/)]);
+  });
+});
+
+describe('unsaved workshop work', () => {
+  it('offers Save before a workshop that can save loses its edits, and saves with its own save', async () => {
+    const saveQuestions: string[] = [];
+    let choice: 'save' | 'discard' | 'cancel' = 'cancel';
+    setHostServices({ askSave: async (question) => (saveQuestions.push(question), choice) });
+    const saved: string[] = [];
+    let saveWorks = true;
+    showAsset('shapes', shapes, '/p/shapes/a.shapes.json');
+    reportWorkshopStatus('shapes', { dirty: true, save: async () => (saved.push('shapes'), saveWorks) });
+
+    expect(await closeWorkshops('shapes')).toBe(false);
+    expect(saveQuestions).toEqual(['Portable Shapes Editor has unsaved changes. Save them first?']);
+    expect(slotOf(assetHost.get(), 'shapes').asset).toBe(shapes);
+    // A save that fails or is abandoned keeps the edits.
+    choice = 'save';
+    saveWorks = false;
+    expect(await closeWorkshops('shapes')).toBe(false);
+    saveWorks = true;
+    expect(await closeWorkshops('shapes')).toBe(true);
+    expect(saved).toEqual(['shapes', 'shapes']);
+    expect(questions).toEqual([]);
+  });
+
+  it('lists dirty workshops, never-saved ones included, and Don\'t Save takes one down', () => {
+    const save = async () => true;
+    showAsset('sidMusic', {}, null);
+    reportWorkshopStatus('sidMusic', { dirty: true, save });
+    showAsset('nesTiles', {}, '/p/tiles/a.nestilemap.json');
+    reportWorkshopStatus('nesTiles', { dirty: false, save });
+    reportWorkshopStatus('shapes', { dirty: true, save });
+    expect(unsavedWorkshops().map(({ key, currentFile }) => [key, currentFile])).toEqual([
+      ['shapes', null],
+      ['sidMusic', null],
+    ]);
+    discardWorkshop('sidMusic');
+    expect(unsavedWorkshops().map(({ key }) => key)).toEqual(['shapes']);
+    expect(assetHost.get().mounted).not.toContain('sidMusic');
   });
 });

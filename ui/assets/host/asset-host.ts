@@ -1,7 +1,8 @@
 // The asset host's state and the actions that open, switch and close workshops. Unsaved
 // edits a workshop reports are never thrown away without asking.
 import { createStore } from '../../common/create-store';
-import { askToDiscard } from '../../common/discard-unsaved';
+import { askToDiscard, saveFirstQuestion } from '../../common/discard-unsaved';
+import type { SaveChoice } from '../../common/ask-dialog';
 import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import type { WorkshopStatus } from '../frame/workshop-contract';
 import { amigaGateRefusal, type ToolsEntryId, type WorkshopOption } from '../frame/tools-menu';
@@ -15,13 +16,18 @@ import {
   loadAsset,
   openWorkshop,
   reloadedByForgetting,
+  slotOf,
+  unmount,
   type AssetHostState,
 } from './host-state-model';
 import { workshopsForgottenBy } from '../frame/tools-menu';
 
 export interface HostServices {
   log(kind: 'info' | 'success' | 'error', text: string): void;
-  ask(question: string): Promise<boolean>;
+  /** A question answered by its verb ("Discard") or Cancel. */
+  ask(question: string, verb?: string): Promise<boolean>;
+  /** Save / Don't Save / Cancel. */
+  askSave(question: string): Promise<SaveChoice>;
   amigaEditors(): boolean;
   buildTarget(): string;
 }
@@ -29,6 +35,7 @@ export interface HostServices {
 const services: HostServices = {
   log: () => undefined,
   ask: async () => false,
+  askSave: async () => 'cancel',
   amigaEditors: () => false,
   buildTarget: () => 'c64',
 };
@@ -46,9 +53,46 @@ export const useAssetHost = assetHost.use;
 
 // Reported by the workshops themselves; read when deciding whether to ask.
 const statuses = new Map<WorkshopKey, WorkshopStatus>();
+const dirtyListeners = new Set<() => void>();
 
 export function reportWorkshopStatus(key: WorkshopKey, status: WorkshopStatus): void {
+  const wasDirty = isWorkshopDirty(key);
   statuses.set(key, status);
+  if (wasDirty !== status.dirty) for (const listener of [...dirtyListeners]) listener();
+}
+
+/** Told when a workshop starts or stops holding unsaved edits. */
+export function subscribeWorkshopDirty(listener: () => void): () => void {
+  dirtyListeners.add(listener);
+  return () => {
+    dirtyListeners.delete(listener);
+  };
+}
+
+export interface UnsavedWorkshop {
+  key: WorkshopKey;
+  heading: string;
+  /** The current file, or null for an asset never saved. */
+  currentFile: string | null;
+  save(): Promise<boolean>;
+}
+
+/** The workshops holding unsaved edits that they can save, in the Tools menu's order. */
+export function unsavedWorkshops(): UnsavedWorkshop[] {
+  const state = assetHost.get();
+  return WORKSHOP_KEYS.flatMap((key) => {
+    const status = statuses.get(key);
+    if (!status?.dirty || !status.save) return [];
+    return [{ key, heading: WORKSHOP_HEADINGS[key], currentFile: slotOf(state, key).currentFile, save: status.save }];
+  });
+}
+
+/** Lets a workshop's unsaved edits go: it is taken down and starts afresh when next opened. */
+export function discardWorkshop(key: WorkshopKey): void {
+  const wasDirty = isWorkshopDirty(key);
+  statuses.delete(key);
+  assetHost.update((state) => unmount(state, key));
+  if (wasDirty) for (const listener of [...dirtyListeners]) listener();
 }
 
 export function isWorkshopDirty(key: WorkshopKey): boolean {
@@ -58,12 +102,25 @@ export function isWorkshopDirty(key: WorkshopKey): boolean {
 /** Asks before the unsaved edits of the given workshops are replaced; true to go ahead. */
 export async function confirmDiscard(keys: readonly WorkshopKey[]): Promise<boolean> {
   const state = assetHost.get();
-  const losing = reloadedByForgetting(state, keys).filter(isWorkshopDirty);
   // A workshop that shows a fresh asset keeps it while hidden, so only loaded ones lose edits.
-  return askToDiscard(
-    losing.map((key) => WORKSHOP_HEADINGS[key]),
-    services.ask,
-  );
+  return confirmLosing(reloadedByForgetting(state, keys));
+}
+
+/**
+ * Asks before the unsaved edits of the given workshops go; true to go ahead. When each of
+ * them can save, the question offers Save (each workshop's own), Don't Save and Cancel.
+ */
+export async function confirmLosing(keys: readonly WorkshopKey[]): Promise<boolean> {
+  const losing = keys.filter(isWorkshopDirty);
+  const names = losing.map((key) => WORKSHOP_HEADINGS[key]);
+  const saves = losing.map((key) => statuses.get(key)?.save);
+  if (losing.length === 0 || !saves.every((save) => save !== undefined)) return askToDiscard(names, (question) => services.ask(question, 'Discard'));
+  const choice = await services.askSave(saveFirstQuestion(names));
+  if (choice === 'cancel') return false;
+  if (choice === 'save') {
+    for (const save of saves) if (!(await save!())) return false;
+  }
+  return true;
 }
 
 function gate(key: WorkshopKey, target: string): boolean {

@@ -108,6 +108,24 @@ export function createFileName(key: FileWorkshopKey, typed: string, extension: s
   return endsWithCi(typed, extension) ? typed : `${typed}${extension}`;
 }
 
+// Other endings a kind's file may carry besides its workshop's own extension.
+const OTHER_SAVE_ENDINGS: Partial<Record<FileWorkshopKey, readonly string[]>> = {
+  appleII: ['.apple2graphics.json', '.apple2lores.json'],
+  charset: ['.c64charset.json', '.atari8tiles.json', '.atari8charset.json'],
+  sound: ['.nessound.json', '.c64sound.json', '.amigasound.json'],
+};
+
+/**
+ * The file name a Save dialog's answer is written under: kept when it ends with one of the
+ * kind's extensions, else given `extension` (a trailing ".json" folded into it), since the
+ * explorer and the manifest know an asset by its extension.
+ */
+export function withAssetExtension(key: FileWorkshopKey, fileName: string, extension: string): string {
+  const endings = [extension, ...(OTHER_SAVE_ENDINGS[key] ?? [])];
+  if (endings.some((ending) => endsWithCi(fileName, ending))) return fileName;
+  return `${fileName.replace(/\.json$/i, '')}${extension}`;
+}
+
 export const hasFolderSeparator = (name: string) => /[\\/]/.test(name);
 
 /**

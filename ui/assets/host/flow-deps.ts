@@ -20,7 +20,8 @@ export interface OpenDialogOptions {
 export interface FlowDeps {
   invoke<T>(name: string, args: Record<string, unknown>): Promise<T>;
   log(kind: 'info' | 'success' | 'error', text: string): void;
-  ask(question: string): Promise<boolean>;
+  /** A question answered by its verb ("Replace", "Save") or Cancel. */
+  ask(question: string, verb?: string): Promise<boolean>;
   saveDialog(options: SaveDialogOptions): Promise<string | null>;
   /** The chosen paths, or null when nothing was chosen. */
   openDialog(options: OpenDialogOptions): Promise<string[] | null>;

@@ -45,6 +45,12 @@ export function forget(state: AssetHostState, keys: readonly WorkshopKey[]): Ass
   return { ...state, slots };
 }
 
+/** Takes a workshop down: it forgets its asset and is constructed afresh when next opened. */
+export function unmount(state: AssetHostState, key: WorkshopKey): AssetHostState {
+  const forgotten = forget(state, [key]);
+  return { ...forgotten, open: state.open === key ? null : state.open, mounted: state.mounted.filter((mounted) => mounted !== key) };
+}
+
 /** Workshops among `keys` whose shown asset would change when forgotten (a loaded one goes back to a fresh one). */
 export function reloadedByForgetting(state: AssetHostState, keys: readonly WorkshopKey[]): WorkshopKey[] {
   return keys.filter((key) => slotOf(state, key).asset !== null);

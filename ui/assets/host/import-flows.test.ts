@@ -19,6 +19,7 @@ let dialogsAsked: unknown[];
 // A charset format whose binary reader turns a dump into { bytes }.
 const charsetFormat: AssetFormat = {
   parse: (text) => JSON.parse(text),
+  serialise: (asset) => `${JSON.stringify(asset, null, 2)}\n`,
   binary: { extensions: ['.64c'], parse: (bytes) => ({ bytes: [...bytes] }) },
   fresh: () => ({}),
 };

@@ -5,7 +5,9 @@ import { errorText } from '../../bridge/bridge';
 import { fileNameOf, relativePathIn, samePath } from '../../workbench/documents/document-model';
 import { emptyAssetLists, type AssetLists, type WorkshopKey } from '../frame/workshops';
 import { confirmDiscard, showAsset } from './asset-host';
-import { projectFile, serialiseAsset } from './asset-flows';
+import type { AssetFormat } from '../frame/workshop-contract';
+import { projectFile } from './asset-flows';
+import { parseTileMap } from './asset-files';
 import { IMPORT_WORDS, freeFileName, graphicsImportPlace, isCharsetDump, routeSpriteFile, sourceTargetFamily, type ImportPlace } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
 import type { HostProject } from './project-port';
@@ -13,6 +15,7 @@ import type { HostProject } from './project-port';
 interface ReadAsset {
   key: WorkshopKey;
   asset: unknown;
+  format: AssetFormat;
 }
 
 /** Reads and parses an asset file for the workshop its class and name select. */
@@ -23,9 +26,11 @@ async function readForWorkshop(path: string, place: ImportPlace): Promise<ReadAs
       ? [routeSpriteFile(name, sourceTargetFamily(deps.activeSourceText()))]
       : place.kind === 'charset'
         ? ['charset']
-        : place.kind === 'tilemap'
-          ? ['atari7800Tiles', 'nesTiles', 'tiles']
-          : ['shapes'];
+        : ['shapes'];
+  if (place.kind === 'tilemap') {
+    const { key, asset } = await parseTileMap(await deps.invoke<string>('read_source_file', { path }), path);
+    return { key, asset, format: (await deps.format(key))! };
+  }
   let lastError: unknown = 'No workshop in this build reads this file.';
   for (const key of candidates) {
     const format = await deps.format(key);
@@ -33,9 +38,9 @@ async function readForWorkshop(path: string, place: ImportPlace): Promise<ReadAs
     try {
       if (format.binary && format.binary.extensions.some((ext) => name.toLowerCase().endsWith(ext))) {
         const bytes = await deps.invoke<number[]>('read_binary_file', { path });
-        return { key, asset: format.binary.parse(Uint8Array.from(bytes), path) };
+        return { key, asset: format.binary.parse(Uint8Array.from(bytes), path), format };
       }
-      return { key, asset: format.parse(await deps.invoke<string>('read_source_file', { path }), path) };
+      return { key, asset: format.parse(await deps.invoke<string>('read_source_file', { path }), path), format };
     } catch (error) {
       lastError = error;
     }
@@ -67,7 +72,7 @@ async function placeInProject(project: HostProject, path: string, place: ImportP
     name = freeFileName(wanted, (candidate) => taken.has(candidate));
   }
   const target = `${place.folder}/${name}`;
-  if (isCharsetDump(path)) await deps.invoke('save_source_file', { path: projectFile(project, target), content: serialiseAsset(read.asset) });
+  if (isCharsetDump(path)) await deps.invoke('save_source_file', { path: projectFile(project, target), content: read.format.serialise(read.asset) });
   else await deps.invoke('copy_project_file', { path, nextPath: projectFile(project, target) });
   return target;
 }
@@ -162,7 +167,7 @@ export async function convertCharsetDump(path: string): Promise<string> {
   const format = await deps.format('charset');
   if (!format?.binary) throw 'No charset workshop in this build reads .64c files.';
   const bytes = await deps.invoke<number[]>('read_binary_file', { path });
-  return serialiseAsset(format.binary.parse(Uint8Array.from(bytes), path));
+  return format.serialise(format.binary.parse(Uint8Array.from(bytes), path));
 }
 
 // The order the workshops of an import are opened in; the last one stays visible.

@@ -14,7 +14,7 @@ import {
   type PaletteTable,
 } from '../frame/atari7800-palettes';
 import { assetHost } from './asset-host';
-import { projectFile, serialiseAsset } from './asset-flows';
+import { projectFile } from './asset-flows';
 import { hasExtension } from './asset-names';
 import { flowDeps as deps } from './flow-deps';
 import { slotOf } from './host-state-model';
@@ -85,7 +85,8 @@ export async function changeSharedPalettes(table: PaletteTable): Promise<void> {
     if (live.some((current) => samePath(current, path))) continue;
     try {
       const asset = JSON.parse(await deps.invoke<string>('read_source_file', { path }));
-      const next = serialiseAsset({ ...asset, palettes: threeColourRows(table) });
+      // The file's own object with new palettes: its form stays as it was written.
+      const next = `${JSON.stringify({ ...asset, palettes: threeColourRows(table) }, null, 2)}\n`;
       await deps.invoke('save_source_file', { path, content: next });
     } catch (error) {
       deps.log('error', `Could not update the palette copy in ${fileNameOf(relative)}: ${errorText(error)}`);

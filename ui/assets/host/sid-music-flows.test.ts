@@ -3,7 +3,7 @@ import { emptyAssetLists } from '../frame/workshops';
 import { sidTuneHostFormat } from '../../music/sid/sid-host-format';
 import { exactPlayerText } from '../../music/sid/exact-player';
 import { encodeRegisterFrames, streamToHex } from '../../music/sid/register-stream';
-import { writeSidTune } from '../../music/sid/sid-tune-format';
+import { sidTuneToJson, writeSidTune } from '../../music/sid/sid-tune-format';
 import { createDefaultTune } from '../../music/sid/sid-tune';
 import { assetHost, reportWorkshopStatus, resetAssetHost, setHostServices } from './asset-host';
 import { createAsset, exportInclude, openProjectAsset, saveAsset } from './asset-flows';
@@ -70,7 +70,7 @@ describe('SID tune files', () => {
     await createAsset('sidMusic', 'intro');
     importSidTuneAsNew();
     expect(slotOf(assetHost.get(), 'sidMusic').currentFile).toBeNull();
-    expect(await saveAsset('sidMusic', { name: 'boss' })).toBe(at('music/boss.c64music.json'));
+    expect(await saveAsset('sidMusic', sidTuneToJson({ ...createDefaultTune(), name: 'boss' }))).toBe(at('music/boss.c64music.json'));
     expect(logs.at(-1)).toBe('success: Saved SID tune music/boss.c64music.json');
   });
 

@@ -5,9 +5,7 @@ import { errorText } from '../../bridge/bridge';
 import { createStore } from '../../common/create-store';
 import { fileNameOf } from '../../workbench/documents/document-model';
 import type { DropRequest } from '../frame/workshop-contract';
-import { askToDiscard } from '../../common/discard-unsaved';
-import { WORKSHOP_HEADINGS } from '../frame/workshops';
-import { assetHost, confirmDiscard, hostServices, isWorkshopDirty, showAsset, showWorkshop } from './asset-host';
+import { assetHost, confirmDiscard, confirmLosing, showAsset, showWorkshop } from './asset-host';
 import { flushPendingAutoSaves } from '../../common/auto-save-timer';
 import { flowDeps as deps } from './flow-deps';
 import { setCurrentFile } from './host-state-model';
@@ -38,7 +36,7 @@ export function importSidTuneAsNew(): void {
 
 /** Before the workshop replaces its tune itself (an import, Open tune): asks when it holds edits. */
 export function confirmSidTuneReplace(): Promise<boolean> {
-  return askToDiscard(isWorkshopDirty('sidMusic') ? [WORKSHOP_HEADINGS.sidMusic] : [], hostServices().ask);
+  return confirmLosing(['sidMusic']);
 }
 
 /** Whether a music file of the project opens in the SID Music Workshop. */

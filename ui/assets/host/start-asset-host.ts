@@ -1,17 +1,16 @@
 // Connects the asset host to the workbench: the log, questions, dialogs, preferences, the
 // documents and the open project. Returns the function that disconnects it.
 import { invoke, shellMode } from '../../bridge/bridge';
-import { askUser } from '../../workbench/documents/ask-user';
-import { fileDocument } from '../../workbench/documents/document-model';
-import { samePath } from '../../workbench/documents/document-model';
+import { askUser, askUserSaveChoice } from '../../workbench/documents/ask-user';
+import { fileDocument, relativePathIn, samePath } from '../../workbench/documents/document-model';
 import { activeDocument, getDocumentState, updateDocumentState } from '../../workbench/documents/document-store';
-import { setWorkspaceHooks } from '../../workbench/documents/workspace-hooks';
+import { noteUnsavedWorkChange, setWorkspaceHooks, type UnsavedWork } from '../../workbench/documents/workspace-hooks';
 import { openFileDialog, saveFileDialog } from '../../workbench/shell/dialogs';
 import { log } from '../../workbench/shell/output-log';
 import { guardedWrite } from '../../workbench/shell/write-guard';
 import { getPreferences } from '../../workbench/settings/preferences';
 import { amigaGateRefusal } from '../frame/tools-menu';
-import { clearWorkshopTarget, hideWorkshops, hostServices, setHostServices } from './asset-host';
+import { clearWorkshopTarget, discardWorkshop, hideWorkshops, hostServices, setHostServices, subscribeWorkshopDirty, unsavedWorkshops } from './asset-host';
 import { setFlowDeps } from './flow-deps';
 import { convertCharsetDump, loadImportedAssets, openAssetFilesFromOutside } from './import-flows';
 import { loadSharedPalettes } from './palette-flows';
@@ -32,6 +31,20 @@ export function openIncludeDocument(path: string, text: string): void {
   });
 }
 
+/** The workshops' unsaved edits as rows of the close and switch questions. */
+export function unsavedWorkshopWork(): UnsavedWork[] {
+  const manifestPath = projectPort().current()?.manifestPath ?? null;
+  return unsavedWorkshops().map((workshop) => ({
+    id: `workshop:${workshop.key}`,
+    name: workshop.heading,
+    detail: workshop.currentFile
+      ? (relativePathIn(manifestPath, workshop.currentFile) ?? workshop.currentFile)
+      : 'Not saved yet — you will be asked where to put it',
+    save: workshop.save,
+    discard: () => discardWorkshop(workshop.key),
+  }));
+}
+
 const WRITE_COMMANDS = new Set(['save_source_file', 'save_binary_file', 'copy_project_file', 'rename_project_file', 'delete_project_file']);
 
 export function startAssetHost(): () => void {
@@ -39,6 +52,7 @@ export function startAssetHost(): () => void {
   setHostServices({
     log,
     ask: askUser,
+    askSave: (question) => askUserSaveChoice(question),
     amigaEditors: () => getPreferences().tools.amigaEditors,
     buildTarget: () => projectPort().current()?.buildTarget ?? 'c64',
   });
@@ -57,6 +71,7 @@ export function startAssetHost(): () => void {
     activeSourceText: () => projectPort().activeSourceText?.() ?? activeDocument(getDocumentState())?.content ?? null,
   });
   setWorkspaceHooks({
+    unsavedWork: unsavedWorkshopWork,
     closeAllWorkshops: hideWorkshops,
     openAssetFiles: openAssetFilesFromOutside,
     loadImportedAssets,
@@ -81,9 +96,13 @@ export function startAssetHost(): () => void {
     void loadSharedPalettes();
   });
   void loadSharedPalettes();
+  const stopDirty = subscribeWorkshopDirty(noteUnsavedWorkChange);
+  noteUnsavedWorkChange();
   return () => {
     stopProject();
+    stopDirty();
     setWorkspaceHooks({
+      unsavedWork: undefined,
       closeAllWorkshops: undefined,
       openAssetFiles: undefined,
       loadImportedAssets: undefined,

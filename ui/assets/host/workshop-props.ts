@@ -4,9 +4,8 @@ import { useMemo, useSyncExternalStore } from 'react';
 import { getBuildState, subscribeBuildState } from '../../workbench/build/build-state';
 import { fileNameOf } from '../../workbench/documents/document-model';
 import type { WorkshopProps } from '../frame/workshop-contract';
-import { WORKSHOP_HEADINGS, type GraphicsWorkshopKey, type WorkshopKey } from '../frame/workshops';
-import { closeWorkshops, hostServices } from './asset-host';
-import { askToDiscard } from '../../common/discard-unsaved';
+import type { GraphicsWorkshopKey, WorkshopKey } from '../frame/workshops';
+import { closeWorkshops, confirmLosing } from './asset-host';
 import {
   autoSaveAsset,
   createAsset,
@@ -130,7 +129,7 @@ export function useWorkshopProps(key: WorkshopKey, isOpen: boolean, asset: unkno
       else props.onCreateMusic = (name) => createAsset('music', name);
       // No auto-save here: unsaved edits are kept until saved, and the host asks before losing them.
       if (desktop) props.onSaveProject = (value) => saveAsset(key, value);
-      props.onConfirmDiscard = () => askToDiscard([WORKSHOP_HEADINGS[key]], hostServices().ask);
+      props.onConfirmDiscard = () => confirmLosing([key]);
       if (key === 'music') {
         props.dropRequest = musicDrop;
         props.onImportAsNew = importMusicAsNew;

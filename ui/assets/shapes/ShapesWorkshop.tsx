@@ -38,6 +38,7 @@ import {
   type ShapeSet,
 } from './shapes-model';
 import { includeNameRuleB } from '../frame/include-names';
+import { useWorkshopStatus } from '../frame/use-workshop-status';
 
 const COLOURS = ['#15130f', '#f0e6cf'];
 const PREVIEW_COLOURS = ['#00000000', '#f0e6cf'];
@@ -102,7 +103,6 @@ export default function ShapesWorkshop(props: WorkshopProps<ShapeSet>) {
   }, [loadedProject]);
 
   const dirty = serialiseShapeSet(set) !== savedJson;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const shape = set.shapes[Math.min(selected, set.shapes.length - 1)];
   const index = set.shapes.indexOf(shape);
@@ -141,25 +141,28 @@ export default function ShapesWorkshop(props: WorkshopProps<ShapeSet>) {
     setActivity('Applied bytes to the shape');
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const refusal = unnamedShapeRefusal(set);
     if (refusal) {
       setStatus(refusal);
-      return;
+      return false;
     }
     const asset: ShapeSet = { format: set.format, version: 1, role: set.role, shapes: set.shapes };
     if (!props.onSaveProject) {
       downloadText(loadedFileName ?? newFileName, serialiseShapeSet(asset));
       setStatus('Portable shapes project downloaded');
       setSavedJson(serialiseShapeSet(asset));
-      return;
+      return false;
     }
     const path = await props.onSaveProject(asset);
     if (path) {
       setSavedJson(serialiseShapeSet(asset));
       setStatus(`Saved ${path.split(/[\\/]/).pop()}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const submitNew = async () => {
     if (!newDialog || !props.onCreateShapes) return;

@@ -1,6 +1,6 @@
-// How the host reads and creates Atari 8-bit sprite files.
+// How the host reads, creates and writes Atari 8-bit sprite files.
 import type { AssetFormat } from '../frame/workshop-contract';
-import { newAtariSprite, readAtariSprite, type AtariSpriteAsset } from './atari-sprite-format';
+import { newAtariSprite, readAtariSprite, serialiseAtariSprite, type AtariSpriteAsset } from './atari-sprite-format';
 
 export const atariSpriteHostFormat: AssetFormat<AtariSpriteAsset> = {
   parse(text) {
@@ -8,5 +8,6 @@ export const atariSpriteHostFormat: AssetFormat<AtariSpriteAsset> = {
     if (!read.ok) throw new Error(read.error);
     return read.asset;
   },
+  serialise: (asset) => serialiseAtariSprite(asset),
   fresh: () => newAtariSprite(),
 };

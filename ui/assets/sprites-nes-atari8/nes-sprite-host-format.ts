@@ -1,6 +1,6 @@
-// How the host reads and creates NES sprite files.
+// How the host reads, creates and writes NES sprite files.
 import type { AssetFormat } from '../frame/workshop-contract';
-import { newNesSprite, readNesSprite, type NesSpriteAsset } from './nes-sprite-format';
+import { newNesSprite, readNesSprite, serialiseNesSprite, type NesSpriteAsset } from './nes-sprite-format';
 
 export const nesSpriteHostFormat: AssetFormat<NesSpriteAsset> = {
   parse(text) {
@@ -8,5 +8,6 @@ export const nesSpriteHostFormat: AssetFormat<NesSpriteAsset> = {
     if (!read.ok) throw new Error(read.error);
     return read.asset;
   },
+  serialise: (asset) => serialiseNesSprite(asset),
   fresh: () => newNesSprite(),
 };

@@ -64,13 +64,13 @@ describe('useSpriteWorkshop', () => {
     const onStatusChange = vi.fn();
     const { result, rerender } = setup({ onStatusChange });
     act(() => result.current.edit(lit(result.current.state.asset, 0, 0)));
-    expect(onStatusChange).toHaveBeenLastCalledWith({ dirty: true });
+    expect(onStatusChange).toHaveBeenLastCalledWith(expect.objectContaining({ dirty: true }));
     const next = { frames: [[2, 2, 2]] };
     rerender({ isOpen: true, onClose: () => undefined, loadedProject: next, onStatusChange });
     expect(result.current.state.asset).toBe(next);
     expect(result.current.state.status).toBe('Loaded from project');
     expect(result.current.canUndo).toBe(false);
-    expect(onStatusChange).toHaveBeenLastCalledWith({ dirty: false });
+    expect(onStatusChange).toHaveBeenLastCalledWith(expect.objectContaining({ dirty: false }));
   });
 
   it.each([

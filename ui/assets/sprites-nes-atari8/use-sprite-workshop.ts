@@ -11,6 +11,7 @@ import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import { useFramePreview } from '../../common/use-frame-preview';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import type { WorkshopActionsProps } from '../frame/WorkshopActions';
+import { useWorkshopStatus } from '../frame/use-workshop-status';
 
 export interface SpriteEditingState<A> {
   asset: A;
@@ -101,7 +102,6 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
   const { asset } = state;
   const text = useMemo(() => serialise(asset), [asset]); // eslint-disable-line react-hooks/exhaustive-deps
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
   useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_path, saved) => setSavedText(serialise(saved)) });
 
   const setStatus = (status: string) => commit({ ...stateRef.current, status });
@@ -117,18 +117,22 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     preview.stop();
     load(read.asset, `Loaded ${file.name}`);
   };
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const saving = stateRef.current.asset;
     if (!props.onSaveProject) {
       downloadText(options.downloadName, serialise(saving));
-      return setStatus('Sprite project downloaded');
+      setStatus('Sprite project downloaded');
+      return false;
     }
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(serialise(saving));
       setStatus(`Saved ${fileName(path)}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   /** The frame list's actions: select, append a blank frame and select it, remove the selected one. */
   const frames = {

@@ -1,6 +1,6 @@
-// How the host reads and creates C64 tile map files.
+// How the host reads, creates and writes C64 tile map files.
 import type { AssetFormat } from '../frame/workshop-contract';
-import { newC64TileMap, readC64TileMap, type C64TileMap } from './c64-tilemap-format';
+import { C64_TILEMAP_FORMAT, newC64TileMap, readC64TileMap, serialiseC64TileMap, type C64TileMap } from './c64-tilemap-format';
 
 export const c64TileMapHostFormat: AssetFormat<C64TileMap> = {
   parse(text) {
@@ -8,5 +8,7 @@ export const c64TileMapHostFormat: AssetFormat<C64TileMap> = {
     if (!read.ok) throw new Error(read.error);
     return read.map;
   },
+  formatTags: [C64_TILEMAP_FORMAT],
+  serialise: (asset) => serialiseC64TileMap(asset),
   fresh: (fileName, context) => newC64TileMap(fileName, context.firstCharset ?? null),
 };

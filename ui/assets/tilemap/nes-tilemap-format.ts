@@ -121,7 +121,9 @@ export function readNesTileMap(text: string): NesTileMapRead {
     return fail;
   }
   if (!isPlainObject(value) || value.format !== NES_TILEMAP_FORMAT || value.version !== 1 || value.target !== 'nes' || !isNonBlankText(value.name)) return fail;
-  const { profile } = value;
+  // Files written before the profile object held only a top-level chrCount (patterns from 0);
+  // they read as that profile and are written in the full form on their next save.
+  const profile = value.profile === undefined && value.chrCount !== undefined ? { mode: 'chr-2bpp', tileWidth: 8, tileHeight: 8, chrStart: 0, chrCount: value.chrCount } : value.profile;
   if (!isPlainObject(profile) || profile.mode !== 'chr-2bpp' || profile.tileWidth !== 8 || profile.tileHeight !== 8) return fail;
   if (!isIntegerIn(profile.chrStart, 0, 255) || !isIntegerIn(profile.chrCount, 1, 256) || profile.chrStart + profile.chrCount > 256) return fail;
   if (value.palettes !== undefined && !isPaletteTable(value.palettes)) return fail;

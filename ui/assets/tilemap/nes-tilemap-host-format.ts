@@ -1,6 +1,6 @@
-// How the host reads and creates NES tile map files.
+// How the host reads, creates and writes NES tile map files.
 import type { AssetFormat } from '../frame/workshop-contract';
-import { newNesTileMap, readNesTileMap, type NesTileMap } from './nes-tilemap-format';
+import { NES_TILEMAP_FORMAT, newNesTileMap, readNesTileMap, serialiseNesTileMap, type NesTileMap } from './nes-tilemap-format';
 
 export const nesTileMapHostFormat: AssetFormat<NesTileMap> = {
   parse(text) {
@@ -8,5 +8,7 @@ export const nesTileMapHostFormat: AssetFormat<NesTileMap> = {
     if (!read.ok) throw new Error(read.error);
     return read.map;
   },
+  formatTags: [NES_TILEMAP_FORMAT],
+  serialise: (asset) => serialiseNesTileMap(asset),
   fresh: (fileName) => newNesTileMap(fileName),
 };

@@ -9,6 +9,7 @@ import { useAutoSave } from '../../common/use-auto-save';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import type { WorkshopActionsProps } from '../frame/WorkshopActions';
+import { useWorkshopStatus } from '../frame/use-workshop-status';
 
 export interface MapEditingState<M> {
   map: M;
@@ -100,7 +101,6 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
   const { map } = state;
   const text = useMemo(() => changeText(map), [map]); // eslint-disable-line react-hooks/exhaustive-deps
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
   useAutoSave({
     save: props.onAutoSaveProject,
     loaded: loadedProject,
@@ -118,18 +118,22 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
     history.clear();
     load(read.map, `Loaded ${file.name}`);
   };
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const saving = stateRef.current.map;
     if (!props.onSaveProject) {
       downloadText(options.downloadName, serialise(saving));
-      return setStatus('Tile map project downloaded');
+      setStatus('Tile map project downloaded');
+      return false;
     }
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(changeText(saving));
       setStatus(`Saved ${fileName(path)}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   /** The header row's Open, Save, Undo, Redo and Back to code. */
   const actions: Pick<WorkshopActionsProps, 'onOpenFile' | 'onSave' | 'edits' | 'onClose'> = {

@@ -17,6 +17,7 @@ import {
   previewLoops,
   renderProgressText,
 } from './preview-plan';
+import { askConfirm } from '../../common/ask-dialog';
 import { runInSlices } from './render-slices';
 import { SidRenderJob, type SidRenderRequest } from './sid-render-job';
 import { patternTimeline, songTimeline, type SidTimeline } from './sid-timeline';
@@ -211,7 +212,7 @@ export class SidPreview {
 
   private async confirm(message: string): Promise<boolean> {
     if (this.hooks.confirmLongPreview) return this.hooks.confirmLongPreview(LONG_PREVIEW_TITLE, message);
-    return typeof window !== 'undefined' && window.confirm(`${LONG_PREVIEW_TITLE}\n\n${message}`);
+    return askConfirm(message, 'Play', LONG_PREVIEW_TITLE);
   }
 
   private async renderAndPlay(request: SidRenderRequest, generation: number, kind: PlayKind, loop: boolean, fromSeconds: number): Promise<boolean> {

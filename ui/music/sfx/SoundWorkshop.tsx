@@ -38,6 +38,8 @@ import { generatedSequence } from './sfx-sequence';
 import { StepDrawings } from './StepDrawings';
 import './sound-workshop.css';
 import { PlusSign } from '../../common/icons';
+import { askConfirm } from '../../common/ask-dialog';
+import { useWorkshopStatus } from '../../assets/frame/use-workshop-status';
 
 const IDLE_STATUS = 'Select a step, shape it, then audition the full effect';
 
@@ -119,7 +121,6 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
   }, [loadedProject, target]);
 
   const dirty = writeSound(sound) !== savedJson;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const index = Math.min(selected, sound.steps.length - 1);
   const step = sound.steps[index];
@@ -151,7 +152,7 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
   };
 
   /** True when nothing unsaved would be lost, or the user agreed. */
-  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : window.confirm('Sound Editor has unsaved changes. Discard them?'));
+  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : askConfirm('Sound Editor has unsaved changes. Discard them?', 'Discard'));
 
   const openFile = async (file: File) => {
     if (!(await mayDiscard())) return;
@@ -167,13 +168,13 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
     }
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const asset = { ...sound, apiTarget: target };
     if (!props.onSaveProject) {
       downloadText(soundDownloadName(asset), writeSound(asset));
       setSavedJson(writeSound(asset));
       setStatus('Sound project downloaded');
-      return;
+      return false;
     }
     const path = await props.onSaveProject(asset);
     if (path) {
@@ -181,8 +182,11 @@ export default function SoundWorkshop(props: WorkshopProps<SoundProject>) {
       setSavedJson(writeSound(asset));
       setFileName(file);
       setStatus(`Saved ${file}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const submitNew = async () => {
     if (!newDialog || !props.onCreateSound) return;

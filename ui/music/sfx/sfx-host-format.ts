@@ -1,9 +1,10 @@
-// The sound as the host reads and creates it.
+// The sound as the host reads, creates and writes it.
 import type { AssetFormat } from '../../assets/frame/workshop-contract';
-import { readSound } from './sfx-format';
+import { readSound, writeSound } from './sfx-format';
 import { newSound, sfxTargetOf, type SoundProject } from './sfx-model';
 
 export const soundHostFormat: AssetFormat<SoundProject> = {
   parse: (text) => readSound(text),
+  serialise: (sound) => writeSound(sound),
   fresh: (_fileName, context) => newSound(sfxTargetOf((context.options as { target?: string } | undefined)?.target ?? 'nes')),
 };

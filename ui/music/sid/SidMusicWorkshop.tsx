@@ -64,6 +64,7 @@ import { SidChipPanel } from './SidChipPanel';
 import { SidExportDialog } from './SidExportDialog';
 import { CommitField, NumberField } from './SidFields';
 import { PlusSign } from '../../common/icons';
+import { useWorkshopStatus } from '../../assets/frame/use-workshop-status';
 
 type SideTab = 'instrument' | 'chip' | 'guide';
 
@@ -158,7 +159,6 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
   }, [props.isOpen, preview]);
 
   const dirty = savedText === null || writeSidTune(tune) !== savedText;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const pattern = patternById(tune, selectedPattern) ?? tune.patterns[0];
   const instrument = instrumentById(tune, selectedInstrument);
@@ -250,20 +250,23 @@ export default function SidMusicWorkshop(props: WorkshopProps<unknown>) {
     setStatus(clearedMessage(tune, Boolean(props.onSaveProject)));
   };
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     const text = writeSidTune(tune);
     if (!props.onSaveProject) {
       downloadText(downloadFileName(tune), text);
       setSavedText(text);
       setStatus('SID music project downloaded');
-      return;
+      return false;
     }
     const path = await props.onSaveProject(sidTuneToJson(tune));
     if (path) {
       setSavedText(text);
       setStatus(`Saved ${fileNameOfPath(path)}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   // ---- Export --------------------------------------------------------------------------------
 

@@ -57,6 +57,8 @@ import { UndoRedoButtons } from '../../common/UndoRedoButtons';
 import { createDefaultSong, LANES, laneChannel, SONG_WAVEFORMS, SONG_WAVEFORM_LABELS, songRowSeconds, songTimeline, type Song, type SongInstrument } from './song-model';
 import { auditionRenderJob, SONG_RENDER_CANCELLED, SONG_SAMPLE_RATE, songRenderJob, type SongRenderJob } from './song-render';
 import { PlusSign } from '../../common/icons';
+import { askConfirm } from '../../common/ask-dialog';
+import { useWorkshopStatus } from '../../assets/frame/use-workshop-status';
 
 const HARMONIC_SHAPES: readonly HarmonicShape[] = ['sine', 'square', 'saw', 'triangle', 'pulse'];
 const ENVELOPE_NAMES = Object.keys(ENVELOPE_PRESETS) as EnvelopePreset[];
@@ -130,7 +132,6 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
   // Songs are replaced, never changed in place, so the text is written once per edit, not per redraw.
   const songText = useMemo(() => writeSong(song), [song]);
   const dirty = songText !== savedJson;
-  useEffect(() => onStatusChange?.({ dirty }), [dirty, onStatusChange]);
 
   const pattern = song.patterns.find((item) => item.id === patternId) ?? song.patterns[0];
   const trackerFormat = useMemo(() => songTrackerFormat(song), [song.instruments]);
@@ -228,7 +229,7 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     if (wav) await playWav('audition', wav);
   };
 
-  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : window.confirm('Music Workshop has unsaved changes. Discard them?'));
+  const mayDiscard = async () => !dirty || (props.onConfirmDiscard ? props.onConfirmDiscard() : askConfirm('Music Workshop has unsaved changes. Discard them?', 'Discard'));
 
   const openFile = async (file: File) => {
     if (!(await mayDiscard())) return;
@@ -301,13 +302,13 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [dropRequest]);
 
-  const save = async () => {
+  const save = async (): Promise<boolean> => {
     if (!props.onSaveProject) {
       const slug = song.name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '') || 'song';
       downloadText(`${slug}.glimbymusic.json`, songText);
       setSavedJson(songText);
       setStatus('Song downloaded');
-      return;
+      return false;
     }
     const path = await props.onSaveProject(song);
     if (path) {
@@ -315,8 +316,11 @@ export default function MusicWorkshop(props: WorkshopProps<Song>) {
       setSavedJson(songText);
       setFileName(file);
       setStatus(`Saved ${file}`);
+      return true;
     }
+    return false;
   };
+  useWorkshopStatus(onStatusChange, dirty, save);
 
   const submitNew = async () => {
     if (!newDialog) return;

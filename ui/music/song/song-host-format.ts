@@ -1,6 +1,6 @@
-// The song as the host reads and creates it.
+// The song as the host reads, creates and writes it.
 import type { AssetFormat } from '../../assets/frame/workshop-contract';
-import { readSong } from './song-format';
+import { readSong, writeSong } from './song-format';
 import { createDefaultSong, type Song } from './song-model';
 
 export const songHostFormat: AssetFormat<Song> = {
@@ -12,5 +12,6 @@ export const songHostFormat: AssetFormat<Song> = {
       throw error instanceof SyntaxError ? new Error('Invalid Music Workshop project file.') : error;
     }
   },
+  serialise: (song) => writeSong(song),
   fresh: () => createDefaultSong(),
 };

@@ -1,12 +1,11 @@
-// The editor workspace's document part: tab strip, disk-change banner, code editor, and the
-// unsaved-changes dialog. Starts the disk poll and the close guard while it is shown.
+// The editor workspace's document part: tab strip, disk-change banner and code editor.
+// Starts the disk poll and the close guard while it is shown.
 import { lazy, Suspense, useEffect } from 'react';
 import { activeDocument, useDocumentState } from './document-store';
 import { startDiskPoller } from './disk-poller';
 import { startCloseGuard } from './close-guard';
 import { ChangeBanner } from './ChangeBanner';
 import { TabStrip } from './TabStrip';
-import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 import { SHORTCUT_LABELS } from '../shell/shortcuts';
 import './documents.css';
 
@@ -70,7 +69,6 @@ export function DocumentArea({ emptyView, helpView }: { emptyView?: React.ReactN
           <EditorHost hidden={!active || showHelp} />
         </Suspense>
       </div>
-      {state.unsavedDialog && <UnsavedChangesDialog dialog={state.unsavedDialog} />}
     </section>
   );
 }

@@ -46,16 +46,19 @@ const { clearOutput, outputEntries } = await import('../shell/output-log');
 const { writesInFlight } = await import('../shell/write-guard');
 const actions = await import('./document-actions');
 const store = await import('./document-store');
-const { setAsker } = await import('./ask-user');
+const { setAsker, setChoiceAsker, setSaveAsker } = await import('./ask-user');
 const { pollDocumentsNow } = await import('./disk-poller');
 const { answerUnsavedDialog, toggleUnsavedRow } = await import('./unsaved-changes');
 const { handleCloseRequest } = await import('./close-guard');
+const { setWorkspaceHooks } = await import('./workspace-hooks');
 
 const lines = () => outputEntries().map((entry) => `${entry.kind}: ${entry.text}`);
 const documents = () => store.getDocumentState().documents;
 const byName = (name: string) => documents().find((d) => d.name === name)!;
 const edit = (name: string, text: string) => actions.setDocumentContent(byName(name).id, text);
 const questions: string[] = [];
+const saveQuestions: string[] = [];
+const saveChoices: ('save' | 'discard' | 'cancel')[] = [];
 let answerYes = true;
 
 beforeEach(() => {
@@ -70,6 +73,12 @@ beforeEach(() => {
   setAsker(async (question) => {
     questions.push(question);
     return answerYes;
+  });
+  saveQuestions.length = 0;
+  saveChoices.length = 0;
+  setSaveAsker(async (question) => {
+    saveQuestions.push(question);
+    return saveChoices.shift() ?? 'cancel';
   });
   disk.set('/p/a.cbs', 'print "a"\n');
   disk.set('/p/b.cbs', 'print "b"\n');
@@ -169,18 +178,71 @@ describe('saving', () => {
 });
 
 describe('closing tabs', () => {
-  it('asks before closing an edited tab, and one refusal keeps everything', async () => {
+  it('asks Save, Don\'t Save or Cancel for each edited tab; Cancel keeps everything', async () => {
     await actions.openTextFiles(['/p/a.cbs', '/p/b.cbs']);
-    edit('a.cbs', 'edited');
-    edit('b.cbs', 'edited');
-    answerYes = false;
+    edit('a.cbs', 'edited a');
+    edit('b.cbs', 'edited b');
+    saveChoices.push('cancel');
     await actions.runTabMenuAction('closeAll');
-    expect(questions).toEqual(['Close a.cbs without saving your changes?']);
+    expect(saveQuestions).toEqual(['a.cbs has changes that are not saved. Save them before the tab closes?']);
     expect(documents()).toHaveLength(2);
-    answerYes = true;
-    await actions.closeActive();
-    expect(documents().map((d) => d.name)).toEqual(['a.cbs']);
-    expect(store.getDocumentState().activeId).toBe('file:/p/a.cbs');
+    // Save writes a.cbs and closes it; Don't Save drops b.cbs's edits.
+    saveChoices.push('save', 'discard');
+    await actions.runTabMenuAction('closeAll');
+    expect(documents()).toEqual([]);
+    expect(disk.get('/p/a.cbs')).toBe('edited a');
+    expect(disk.get('/p/b.cbs')).toBe('print "b"\n');
+  });
+
+  it('keeps the tab and its edits when its Save fails', async () => {
+    disk.set('/readonly/x.cbs', 'old');
+    await actions.openTextFiles(['/readonly/x.cbs']);
+    edit('x.cbs', 'mine');
+    saveChoices.push('save');
+    expect(await actions.closeDocument(byName('x.cbs').id)).toBe(false);
+    expect(byName('x.cbs').content).toBe('mine');
+    expect(lines().at(-1)).toBe('error: Could not save file: Permission denied (os error 13)');
+  });
+});
+
+describe('saving over a change made outside', () => {
+  const choices: string[] = [];
+  const asked: string[] = [];
+  beforeEach(() => {
+    choices.length = 0;
+    asked.length = 0;
+    setChoiceAsker(async (question) => (asked.push(question.title), choices.shift() ?? question.cancel));
+  });
+
+  async function conflict() {
+    await actions.openTextFiles(['/p/b.cbs']);
+    edit('b.cbs', 'mine');
+    disk.set('/p/b.cbs', 'theirs');
+    await pollDocumentsNow();
+    expect(byName('b.cbs').externalContent).toBe('theirs');
+  }
+
+  it.each([
+    ['cancel', 'theirs', 'mine'],
+    ['overwrite', 'mine', 'mine'],
+    ['reload', 'theirs', 'theirs'],
+  ])('%s: the disk holds %s and the editor %s', async (choice, onDisk, inEditor) => {
+    await conflict();
+    choices.push(choice);
+    await actions.saveActive();
+    expect(asked).toEqual(['b.cbs changed outside']);
+    expect(disk.get('/p/b.cbs')).toBe(onDisk);
+    expect(byName('b.cbs').content).toBe(inEditor);
+  });
+
+  it('asks in the unsaved-changes step too, and a reload lets the switch go ahead', async () => {
+    await conflict();
+    choices.push('reload');
+    const step = actions.confirmWorkspaceSwitch();
+    answerUnsavedDialog('save');
+    expect(await step).toBe(true);
+    expect(asked).toEqual(['b.cbs changed outside']);
+    expect(disk.get('/p/b.cbs')).toBe('theirs');
   });
 });
 
@@ -236,7 +298,7 @@ describe('the unsaved-changes step', () => {
     const dialog = store.getDocumentState().unsavedDialog!;
     expect(dialog.heading).toBe('Save changes before opening Other.glimby?');
     toggleUnsavedRow(byName('b.cbs').id);
-    answerUnsavedDialog(true);
+    answerUnsavedDialog('save');
     expect(await step).toBe(true);
     expect(disk.get('/p/a.cbs')).toBe('keep me');
     expect(disk.get('/p/b.cbs')).toBe('print "b"\n');
@@ -256,7 +318,7 @@ describe('the unsaved-changes step', () => {
     const second = actions.confirmWorkspaceSwitch();
     expect(await first).toBe(false);
     dialogAnswers.push(null);
-    answerUnsavedDialog(true);
+    answerUnsavedDialog('save');
     expect(await second).toBe(false);
     expect(documents()).toHaveLength(2);
     expect(disk.get('/p/a.cbs')).toBe('print "a"\n');
@@ -270,9 +332,72 @@ describe('closing the window', () => {
     const closing = handleCloseRequest();
     expect(store.getDocumentState().unsavedDialog?.heading).toBe('Save changes before closing GlimbyStudio?');
     expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
-    answerUnsavedDialog(true);
+    answerUnsavedDialog('save');
     await closing;
     expect(disk.get('/p/a.cbs')).toBe('last words');
+    expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
+  });
+
+  it('lists the workshops holding unsaved work beside the documents, and saves the ticked ones', async () => {
+    const done: string[] = [];
+    const work = (id: string, name: string, saves = true) => ({
+      id,
+      name,
+      detail: 'Not saved yet — you will be asked where to put it',
+      save: async () => (done.push(`save ${name}`), saves),
+      discard: () => done.push(`discard ${name}`),
+    });
+    let listed = [work('workshop:sidMusic', 'SID Music Workshop'), work('workshop:shapes', 'Portable Shapes Editor')];
+    setWorkspaceHooks({ unsavedWork: () => listed });
+    try {
+      // Nothing in a document: the workshops alone make the question.
+      const closing = handleCloseRequest();
+      const dialog = store.getDocumentState().unsavedDialog!;
+      expect(dialog.rows.map((row) => [row.name, row.detail])).toEqual([
+        ['SID Music Workshop', 'Not saved yet — you will be asked where to put it'],
+        ['Portable Shapes Editor', 'Not saved yet — you will be asked where to put it'],
+      ]);
+      toggleUnsavedRow('workshop:shapes');
+      answerUnsavedDialog('save');
+      await closing;
+      // The unticked one is left as it is: the window takes it, and a failed close keeps it.
+      expect(done).toEqual(['save SID Music Workshop']);
+      expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
+
+      // A save abandoned in its dialog keeps the window open.
+      done.length = 0;
+      shellCalls.length = 0;
+      listed = [work('workshop:sidMusic', 'SID Music Workshop', false)];
+      const again = handleCloseRequest();
+      answerUnsavedDialog('save');
+      await again;
+      expect(done).toEqual(['save SID Music Workshop']);
+      expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
+    } finally {
+      setWorkspaceHooks({ unsavedWork: undefined });
+    }
+  });
+
+  it("lets an unticked workshop go when a project switch goes ahead", async () => {
+    const done: string[] = [];
+    setWorkspaceHooks({ unsavedWork: () => [{ id: 'workshop:shapes', name: 'Portable Shapes Editor', detail: '', save: async () => true, discard: () => done.push('discard') }] });
+    try {
+      const step = actions.confirmWorkspaceSwitch();
+      answerUnsavedDialog('discard');
+      expect(await step).toBe(true);
+      expect(done).toEqual(['discard']);
+    } finally {
+      setWorkspaceHooks({ unsavedWork: undefined });
+    }
+  });
+
+  it("closes without saving on Don't Save", async () => {
+    await actions.openPath('/p/a.cbs');
+    edit('a.cbs', 'gone');
+    const closing = handleCloseRequest();
+    answerUnsavedDialog('discard');
+    await closing;
+    expect(disk.get('/p/a.cbs')).toBe('print "a"\n');
     expect(shellCalls.map((call) => call.name)).toContain('shell.close_window');
   });
 
@@ -280,7 +405,7 @@ describe('closing the window', () => {
     await actions.openPath('/p/a.cbs');
     edit('a.cbs', 'unsaved');
     const closing = handleCloseRequest();
-    answerUnsavedDialog(false);
+    answerUnsavedDialog('cancel');
     await closing;
     expect(shellCalls.map((call) => call.name)).not.toContain('shell.close_window');
     expect(byName('a.cbs').content).toBe('unsaved');

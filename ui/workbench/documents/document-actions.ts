@@ -28,6 +28,7 @@ import {
   applyClosePlan,
   closeQuestion,
   documentsToConfirm,
+  outsideChangeQuestion,
   keepMyChanges,
   planReloadChanged,
   planTabMenuClose,
@@ -36,10 +37,11 @@ import {
   type TabMenuAction,
 } from './tab-menu';
 import { WriteTracker } from './disk-poll-model';
-import { askUser } from './ask-user';
+import { askUser, askUserChoice, askUserSaveChoice } from './ask-user';
 import { runUnsavedChangesStep } from './unsaved-changes';
 import { workspaceHooks } from './workspace-hooks';
 
+const CLOSE_TITLE = 'Unsaved changes';
 const SAVE_TITLE = 'Save file — .cbs, .cbi, .json, or any extension';
 
 // Our own writes, so the disk poll can tell them from changes made outside.
@@ -237,10 +239,31 @@ export function markSaved(id: string, path: string, written: string): void {
   });
 }
 
+/**
+ * Before a save over a file that changed on disk outside (the banner is up): Overwrite writes,
+ * Reload takes the disk text and drops the edits, Cancel leaves everything as it is.
+ */
+async function askOverOutsideChange(document: Document): Promise<'write' | 'reload' | 'cancel'> {
+  if (document.externalContent === undefined) return 'write';
+  const choice = await askUserChoice({
+    title: `${document.name} changed outside`,
+    text: outsideChangeQuestion(document.name),
+    cancel: 'cancel',
+    buttons: [
+      { answer: 'reload', label: 'Reload' },
+      { answer: 'overwrite', label: 'Overwrite' },
+      { answer: 'cancel', label: 'Cancel', primary: true },
+    ],
+  });
+  if (choice === 'reload') replaceDocument(document.id, reloadFromDisk);
+  return choice === 'overwrite' ? 'write' : choice;
+}
+
 // Writes one document. Returns its path once it is on disk, else null.
 async function saveDocument(id: string, askForPath: boolean): Promise<string | null> {
   const document = getDocumentState().documents.find((d) => d.id === id);
   if (!document) return null;
+  if (!askForPath && (await askOverOutsideChange(document)) !== 'write') return null;
   let path = askForPath ? null : document.path;
   if (!path) {
     const folder = document.path ? projectFolderOf(document.path) : projectsFolder();
@@ -281,10 +304,13 @@ export async function saveActiveAs(): Promise<void> {
   if (document) await saveDocument(document.id, true);
 }
 
-// Asks once per dirty document; one refusal abandons the whole plan.
+// Asks once per dirty document: Save writes it first (a save that fails or is abandoned keeps
+// the tab), Don't Save lets it go, and one Cancel abandons the whole plan.
 async function carryOutClose(plan: ClosePlan): Promise<boolean> {
   for (const document of documentsToConfirm(plan, getDocumentState().documents)) {
-    if (!(await askUser(closeQuestion(document.name)))) return false;
+    const choice = await askUserSaveChoice(closeQuestion(document.name), CLOSE_TITLE);
+    if (choice === 'cancel') return false;
+    if (choice === 'save' && (await saveDocument(document.id, false)) === null) return false;
   }
   const before = getDocumentState();
   updateDocumentState((current) => {
@@ -342,7 +368,7 @@ export async function runTabMenuAction(action: TabMenuAction): Promise<void> {
 export async function reloadChangedDocuments(): Promise<void> {
   const plan = planReloadChanged(getDocumentState().documents);
   if (plan.changedIds.length === 0) return;
-  if (plan.question && !(await askUser(plan.question))) return;
+  if (plan.question && !(await askUser(plan.question, 'Reload'))) return;
   for (const id of plan.changedIds) replaceDocument(id, reloadFromDisk);
 }
 
@@ -382,6 +408,9 @@ export async function confirmWorkspaceSwitch(action?: string): Promise<boolean> 
 export async function saveDocumentForStep(id: string): Promise<boolean> {
   const document = getDocumentState().documents.find((d) => d.id === id);
   if (!document) return true;
+  // Reloaded, the document holds the disk's text: nothing is left to save.
+  const outside = await askOverOutsideChange(document);
+  if (outside !== 'write') return outside === 'reload';
   let path = document.path;
   if (!path) path = await saveFileDialog({ purpose: 'saveSource', defaultPath: suggestedPath(projectsFolder(), document.name) });
   if (!path) return false;

@@ -43,8 +43,13 @@ export function planTabMenuClose(action: Exclude<TabMenuAction, 'reloadChanged'>
   }
 }
 
+/** The question before a save would write over a change made on disk outside. */
+export function outsideChangeQuestion(name: string): string {
+  return `${name} was changed on disk outside GlimbyStudio since it was opened. Overwrite that change with your text, reload the file from disk and discard your edits, or cancel?`;
+}
+
 export function closeQuestion(name: string): string {
-  return `Close ${name} without saving your changes?`;
+  return `${name} has changes that are not saved. Save them before the tab closes?`;
 }
 
 // The dirty documents of a plan, each of which asks before it goes.

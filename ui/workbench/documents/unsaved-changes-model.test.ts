@@ -4,15 +4,15 @@ import { unsavedConfirmLabel, unsavedHeading, unsavedRowDetail, unsavedSummary }
 
 describe('unsaved-changes dialog texts', () => {
   it.each([
-    [3, 3, 'All 3 changed files will be saved.', 'Save 3 files and continue'],
-    [1, 1, 'All 1 changed file will be saved.', 'Save 1 file and continue'],
-    [1, 0, 'No files will be saved; the change is discarded.', 'Discard and continue'],
-    [2, 0, 'No files will be saved; every change is discarded.', 'Discard and continue'],
-    [3, 2, '1 file will be discarded.', 'Save 2 files and continue'],
-    [4, 1, '3 files will be discarded.', 'Save 1 file and continue'],
-  ])('%i files, %i ticked', (total, ticked, summary, label) => {
+    [3, 3, 'All 3 changed items will be saved.', 'Save'],
+    [1, 1, 'All 1 changed item will be saved.', 'Save'],
+    [1, 0, 'Nothing will be saved; the change is discarded.', 'Save'],
+    [2, 0, 'Nothing will be saved; every change is discarded.', 'Save'],
+    [3, 2, '1 item will be discarded.', 'Save 2 of 3'],
+    [4, 1, '3 items will be discarded.', 'Save 1 of 4'],
+  ])('%i rows, %i ticked', (total, ticked, summary, label) => {
     expect(unsavedSummary(total, ticked)).toBe(summary);
-    expect(unsavedConfirmLabel(ticked)).toBe(label);
+    expect(unsavedConfirmLabel(total, ticked)).toBe(label);
   });
 
   it('names the action, or switching projects', () => {

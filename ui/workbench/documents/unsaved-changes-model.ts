@@ -11,7 +11,7 @@ export function unsavedHeading(action?: string): string {
 
 export const UNSAVED_EYEBROW = 'Unsaved changes';
 export const UNSAVED_TEXT =
-  'These open files have edits that are not on disk. Tick the ones to keep; anything left unticked is discarded when the switch goes ahead.';
+  'These open files and workshops have edits that are not on disk. Tick the ones to keep; anything left unticked is discarded when the switch goes ahead.';
 export const UNSAVED_CLOSE_LABEL = 'Cancel and keep the current project';
 
 export function unsavedRowDetail(document: Document, projectPath: string | null): string {
@@ -20,12 +20,13 @@ export function unsavedRowDetail(document: Document, projectPath: string | null)
 }
 
 export function unsavedSummary(total: number, ticked: number): string {
-  if (ticked === total) return `All ${total} changed file${plural(total)} will be saved.`;
-  if (ticked === 0) return `No files will be saved; ${total === 1 ? 'the change is' : 'every change is'} discarded.`;
+  if (ticked === total) return `All ${total} changed item${plural(total)} will be saved.`;
+  if (ticked === 0) return `Nothing will be saved; ${total === 1 ? 'the change is' : 'every change is'} discarded.`;
   const discarded = total - ticked;
-  return `${discarded} file${plural(discarded)} will be discarded.`;
+  return `${discarded} item${plural(discarded)} will be discarded.`;
 }
 
-export function unsavedConfirmLabel(ticked: number): string {
-  return ticked === 0 ? 'Discard and continue' : `Save ${ticked} file${plural(ticked)} and continue`;
+/** The Save button saves the ticked rows: all of them, or some. */
+export function unsavedConfirmLabel(total: number, ticked: number): string {
+  return ticked === total || ticked === 0 ? 'Save' : `Save ${ticked} of ${total}`;
 }

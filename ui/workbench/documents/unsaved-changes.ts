@@ -1,9 +1,13 @@
-// The unsaved-changes dialog as a promise: one at a time, answered by its view.
+// The unsaved-changes dialog as a promise: one at a time, answered by its view. It lists the
+// edited documents and the workshops holding unsaved work (never-saved assets included).
 import { isDirty } from './document-model';
 import { getDocumentState, updateDocumentState } from './document-store';
 import { UNSAVED_CLOSE_LABEL, UNSAVED_TEXT, unsavedHeading, unsavedRowDetail } from './unsaved-changes-model';
+import { workspaceHooks, type UnsavedWork } from './workspace-hooks';
 
 type Answer = readonly string[] | null;
+
+export type UnsavedChoice = 'save' | 'discard' | 'cancel';
 
 let pending: ((answer: Answer) => void) | null = null;
 
@@ -11,10 +15,17 @@ export interface UnsavedStepTexts {
   heading?: string;
   text?: string;
   closeLabel?: string;
+  /** False when the window closes next: the workshops go with it, and a close that fails keeps them. */
+  letWorkshopsGo?: boolean;
 }
 
-// Resolves true when the caller may go ahead: nothing dirty, or every ticked document was
-// written. Unticked documents are left to the caller to discard.
+/** Whether anything would be lost: an edited document or a workshop's unsaved work. */
+export function hasUnsavedWork(): boolean {
+  return getDocumentState().documents.some(isDirty) || (workspaceHooks.unsavedWork?.().length ?? 0) > 0;
+}
+
+// Resolves true when the caller may go ahead: nothing unsaved, or every ticked row was written.
+// Unticked documents are left to the caller to discard; unticked workshops are let go here.
 export async function runUnsavedChangesStep(
   action: string | undefined,
   save: (id: string) => Promise<boolean>,
@@ -22,7 +33,8 @@ export async function runUnsavedChangesStep(
 ): Promise<boolean> {
   const state = getDocumentState();
   const dirty = state.documents.filter(isDirty);
-  if (dirty.length === 0) return true;
+  const work: UnsavedWork[] = workspaceHooks.unsavedWork?.() ?? [];
+  if (dirty.length === 0 && work.length === 0) return true;
   // Only one such dialog exists: a second request cancels the first.
   pending?.(null);
   const answer = await new Promise<Answer>((resolve) => {
@@ -32,19 +44,19 @@ export async function runUnsavedChangesStep(
         heading: texts.heading ?? unsavedHeading(action),
         text: texts.text ?? UNSAVED_TEXT,
         closeLabel: texts.closeLabel ?? UNSAVED_CLOSE_LABEL,
-        rows: dirty.map((document) => ({
-          id: document.id,
-          name: document.name,
-          detail: unsavedRowDetail(document, state.projectPath),
-          ticked: true,
-        })),
+        rows: [
+          ...dirty.map((document) => ({ id: document.id, name: document.name, detail: unsavedRowDetail(document, state.projectPath), ticked: true })),
+          ...work.map((item) => ({ id: item.id, name: item.name, detail: item.detail, ticked: true })),
+        ],
       },
     }));
   });
   if (answer === null) return false;
   for (const id of answer) {
-    if (!(await save(id))) return false;
+    const item = work.find((candidate) => candidate.id === id);
+    if (!(await (item ? item.save() : save(id)))) return false;
   }
+  if (texts.letWorkshopsGo !== false) for (const item of work) if (!answer.includes(item.id)) item.discard();
   return true;
 }
 
@@ -56,11 +68,12 @@ export function toggleUnsavedRow(id: string): void {
   });
 }
 
-// The dialog's buttons: go ahead with the ticked rows, or cancel (null).
-export function answerUnsavedDialog(goAhead: boolean): void {
+// The dialog's buttons: Save the ticked rows, Don't Save any of them, or Cancel.
+export function answerUnsavedDialog(choice: UnsavedChoice): void {
   const dialog = getDocumentState().unsavedDialog;
   const resolve = pending;
   pending = null;
   updateDocumentState(() => ({ unsavedDialog: null }));
-  resolve?.(goAhead && dialog ? dialog.rows.filter((row) => row.ticked).map((row) => row.id) : null);
+  if (choice === 'cancel' || !dialog) resolve?.(null);
+  else resolve?.(choice === 'save' ? dialog.rows.filter((row) => row.ticked).map((row) => row.id) : []);
 }

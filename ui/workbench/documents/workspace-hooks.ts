@@ -1,6 +1,20 @@
 // What the documents ask of features that arrive on their own (projects, workshops, build).
 // Each feature fills in its hook at start; an empty hook means the feature is not there yet.
+
+/** Unsaved work held outside the documents (a workshop's asset), offered by the unsaved-changes step. */
+export interface UnsavedWork {
+  id: string;
+  name: string;
+  detail: string;
+  /** Saves it (asking where when it has no file yet); true once it is on disk. */
+  save(): Promise<boolean>;
+  /** Lets it go, when the user chose not to save it and the switch goes ahead. */
+  discard(): void;
+}
+
 export interface WorkspaceHooks {
+  // The workshops holding unsaved work, in the order they are listed.
+  unsavedWork?: () => UnsavedWork[];
   // Closes the open workshop and forgets what it had loaded.
   closeAllWorkshops?: () => void;
   // The last built artefact is forgotten whenever the user opens, creates, selects or closes a document.
@@ -37,4 +51,18 @@ export const workspaceHooks: WorkspaceHooks = {};
 
 export function setWorkspaceHooks(hooks: Partial<WorkspaceHooks>): void {
   Object.assign(workspaceHooks, hooks);
+}
+
+const unsavedWorkListeners = new Set<() => void>();
+
+/** Told whenever unsaved work outside the documents appears or goes (the close guard follows it). */
+export function onUnsavedWorkChange(listener: () => void): () => void {
+  unsavedWorkListeners.add(listener);
+  return () => {
+    unsavedWorkListeners.delete(listener);
+  };
+}
+
+export function noteUnsavedWorkChange(): void {
+  for (const listener of [...unsavedWorkListeners]) listener();
 }

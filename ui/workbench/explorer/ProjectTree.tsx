@@ -1,6 +1,9 @@
 // The project tree: folders, documents, assets and plain files with their badges, the
 // context menu, rename in place and the delete confirmation.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { trashQuestion } from './trash-texts';
+import { askConfirm } from '../../common/ask-dialog';
+import { TrashIcon } from '../../common/icons';
 import { gridWindow } from '../../common/ui-scale';
 import { currentUiScale } from '../../common/ui-scale';
 import { isDirty, typeBadge, type Document } from '../documents/document-model';
@@ -38,7 +41,6 @@ export function ProjectTree() {
   const [expanded, setExpanded] = useState<Set<string>>(new Set());
   const [menu, setMenu] = useState<ContextMenu | null>(null);
   const [renaming, setRenaming] = useState<{ path: string; text: string } | null>(null);
-  const [confirm, setConfirm] = useState<{ path: string; name: string } | null>(null);
   const menuRef = useRef<HTMLDivElement>(null);
 
   // A new project starts with every folder closed.
@@ -96,16 +98,10 @@ export function ProjectTree() {
     else if (entry.assetKind) void renameAsset(entry.assetKind, entry.path, text);
   };
 
-  const askDelete = (entry: TreeEntry) => {
+  // Deleted files go to the desktop Trash, where the user can take them back.
+  const askDelete = async (entry: TreeEntry) => {
     const document = documentOf(entry);
-    setConfirm({ path: entry.path, name: document ? document.name : entryName(entry.path) });
-  };
-
-  const carryOutDelete = () => {
-    const entry = confirm && entries.get(confirm.path);
-    setConfirm(null);
-    if (!entry) return;
-    const document = documentOf(entry);
+    if (!(await askConfirm(trashQuestion(document ? document.name : entryName(entry.path)), 'Delete', 'Delete file?'))) return;
     if (document) void deleteDocument(document);
     else if (entry.assetKind) void deleteAsset(entry.assetKind, entry.path);
     else void deleteFile(entry.path);
@@ -123,7 +119,7 @@ export function ProjectTree() {
       if (document) editDocument(document.id);
       else if (entry.assetKind) editAsset(entry.assetKind, entry.path);
     } else if (item === 'Rename') startRename(entry);
-    else askDelete(entry);
+    else void askDelete(entry);
   };
 
   const activate = (event: KeyboardEvent, action: () => void, keys = ['Enter', ' ']) => {
@@ -157,15 +153,15 @@ export function ProjectTree() {
   const deleteButton = (entry: TreeEntry, label: string) => (
     <button
       type="button"
-      className="tree-action"
+      className="tree-action tree-delete"
       aria-label={`Delete ${label}`}
-      title={`Delete ${label}`}
+      title={`Delete ${label} (moves it to the Trash)`}
       onClick={(event) => {
         event.stopPropagation();
-        askDelete(entry);
+        void askDelete(entry);
       }}
     >
-      ×
+      <TrashIcon />
     </button>
   );
 
@@ -304,29 +300,6 @@ export function ProjectTree() {
               {item}
             </button>
           ))}
-        </div>
-      )}
-      {confirm && (
-        <div className="modal-backdrop explorer-modal">
-          <div
-            className="intro-dialog delete-dialog"
-            role="alertdialog"
-            aria-modal="true"
-            aria-labelledby="delete-title"
-            onKeyDown={(event) => event.key === 'Escape' && setConfirm(null)}
-          >
-            <span className="eyebrow">Project Explorer</span>
-            <h2 id="delete-title">Delete file?</h2>
-            <p>This will permanently remove {confirm.name} from the project.</p>
-            <div className="intro-buttons">
-              <button type="button" className="button" autoFocus onClick={() => setConfirm(null)}>
-                Cancel
-              </button>
-              <button type="button" className="button primary" onClick={carryOutDelete}>
-                Delete
-              </button>
-            </div>
-          </div>
         </div>
       )}
     </div>

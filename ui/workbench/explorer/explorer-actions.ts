@@ -1,5 +1,6 @@
 // What the project tree does: open, edit, rename, delete and create files, and choose the
 // run target. Manifest changes go through the project store.
+import { trashedText } from './trash-texts';
 import { errorText, invoke, shellMode } from '../../bridge/bridge';
 import { activateDocument, openTextFiles } from '../documents/document-actions';
 import { documentIdForPath, fileNameOf, fileDocument, findDocument, type Document } from '../documents/document-model';
@@ -149,7 +150,7 @@ export async function deleteDocument(document: Document): Promise<void> {
     setProjectFiles(getProjectState().files.filter((file) => file !== relative));
     await afterDelete([relative]);
   }
-  log('success', `Deleted ${document.name}`);
+  log('success', trashedText(document.name));
 }
 
 export async function deleteAsset(kind: AssetKind, relativePath: string): Promise<void> {
@@ -169,7 +170,7 @@ export async function deleteAsset(kind: AssetKind, relativePath: string): Promis
     assets: { ...manifest.assets, [kind]: (manifest.assets[kind] ?? []).filter((entry) => entry !== relativePath) },
   }));
   assetHooks.assetDeleted?.(kind, relativePath);
-  log('success', `Deleted ${relativePath}`);
+  log('success', trashedText(relativePath));
 }
 
 export async function deleteFile(relativePath: string): Promise<void> {
@@ -194,7 +195,7 @@ export async function deleteFile(relativePath: string): Promise<void> {
       return { documents, activeId: current.activeId === open.id ? documents[0]?.id ?? null : current.activeId };
     });
   }
-  log('success', `Deleted ${relativePath}`);
+  log('success', trashedText(relativePath));
 }
 
 // ---- New File ---------------------------------------------------------------------------

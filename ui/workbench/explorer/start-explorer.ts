@@ -7,7 +7,7 @@ import { startSearchRefresh } from './project-search';
 export function startExplorer(): () => void {
   setAssetHooks({
     openAsset: (kind, relativePath) => void openProjectAsset(relativePath, kind),
-    renameAsset: (kind, relativePath, typed) => renameAsset(relativePath, kind, typed, () => null),
+    renameAsset: (kind, relativePath, typed) => renameAsset(relativePath, kind, typed, async () => null),
     deleteAsset: (kind, relativePath) => deleteAsset(relativePath, kind),
   });
   return startSearchRefresh();

@@ -54,7 +54,7 @@ async function writeFirstMain(projectPath: string): Promise<void> {
     const question = active
       ? `${mainPath} already exists. Replace it with the text of ${active.name}?`
       : `${mainPath} already exists. Replace it with an empty file?`;
-    if (!(await askUser(question))) return;
+    if (!(await askUser(question, 'Replace'))) return;
   }
   const text = active?.content ?? '';
   await writeDocumentFile(mainPath, text);

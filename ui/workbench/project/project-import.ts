@@ -35,7 +35,7 @@ async function placeFile(path: string, plan: ImportPlan, projectPath: string): P
   if (plan.action === 'keep') return plan.relativePath;
   const destination = toAbsolutePath(projectPath, plan.relativePath);
   if (plan.action === 'move') {
-    if (!(await askUser(moveQuestion(name, plan.from, plan.relativePath, plan.replaces)))) {
+    if (!(await askUser(moveQuestion(name, plan.from, plan.relativePath, plan.replaces), 'Move'))) {
       log('info', leftInPlaceMessage(name, plan.from));
       return null;
     }
@@ -48,7 +48,7 @@ async function placeFile(path: string, plan: ImportPlan, projectPath: string): P
     followMovedDocument(path, destination, projectPath);
     return plan.relativePath;
   }
-  if (plan.replaces && !(await askUser(replaceQuestion(name, plan.relativePath)))) {
+  if (plan.replaces && !(await askUser(replaceQuestion(name, plan.relativePath), 'Replace'))) {
     log('info', keptExistingMessage(name, plan.relativePath));
     return null;
   }

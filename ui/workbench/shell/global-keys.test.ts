@@ -108,6 +108,15 @@ describe('while a modal dialog is open', () => {
     await settle();
     expect(actions.closeActive).toHaveBeenCalledTimes(1);
   });
+
+  it('does nothing while a question is asked either, so Ctrl+S cannot start a second save', async () => {
+    const actions = await import('../documents/document-actions');
+    document.body.insertAdjacentHTML('beforeend', '<div role="alertdialog" aria-modal="true"><button>Cancel</button></div>');
+    press('s');
+    await settle();
+    expect(actions.saveActive).not.toHaveBeenCalled();
+    document.querySelector('[role="alertdialog"]')!.remove();
+  });
 });
 
 describe('wheel zoom', () => {

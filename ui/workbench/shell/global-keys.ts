@@ -16,10 +16,10 @@ function focusPlace(): FocusPlace {
   return 'elsewhere';
 }
 
-// A modal dialog (Settings, the unsaved-changes step) owns the keyboard while it is
-// open: the workbench's shortcuts would act on what lies behind it.
+// A modal dialog (Settings, the unsaved-changes step, a question) owns the keyboard while it
+// is open: the workbench's shortcuts would act on what lies behind it.
 function modalDialogOpen(): boolean {
-  return document.querySelector('[role="dialog"][aria-modal="true"]') !== null;
+  return document.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"][aria-modal="true"]') !== null;
 }
 
 export function startGlobalKeys(): () => void {
