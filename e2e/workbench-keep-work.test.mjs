@@ -8,7 +8,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { answerQuestion, chooseMenu, openProjectFolder, openToolsEntry, replaceFieldText, writeProject } from './workshop-steps.mjs';
+import { answerQuestion, chooseMenu, openProjectFolder, openToolsEntry, replaceFieldText, typeGridText, writeProject } from './workshop-steps.mjs';
 
 let app;
 let nesManifest;
@@ -130,10 +130,7 @@ const SID = '[data-testid="workshop-sidMusic"]';
 const SHAPES = '[data-testid="workshop-shapes"]';
 
 async function typeNote(row, note) {
-  const field = await app.browser.$(`${SID} input[aria-label="Row ${row} voice 1 note"]`);
-  await field.click();
-  await field.setValue(note);
-  await app.browser.keys('Enter');
+  await typeGridText(app, await app.browser.$(`${SID} input[aria-label="Row ${row} voice 1 note"]`), note);
 }
 
 test('a new SID tune and a new shape set, never saved, are asked about at a project switch and at the close, and saved where the user says', async () => {

@@ -272,11 +272,35 @@ test('a tune whose order plays no enabled pattern is refused at export with the 
   await clickButton('Cancel', '[role="dialog"]');
 });
 
+test('a tune too long to preview whole asks first in the workbench dialog, and Cancel renders nothing', async () => {
+  // Twenty plays of a 64-row pattern at speed 6: 154 s, more than the 64 MB of buffers allowed.
+  const tunePath = join(app.dirs.root, 'long.c64music.json');
+  const rows = Array.from({ length: 64 }, (_, row) => [{ note: row % 8 === 0 ? 'C-4' : null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }]);
+  writeFileSync(
+    tunePath,
+    JSON.stringify({ format: 'glimbystudio-sid-music', version: 1, name: 'Long', speed: 6, patterns: [{ id: 0, name: 'Pattern 00', rows }], order: Array(20).fill(0), patternEnabled: [0] }),
+  );
+  await app.browser.$('[data-testid="sid-file-picker"]').addValue(tunePath);
+  // The tune before was opened from outside, so it is a new unsaved tune: the import asks first.
+  await answerQuestion(app, "Don't Save");
+  await waitFor(async () => (await statusText()).includes('long.c64music.json'), { message: 'the long tune to load' });
+
+  await clickButton('▶ Play song', WORKSHOP);
+  const asked = await answerQuestion(app, 'Cancel');
+  assert.match(asked, /^This preview is long/);
+  assert.match(asked, /CancelPlay$/);
+  assert.match(asked, /This song is 2\.6 minutes long - about \d+ MB of preview buffers\. It can play the first 2 minutes\./);
+  assert.doesNotMatch(await statusText(), /Rendering/);
+  assert.equal(await app.browser.execute(() => document.querySelector('audio') === null || document.querySelector('audio').paused), true);
+});
+
 test('a melody played on the keyboard into a new tune, its last note undone, is saved and reopened as played', async () => {
   await openWorkshopFromTools();
   await clickButton('New tune', WORKSHOP);
   await replaceFieldText(app, await app.browser.$('[role="dialog"][aria-label="New SID tune"] input'), 'melody');
   await clickButton('Create tune', '[role="dialog"]');
+  // The long tune before was opened from outside, a new unsaved tune: the workshop asks first.
+  await answerQuestion(app, "Don't Save");
   const tunePath = join(folder, 'music', 'melody.c64music.json');
   await waitFor(() => existsSync(tunePath), { message: 'the new tune on disk' });
 
@@ -321,26 +345,4 @@ test('a melody played on the keyboard into a new tune, its last note undone, is 
   const shown = [];
   for (const row of ['00', '01', '02', '03']) shown.push(await (await cell(row)).getValue());
   assert.deepEqual(shown, ['C-5', 'D-5', 'E-5', '']);
-});
-
-test('a tune too long to preview whole asks first in the workbench dialog, and Cancel renders nothing', async () => {
-  // Twenty plays of a 64-row pattern at speed 6: 154 s, more than the 64 MB of buffers allowed.
-  const tunePath = join(app.dirs.root, 'long.c64music.json');
-  const rows = Array.from({ length: 64 }, (_, row) => [{ note: row % 8 === 0 ? 'C-4' : null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }]);
-  writeFileSync(
-    tunePath,
-    JSON.stringify({ format: 'glimbystudio-sid-music', version: 1, name: 'Long', speed: 6, patterns: [{ id: 0, name: 'Pattern 00', rows }], order: Array(20).fill(0), patternEnabled: [0] }),
-  );
-  await app.browser.$('[data-testid="sid-file-picker"]').addValue(tunePath);
-  // The tune before was opened from outside, so it is a new unsaved tune: the import asks first.
-  await answerQuestion(app, "Don't Save");
-  await waitFor(async () => (await statusText()).includes('long.c64music.json'), { message: 'the long tune to load' });
-
-  await clickButton('▶ Play song', WORKSHOP);
-  const asked = await answerQuestion(app, 'Cancel');
-  assert.match(asked, /^This preview is long/);
-  assert.match(asked, /CancelPlay$/);
-  assert.match(asked, /This song is 2\.6 minutes long - about \d+ MB of preview buffers\. It can play the first 2 minutes\./);
-  assert.doesNotMatch(await statusText(), /Rendering/);
-  assert.equal(await app.browser.execute(() => document.querySelector('audio') === null || document.querySelector('audio').paused), true);
 });
