@@ -1,8 +1,9 @@
 // The fuzzer's judge and loop: what counts as a fault when a reader is fed an input, and the
 // run that makes mutants from a corpus and judges each. The time limit per input is the
 // runner's (fuzz-ui.mjs), which can stop a worker that hangs; this loop only counts.
-import { mutateBytes, mutateJson, seededRandom, type Random } from './mutate';
+import { deepenJson, mutateBytes, mutateJson, seededRandom, type Random } from './mutate';
 import type { FuzzTarget, Read } from './fuzz-targets';
+import { nestsDeeperThan } from '../../common/guarded-json';
 
 export type FindingKind = 'crash' | 'unclear-refusal' | 'no-reopen' | 'round-trip-differs' | 'hang';
 
@@ -86,9 +87,17 @@ export function firstDifference(first: string, second: string): string {
   return `saved again it differs at line ${first.slice(0, at).split('\n').length}`;
 }
 
-/** A finding's family, so a thousand inputs that hit one fault count as one. */
+/**
+ * A finding's family, so a thousand inputs that hit one fault count as one: the detail up to
+ * the first quoted input or shown value, with indices and numbers made alike.
+ */
 export const findingKey = (finding: Pick<Finding, 'target' | 'kind' | 'detail'>) =>
-  `${finding.target} ${finding.kind} ${finding.detail.replace(/\[\d+\]/g, '[]').replace(/ from .*/, '').replace(/\d+/g, 'N').slice(0, 120)}`;
+  `${finding.target} ${finding.kind} ${finding.detail
+    .replace(/ from [\s\S]*/, '')
+    .replace(/["'`…][\s\S]*/, '')
+    .replace(/\[\d+\]/g, '[]')
+    .replace(/\d+/g, 'N')
+    .slice(0, 120)}`;
 
 export interface FuzzStats {
   executions: number;
@@ -101,8 +110,12 @@ const MAX_CORPUS = 512;
 /** Makes the next input from the corpus: a JSON change on the parsed value, or a byte change. */
 export function nextInput(target: FuzzTarget, corpus: readonly Uint8Array[], random: Random): Uint8Array {
   const parent = corpus[Math.floor(random() * corpus.length)];
-  if (target.json && random() < 0.7) {
-    const mutated = mutateJson(new TextDecoder().decode(parent), random);
+  const text = target.json ? new TextDecoder().decode(parent) : '';
+  if (target.json && random() < 0.02) return new TextEncoder().encode(deepenJson(text, random));
+  // A parent nested deeper than any format (a reader let it through) is changed as bytes:
+  // walking it as a value would overflow the fuzzer's own stack.
+  if (target.json && random() < 0.7 && !nestsDeeperThan(text, 64)) {
+    const mutated = mutateJson(text, random);
     if (mutated !== null) return new TextEncoder().encode(mutated).subarray(0, target.maxLength);
   }
   return mutateBytes(parent, random, corpus[Math.floor(random() * corpus.length)], target.maxLength);

@@ -150,7 +150,12 @@ mkdirSync(settings.out, { recursive: true });
 writeFileSync(join(settings.out, 'findings.json'), `${JSON.stringify({ seed: settings.seed, timeoutMs: settings.timeoutMs, targets: summary }, null, 2)}\n`);
 console.log(`\n| target | executions | per second | accepted | findings |\n| --- | ---: | ---: | ---: | --- |`);
 for (const row of summary) {
-  const kinds = row.findings.map((finding) => `${finding.kind} ×${finding.count}`).join(', ') || 'none';
+  const byKind = new Map();
+  for (const finding of row.findings) {
+    const [families, inputs] = byKind.get(finding.kind) ?? [0, 0];
+    byKind.set(finding.kind, [families + 1, inputs + finding.count]);
+  }
+  const kinds = [...byKind].map(([kind, [families, inputs]]) => `${kind}: ${families} kind${families === 1 ? '' : 's'}, ${inputs} input${inputs === 1 ? '' : 's'}`).join('; ') || 'none';
   console.log(`| ${row.target} | ${row.executions} | ${Math.round(row.executions / row.seconds)} | ${row.accepted} | ${kinds} |`);
 }
 console.log(`\n${summary.reduce((sum, row) => sum + row.executions, 0)} executions in ${Math.round((Date.now() - started) / 1000)} s; findings in ${settings.out}`);

@@ -152,6 +152,19 @@ function slots(value: Json, found: Slot[], limit: number): void {
   }
 }
 
+/**
+ * A value in the text replaced by a list nested thousands deep: written as text, because
+ * building such a value and stringifying it would overflow the fuzzer's own stack.
+ */
+export function deepenJson(text: string, random: Random): string {
+  const values = [...text.matchAll(/:\s*(-?\d+(?:\.\d+)?|true|false|null|"(?:[^"\\]|\\.)*")/g)];
+  if (values.length === 0) return text;
+  const chosen = pick(random, values);
+  const depth = 1000 + below(random, 200_000);
+  const at = (chosen.index ?? 0) + chosen[0].length - chosen[1].length;
+  return `${text.slice(0, at)}${'['.repeat(depth)}${']'.repeat(depth)}${text.slice(at + chosen[1].length)}`;
+}
+
 /** Changes to a JSON value at random places: odd values, removals, copies, cut or grown lists. */
 export function mutateJson(text: string, random: Random): string | null {
   let value: Json;
