@@ -107,5 +107,12 @@ fuzz:
 			corpus/$$target) || exit 1; \
 	done
 
+# On demand, never part of make test: the UI's mutation fuzzer over the asset readers and
+# the music importers, FUZZ_SECONDS per target, JOBS targets at a time. Findings (one input
+# per kind of fault, and findings.json) go to $(FUZZ_DIR)/ui-findings.
+.PHONY: fuzz-ui
+fuzz-ui: ui-deps
+	cd ui && nice -n 15 node scripts/fuzz/fuzz-ui.mjs --seconds $(FUZZ_SECONDS) --jobs $(JOBS) --out $(abspath $(FUZZ_DIR))/ui-findings
+
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR) ui/dist

@@ -1,7 +1,8 @@
 // The Sound Editor and the Music Workshop in the real window, on an NES project, as a new
 // user would go: a starter sound is applied and heard to its end, saved and exported as an
 // SFX player that opens with its header; then a song gets notes in two lanes, is played,
-// saved, opened again from the project tree unchanged, and exported as a portable player.
+// saved, opened again from the project tree unchanged, and exported as a portable player;
+// Open music refuses a song over its pattern limit and one nested too deep, keeping the open song.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -216,4 +217,32 @@ test('a melody played on the keyboard into the Music Workshop, its last note und
   const shown = [];
   for (const row of [0, 1, 2, 3]) shown.push(await (await cell(row)).getValue());
   assert.deepEqual(shown, ['C-4', 'E-4', 'G-4', '']);
+});
+
+test('Open music refuses a song of 40,000 patterns and one nested 200,000 deep, each with one sentence, and keeps the open song', async () => {
+  await openToolsEntry(app, 'Music Workshop');
+  const workshop = '[data-testid="workshop-music"]';
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  const picker = app.browser.$('[data-testid="music-open-input"]');
+  await picker.addValue(join(folder, 'music', 'theme.glimbymusic.json'));
+  await waitFor(async () => (await textOf('music-status')) === 'Opened theme.glimbymusic.json', { message: 'the saved song opened' });
+
+  const header = { format: 'glimbystudio-music', version: 1, name: 'Hostile' };
+  const hugePath = join(app.dirs.root, 'huge.glimbymusic.json');
+  writeFileSync(hugePath, JSON.stringify({ ...header, patterns: Array.from({ length: 40_000 }, () => ({})) }));
+  const deepPath = join(app.dirs.root, 'deep.glimbymusic.json');
+  writeFileSync(deepPath, JSON.stringify(header).replace(/}$/, `,"patterns":${'['.repeat(200_000)}${']'.repeat(200_000)}}`));
+
+  await picker.addValue(hugePath);
+  await waitFor(async () => (await textOf('music-status')) === 'Could not open huge.glimbymusic.json: A Music Workshop song holds at most 256 patterns; this file has 40000.', {
+    message: 'the 40,000-pattern song refused with its count',
+  });
+  await picker.addValue(deepPath);
+  await waitFor(
+    async () => (await textOf('music-status')) === 'Could not open deep.glimbymusic.json: This Music Workshop project file nests its values deeper than the 6 levels its format has.',
+    { message: 'the deep song refused by its nesting' },
+  );
+  await app.screenshot(join(app.dirs.root, 'music-refused.png'));
+  // The song on screen is still the saved one: its notes are where they were.
+  assert.equal(await app.browser.$(`${workshop} input[aria-label="Note row 8 lane 1"]`).getValue(), 'G-2');
 });

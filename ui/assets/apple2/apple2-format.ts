@@ -1,5 +1,6 @@
 // Apple II graphics assets: hi-res (HGR) bitmaps of one bit per pixel and lo-res cells of
 // sixteen colours, with their presets, reader and file text.
+import { readJsonOf } from '../../common/guarded-json';
 
 export type Apple2Mode = 'HGR' | 'BITMAP_LORES' | 'LGR_MIXED';
 export type Apple2Frame = number[][];
@@ -111,12 +112,10 @@ const isWhole = (value: unknown, min: number, max: number): value is number =>
   typeof value === 'number' && Number.isInteger(value) && value >= min && value <= max;
 
 export function readApple2Asset(text: string): { ok: true; asset: Apple2Asset } | { ok: false; error: string } {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return { ok: false, error: INVALID_LORES_FILE };
-  }
+  // The file, its frames, a frame's rows and a row's pixels.
+  const read = readJsonOf(text, { name: 'Apple II graphics project', invalid: INVALID_LORES_FILE, maxDepth: 4 });
+  if (!read.ok) return read;
+  const parsed = read.value;
   const bad = { ok: false as const, error: INVALID_APPLE2_FILE };
   if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return bad;
   const record = parsed as Record<string, unknown>;

@@ -2,6 +2,7 @@
 // the user sees), writing it, and the sprites the New dialog creates. Pure.
 import { defaultPaletteTable, threeColourRows, validThreeColourRows, type PaletteTable } from '../frame/atari7800-palettes';
 import { canTakeDepth, isModeName, MODE_NAMES, resolveMode, spriteGeometry, type MariaModeName } from './maria-modes';
+import { quoteValue, readJsonOf } from '../../common/guarded-json';
 
 export const ATARI7800_SPRITE_FORMAT = 'glimbystudio-atari7800-sprite';
 export const INVALID_ATARI7800_SPRITE = 'Invalid Atari 7800 sprite project file.';
@@ -36,7 +37,7 @@ export interface Atari7800Sprite {
 export type SpriteRead = { ok: true; asset: Atari7800Sprite } | { ok: false; error: string };
 
 /** A value as the messages show it: JSON form, or "missing" when absent. */
-export const jsonForm = (value: unknown) => (value === undefined ? 'missing' : JSON.stringify(value));
+export const jsonForm = (value: unknown) => (value === undefined ? 'missing' : quoteValue(value));
 
 const isWhole = (value: unknown, min: number, max: number): value is number => typeof value === 'number' && Number.isInteger(value) && value >= min && value <= max;
 
@@ -130,11 +131,11 @@ function readAnimations(value: unknown, frameCount: number): SpriteAnimation[] |
     if (!('name' in animation) || !('frames' in animation) || !('fps' in animation)) refuse(`Atari 7800 sprite animation ${n} must be an object with a name, frames and fps.`);
     const { name, frames, fps } = animation;
     if (typeof name !== 'string' || name.trim() === '') refuse(`Atari 7800 sprite animation ${n} must have a non-empty name.`);
-    if (typeof fps !== 'number' || !Number.isFinite(fps) || fps <= 0) refuse(`Atari 7800 sprite animation ${JSON.stringify(name)} must have an fps greater than 0, not ${jsonForm(fps)}.`);
-    if (!Array.isArray(frames) || frames.length === 0) refuse(`Atari 7800 sprite animation ${JSON.stringify(name)} must list at least one frame.`);
+    if (typeof fps !== 'number' || !Number.isFinite(fps) || fps <= 0) refuse(`Atari 7800 sprite animation ${quoteValue(name)} must have an fps greater than 0, not ${jsonForm(fps)}.`);
+    if (!Array.isArray(frames) || frames.length === 0) refuse(`Atari 7800 sprite animation ${quoteValue(name)} must list at least one frame.`);
     for (const frame of frames as unknown[]) {
       if (!isWhole(frame, 0, frameCount - 1)) {
-        refuse(`Atari 7800 sprite animation ${JSON.stringify(name)} refers to frame ${jsonForm(frame)}, but the sheet has ${frameCount} frame(s) (0-${frameCount - 1}).`);
+        refuse(`Atari 7800 sprite animation ${quoteValue(name)} refers to frame ${jsonForm(frame)}, but the sheet has ${frameCount} frame(s) (0-${frameCount - 1}).`);
       }
     }
     return animation as SpriteAnimation;
@@ -173,12 +174,10 @@ function readFile(file: Record<string, unknown>): Atari7800Sprite {
 }
 
 export function readAtari7800Sprite(text: string): SpriteRead {
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return { ok: false, error: INVALID_ATARI7800_SPRITE };
-  }
+  // The file, its frames, a frame's rows and a row's pixels; animations and palettes nest less.
+  const read = readJsonOf(text, { name: 'Atari 7800 sprite project', invalid: INVALID_ATARI7800_SPRITE, maxDepth: 4 });
+  if (!read.ok) return read;
+  const value = read.value;
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return { ok: false, error: 'Atari 7800 sprite projects must be a JSON object.' };
   try {
     return { ok: true, asset: readFile(value as Record<string, unknown>) };

@@ -3,6 +3,7 @@
 // markers. A new map and the strict reader. Tile 0 is the blank tile and never holds art.
 import { defaultPaletteTable, threeColourRows, type PaletteTable } from '../frame/atari7800-palettes';
 import { hasUniqueIds, isIntegerIn, isNonBlankText, isPlainObject } from '../tilemap/tilemap-model';
+import { readJsonOf } from '../../common/guarded-json';
 
 export const ATARI7800_TILEMAP_FORMAT = 'glimbystudio-atari7800-tilemap';
 export const INVALID_ATARI7800_TILEMAP = 'Invalid Atari 7800 tile map project file.';
@@ -199,13 +200,10 @@ function readMap(value: unknown): Atari7800TileMap | null {
 
 /** Reads a map file strictly: not JSON gives the invalid-file message, a broken rule the rules message. */
 export function readAtari7800TileMap(text: string): ReadResult {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return { ok: false, error: INVALID_ATARI7800_TILEMAP };
-  }
-  const map = readMap(parsed);
+  // The map, its tiles, a tile, its pixels and a pixel row.
+  const read = readJsonOf(text, { name: 'Atari 7800 tile map project', invalid: INVALID_ATARI7800_TILEMAP, maxDepth: 5 });
+  if (!read.ok) return read;
+  const map = readMap(read.value);
   return map ? { ok: true, map } : { ok: false, error: ATARI7800_TILEMAP_RULES };
 }
 

@@ -3,6 +3,7 @@
 // anything else is read leniently (raw byte lists, `bytes`/`data`/`spriteData`, frames
 // given as byte lists) so patterns pasted from other tools still open.
 import { isC64ColourIndex } from '../../common/c64-palette';
+import { nestsDeeperThan, tooDeepMessage } from '../../common/guarded-json';
 import {
   SPRITE_ROWS,
   blankSpriteFrame,
@@ -114,7 +115,12 @@ function lenientColour(value: unknown, fallback: number): number {
   return isC64ColourIndex(value) ? value : fallback;
 }
 
+/** The file, its frames, a frame's rows and a row's pixels (or a frame object's byte list). */
+const SPRITE_FILE = { name: 'C64 sprite project', invalid: INVALID_SPRITE_FILE, maxDepth: 4 };
+
 export function readC64Sprite(text: string): SpriteReadResult {
+  // Text that is not JSON may still be a pasted byte list, so the parse is not the shared one.
+  if (nestsDeeperThan(text, SPRITE_FILE.maxDepth)) return { ok: false, error: tooDeepMessage(SPRITE_FILE) };
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);

@@ -1,6 +1,7 @@
 // The charset asset (`.c64charset.json`, `.atari8tiles.json`) and the raw C64 character
 // dump (`.64c`). Both sides hold 256 glyphs; the Atari side is always one bit per pixel.
 import { isC64ColourIndex } from '../../common/c64-palette';
+import { readJsonOf } from '../../common/guarded-json';
 import { DEFAULT_C64_SCREEN_PALETTE, type C64ScreenPalette } from '../../common/c64-character-colours';
 import { GLYPH_ROWS, blankGlyph, glyphColumns, unpackGlyph, type CharsetMode, type Glyph } from './glyph-bytes';
 
@@ -87,12 +88,10 @@ function isGlyphList(value: unknown, mode: CharsetMode): value is Glyph[] {
 export type CharsetReadResult = { ok: true; asset: CharsetAsset & { palette: C64ScreenPalette } } | { ok: false; error: string };
 
 export function readCharsetProject(text: string): CharsetReadResult {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return { ok: false, error: INVALID_CHARSET_FILE };
-  }
+  // The file, its glyphs, a glyph's rows and a row's pixels.
+  const read = readJsonOf(text, { name: 'charset project', invalid: INVALID_CHARSET_FILE, maxDepth: 4 });
+  if (!read.ok) return read;
+  const parsed = read.value;
   if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return { ok: false, error: INVALID_CHARSET_FILE };
   const record = parsed as Record<string, unknown>;
   const variant = charsetVariant(record);

@@ -231,7 +231,7 @@ describe('open from the project tree', () => {
   });
 
   it.each([
-    ['not JSON', 'nope', /^error: Could not open shape set shapes\/bad\.shapes\.json: .*JSON/],
+    ['not JSON', 'nope', /^error: Could not open shape set shapes\/bad\.shapes\.json: Invalid portable shapes project file\.$/],
     ['another format', JSON.stringify({ format: 'glimbystudio-c64-sprite', version: 1 }), /Invalid portable shapes project file\.$/],
   ])('reports a file that is %s and changes nothing', async (_case, text, message) => {
     files.set(at('shapes/bad.shapes.json'), text);

@@ -73,6 +73,17 @@ describe('shared Atari 7800 palettes', () => {
     expect(files.get(at('sprites/ship.atari7800sprite.json'))).toBe('live copy');
   });
 
+  it.each([
+    ['nested 200,000 deep', `{"palettes":${'['.repeat(200_000)}${']'.repeat(200_000)}}`, 'This Atari 7800 asset file nests its values deeper than the 5 levels its format has.'],
+    ['not JSON', '{"palettes": [', 'Invalid Atari 7800 asset project file.'],
+  ])('reports a copy %s in one sentence and leaves it as it was', async (_case, text, reason) => {
+    files.set(at('tiles/bad.atari7800tilemap.json'), text);
+    files.set(at('sprites/ship.atari7800sprite.json'), JSON.stringify({ palettes: [] }));
+    await changeSharedPalettes(defaultPaletteTable());
+    expect(logs).toEqual([`error: Could not update the palette copy in bad.atari7800tilemap.json: ${reason}`]);
+    expect(files.get(at('tiles/bad.atari7800tilemap.json'))).toBe(text);
+  });
+
   it('writes no palette copy outside the project folder, reporting each such entry and going on', async () => {
     const outside = ['../other/evil.atari7800tilemap.json', '/etc/x.atari7800tilemap.json', 'tiles/../../up.atari7800tilemap.json', 'C:/win.atari7800tilemap.json'];
     project.assets = { ...project.assets, sprites: ['sprites/ship.atari7800sprite.json'], tilemaps: outside };

@@ -3,6 +3,7 @@
 // asset file when a workshop changes it.
 import { errorText } from '../../bridge/bridge';
 import { createStore } from '../../common/create-store';
+import { parseJsonOf } from '../../common/guarded-json';
 import { fileNameOf, samePath } from '../../workbench/documents/document-model';
 import {
   adoptPaletteTable,
@@ -21,6 +22,9 @@ import { slotOf } from './host-state-model';
 import type { HostProject } from './project-port';
 
 export const sharedPalettes = createStore<PaletteTable>(defaultPaletteTable());
+
+/** A 7800 sprite or tile map read for its palettes: a tile's pixel rows nest five deep. */
+const ATARI7800_ASSET_FILE = { name: 'Atari 7800 asset', invalid: 'Invalid Atari 7800 asset project file.', maxDepth: 5 };
 
 export const OUTSIDE_PROJECT_ERROR = 'the file is outside the project folder, so its copy is left as it was';
 
@@ -55,7 +59,7 @@ export async function loadSharedPalettes(): Promise<void> {
   const donors: PaletteDonor[] = [];
   for (const relative of atari7800AssetPaths(project)) {
     try {
-      const donor = paletteDonor(JSON.parse(await deps.invoke<string>('read_source_file', { path: projectFile(project, relative) })));
+      const donor = paletteDonor(parseJsonOf(await deps.invoke<string>('read_source_file', { path: projectFile(project, relative) }), ATARI7800_ASSET_FILE));
       if (donor) donors.push(donor);
     } catch {
       // Unreadable assets give nothing to adopt.
@@ -84,7 +88,7 @@ export async function changeSharedPalettes(table: PaletteTable): Promise<void> {
     }
     if (live.some((current) => samePath(current, path))) continue;
     try {
-      const asset = JSON.parse(await deps.invoke<string>('read_source_file', { path }));
+      const asset = parseJsonOf(await deps.invoke<string>('read_source_file', { path }), ATARI7800_ASSET_FILE) as Record<string, unknown>;
       // The file's own object with new palettes: its form stays as it was written.
       const next = `${JSON.stringify({ ...asset, palettes: threeColourRows(table) }, null, 2)}\n`;
       await deps.invoke('save_source_file', { path, content: next });

@@ -49,13 +49,13 @@ describe('shape set file', () => {
     ['a pixel of 2', { ...valid, shapes: [{ name: 'A', glyph: [[2, 0, 0, 0, 0, 0, 0, 0], ...valid.shapes[0].glyph.slice(1)] }] }],
     ['seven rows', { ...valid, shapes: [{ name: 'A', glyph: valid.shapes[0].glyph.slice(1) }] }],
     ['a string pixel', { ...valid, shapes: [{ name: 'A', glyph: valid.shapes[0].glyph.map((row: number[]) => row.map(String)) }] }],
-    ['an array', [valid]],
+    ['an array', [valid.format]],
   ])('refuses %s', (_case, value) => {
     expect(() => parseShapeSet(JSON.stringify(value))).toThrow('Invalid portable shapes project file.');
   });
 
-  it('passes on the parser error for text that is not JSON', () => {
-    expect(() => parseShapeSet('not json')).toThrow(SyntaxError);
+  it('refuses text that is not JSON with its own sentence', () => {
+    expect(() => parseShapeSet('not json')).toThrow(/^Invalid portable shapes project file\.$/);
   });
 
   it('refuses to save a shape whose name was emptied, naming which one', () => {

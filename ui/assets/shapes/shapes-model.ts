@@ -2,6 +2,7 @@
 // and the machine-neutral include. Pure.
 import { includeHeaderLine } from '../frame/include-header';
 import { stripControlCharacters } from '../../common/generated-text';
+import { parseJsonOf } from '../../common/guarded-json';
 
 export type ShapeRole = 'sprites' | 'tiles';
 
@@ -45,9 +46,10 @@ function isGlyph(value: unknown): value is Glyph {
   );
 }
 
-/** Reads a shape set strictly; a file that is not JSON fails with the parser's error. */
+/** Reads a shape set strictly; every refusal is an Error whose message is one sentence. */
 export function parseShapeSet(text: string): ShapeSet {
-  const value: unknown = JSON.parse(text);
+  // The set, its shapes, a shape, its glyph and a glyph's row.
+  const value = parseJsonOf(text, { name: 'portable shapes project', invalid: INVALID, maxDepth: 5 });
   if (typeof value !== 'object' || value === null || Array.isArray(value)) throw new Error(INVALID);
   const record = value as Record<string, unknown>;
   if (record.format !== SHAPES_FORMAT || record.version !== 1) throw new Error(INVALID);

@@ -1,6 +1,7 @@
 // The Atari 8-bit Player/Missile sprite asset (`.atari8sprite.json`): the PMG object (players
 // 0-3, missiles 4-7), its GTIA colour byte, width, fifth-player flag and 16-row frames of
 // one-bit pixels (8 a row for a player, 1 for a missile).
+import { readJsonOf } from '../../common/guarded-json';
 
 export const ATARI_SPRITE_FORMAT = 'glimbystudio-atari8-sprite';
 export const INVALID_ATARI_SPRITE = 'Invalid Atari sprite project file.';
@@ -54,12 +55,10 @@ const isInt = (value: unknown, min: number, max: number): value is number => typ
 export type AtariSpriteRead = { ok: true; asset: AtariSpriteAsset } | { ok: false; error: string };
 
 export function readAtariSprite(text: string): AtariSpriteRead {
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return { ok: false, error: INVALID_ATARI_SPRITE };
-  }
+  // The file, its frames, a frame's rows and a row's pixels.
+  const read = readJsonOf(text, { name: 'Atari sprite project', invalid: INVALID_ATARI_SPRITE, maxDepth: 4 });
+  if (!read.ok) return read;
+  const value = read.value;
   const fail = { ok: false, error: BAD_ATARI_SPRITE } as const;
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return fail;
   const file = value as Record<string, unknown>;

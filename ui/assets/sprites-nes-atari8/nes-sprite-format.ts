@@ -1,6 +1,7 @@
 // The NES sprite asset (`.nessprite.json`): 8 × 8 frames of two-bit values, the sprite
 // palette slot it uses, the CHR pattern it uploads to, and the four sprite palettes.
 import { isNesColourIndex } from '../../common/nes-colours';
+import { readJsonOf } from '../../common/guarded-json';
 import { chrPatternBytes } from '../tilemap/nes-tilemap-bytes';
 
 export const NES_SPRITE_FORMAT = 'glimbystudio-nes-sprite';
@@ -46,9 +47,11 @@ const isInt = (value: unknown, min: number, max: number): value is number => typ
 
 export type NesSpriteRead = { ok: true; asset: NesSpriteAsset } | { ok: false; error: string };
 
-/** Throws the parser's own error for text that is not JSON. */
 export function readNesSprite(text: string): NesSpriteRead {
-  const value: unknown = JSON.parse(text);
+  // The file, its frames, a frame's rows and a row's pixels.
+  const read = readJsonOf(text, { name: 'NES sprite project', invalid: INVALID_NES_SPRITE, maxDepth: 4 });
+  if (!read.ok) return read;
+  const value = read.value;
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return { ok: false, error: INVALID_NES_SPRITE };
   const file = value as Record<string, unknown>;
   if (file.format !== NES_SPRITE_FORMAT || file.version !== 1 || !Array.isArray(file.frames) || file.frames.length === 0) return { ok: false, error: INVALID_NES_SPRITE };

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { SPRITE_SUFFIX_ERROR } from '../c64-sprite/sprite-include';
-import { BAD_NES_METADATA, BAD_NES_PALETTES, BAD_NES_PIXELS, blankNesFrame, nesTileBytes, newNesSprite, readNesSprite, type NesSpriteAsset } from './nes-sprite-format';
+import { BAD_NES_METADATA, BAD_NES_PALETTES, BAD_NES_PIXELS, INVALID_NES_SPRITE, blankNesFrame, nesTileBytes, newNesSprite, readNesSprite, type NesSpriteAsset } from './nes-sprite-format';
 import { buildNesSpriteInclude, NO_NES_SPRITE_TICKED } from './nes-sprite-include';
 import { BAD_ATARI_SPRITE, INVALID_ATARI_SPRITE, changeObject, newAtariSprite, previewClocks, readAtariSprite, scanlineBytes, serialiseAtariSprite } from './atari-sprite-format';
 import { buildAtariSpriteInclude } from './atari-sprite-include';
@@ -43,8 +43,8 @@ describe('NES sprites', () => {
     [JSON.stringify({ ...newNesSprite(), palettes: [[64, 0, 0], [0, 0, 0], [0, 0, 0], [0, 0, 0]] }), BAD_NES_PALETTES],
   ])('refuses %s', (text, error) => expect(readNesSprite(text)).toEqual({ ok: false, error }));
 
-  it('lets the parser speak for text that is not JSON', () => {
-    expect(() => readNesSprite('{oops')).toThrow(SyntaxError);
+  it('refuses text that is not JSON with its own sentence', () => {
+    expect(readNesSprite('{oops')).toEqual({ ok: false, error: INVALID_NES_SPRITE });
   });
 });
 

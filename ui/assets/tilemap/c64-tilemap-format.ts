@@ -1,6 +1,7 @@
 // The C64 tile map asset (`.c64tilemap.json`): metatiles of charset glyphs with a collision
 // class and a gameplay role, painted onto layers. A new map, the file text and the strict reader.
 import { emptyLayer, hasUniqueIds, isPlainObject, readLayer, readMetatileBase, type MetatileBase, type TileLayer } from './tilemap-model';
+import { readJsonOf } from '../../common/guarded-json';
 
 export const C64_TILEMAP_FORMAT = 'glimbystudio-c64-tilemap';
 export const INVALID_C64_TILEMAP = 'Invalid C64 tile map project file.';
@@ -101,12 +102,10 @@ export type C64TileMapRead = { ok: true; map: C64TileMap } | { ok: false; error:
 
 export function readC64TileMap(text: string): C64TileMapRead {
   const fail = { ok: false, error: INVALID_C64_TILEMAP } as const;
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return fail;
-  }
+  // The map, its metatiles or layers, one of them and its cells.
+  const read = readJsonOf(text, { name: 'C64 tile map project', invalid: INVALID_C64_TILEMAP, maxDepth: 4 });
+  if (!read.ok) return read;
+  const value = read.value;
   if (!isPlainObject(value) || value.format !== C64_TILEMAP_FORMAT || value.version !== 1 || value.target !== 'c64') return fail;
   if (typeof value.name !== 'string') return fail;
   const { source, profile } = value;

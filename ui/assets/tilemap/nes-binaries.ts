@@ -5,11 +5,13 @@ import { readNesTileMap } from './nes-tilemap-format';
 import { attributeBytes, chrBytes, mapBytes, nametableBytes, paletteBytes } from './nes-tilemap-bytes';
 import { tileLayout } from './nes-tile-layout';
 import { repairNesPalettes } from './nes-palette-repair';
+import { parseJsonOf } from '../../common/guarded-json';
 
 export type NesBinaryFiles = Record<string, Uint8Array>;
 
 export function nesBinaryFiles(text: string): NesBinaryFiles {
-  const parsed: unknown = JSON.parse(text);
+  // A sprite or a tile map: neither nests deeper than four levels.
+  const parsed = parseJsonOf(text, { name: 'NES asset', invalid: 'Invalid NES asset project file.', maxDepth: 4 });
   const format = (parsed as { format?: unknown } | null)?.format;
   if (format === 'glimbystudio-nes-sprite') {
     const read = readNesSprite(text);

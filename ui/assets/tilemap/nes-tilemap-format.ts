@@ -3,6 +3,7 @@
 // file text and the strict reader.
 import { isNesColourIndex } from '../../common/nes-colours';
 import { emptyLayer, hasUniqueIds, isIntegerIn, isNonBlankText, isPlainObject, readLayer, readMetatileBase, type MetatileBase, type TileLayer } from './tilemap-model';
+import { readJsonOf } from '../../common/guarded-json';
 
 export const NES_TILEMAP_FORMAT = 'glimbystudio-nes-tilemap';
 export const INVALID_NES_TILEMAP = 'Invalid NES tile map project file.';
@@ -114,12 +115,10 @@ export type NesTileMapRead = { ok: true; map: NesTileMap } | { ok: false; error:
 
 export function readNesTileMap(text: string): NesTileMapRead {
   const fail = { ok: false, error: INVALID_NES_TILEMAP } as const;
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return fail;
-  }
+  // The map, its CHR patterns, a pattern and a pattern's row.
+  const read = readJsonOf(text, { name: 'NES tile map project', invalid: INVALID_NES_TILEMAP, maxDepth: 4 });
+  if (!read.ok) return read;
+  const value = read.value;
   if (!isPlainObject(value) || value.format !== NES_TILEMAP_FORMAT || value.version !== 1 || value.target !== 'nes' || !isNonBlankText(value.name)) return fail;
   // Files written before the profile object held only a top-level chrCount (patterns from 0);
   // they read as that profile and are written in the full form on their next save.

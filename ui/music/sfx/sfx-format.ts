@@ -3,6 +3,7 @@
 // take the defaults of a new sound of the file's machine, the SID settings merge key by key
 // over the default patch, and out-of-range numbers are clamped so no step can stall a preview.
 import { isFilterMode, parseWaveform } from '../sid/sid-vocabulary';
+import { parseJsonOf } from '../../common/guarded-json';
 import type { SidInstrument, WaveStep } from '../sid/sid-tune';
 import {
   OLDER_SOUND_FORMAT,
@@ -24,6 +25,8 @@ export const INVALID_SOUND = 'Invalid sound project file.';
 /** Longest step the reader keeps: a game sound is short, and a longer step only delays a preview. */
 export const MAX_STEP_MS = 10000;
 export const MAX_HZ = 20000;
+/** The exported player counts a sound's steps in one byte (SFX_PLAYER_STEP AS U8). */
+export const MAX_SOUND_STEPS = 255;
 
 type Json = Record<string, unknown>;
 
@@ -123,6 +126,9 @@ export function soundFromJson(value: unknown): SoundProject {
   const apiTarget: SfxTarget = SFX_TARGETS.includes(value.apiTarget as SfxTarget) ? (value.apiTarget as SfxTarget) : 'nes';
   const base = newSound(apiTarget, value.name);
   const top = readStep(value, stepOf(base));
+  if (Array.isArray(value.steps) && value.steps.length > MAX_SOUND_STEPS) {
+    throw new Error(`A sound holds at most ${MAX_SOUND_STEPS} steps, as its player counts them in one byte; this file has ${value.steps.length}.`);
+  }
   const steps = Array.isArray(value.steps) && value.steps.length > 0 ? value.steps.map((step) => readStep(step, top)) : [stepOf(top)];
   return {
     ...base,
@@ -136,15 +142,12 @@ export function soundFromJson(value: unknown): SoundProject {
   };
 }
 
+/** The sound, its SID settings, the patch, its wave table and a wave step. */
+const SOUND_FILE = { name: 'sound project', invalid: INVALID_SOUND, maxDepth: 5 };
+
 /** A sound file's text as a sound; text that is not JSON is refused with the same sentence. */
 export function readSound(text: string): SoundProject {
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    throw new Error(INVALID_SOUND);
-  }
-  return soundFromJson(value);
+  return soundFromJson(parseJsonOf(text, SOUND_FILE));
 }
 
 /** The sound in the workshop: the file's own target gives way to the workshop's. */

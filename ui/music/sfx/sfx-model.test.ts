@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { INVALID_SOUND, readSound, withWorkshopTarget, writeSound } from './sfx-format';
+import { INVALID_SOUND, MAX_SOUND_STEPS, readSound, withWorkshopTarget, writeSound } from './sfx-format';
 import { addStep, applyStarter, checkNewSoundName, editStep, newSound, removeStep, selectStep, soundDownloadName, STARTER_SOUNDS } from './sfx-model';
 
 describe('step strip', () => {
@@ -35,6 +35,12 @@ describe('step strip', () => {
 });
 
 describe('sound files', () => {
+  it('reads 255 steps, the most its player counts in a byte, and refuses 256 with the reason', () => {
+    const steps = (count: number) => JSON.stringify({ ...JSON.parse(writeSound(newSound('nes'))), steps: Array.from({ length: count }, () => ({})) });
+    expect(readSound(steps(MAX_SOUND_STEPS)).steps).toHaveLength(255);
+    expect(() => readSound(steps(256))).toThrow(/^A sound holds at most 255 steps, as its player counts them in one byte; this file has 256\.$/);
+  });
+
   it('writes and reads back the same sound', () => {
     const sound = addStep(applyStarter(newSound('c64'), STARTER_SOUNDS[3]), 0).sound;
     expect(readSound(writeSound(sound))).toEqual(sound);

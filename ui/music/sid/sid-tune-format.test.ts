@@ -25,8 +25,8 @@ describe('reading a tune file', () => {
     expect(() => readSidTune(JSON.stringify(value))).toThrow(INVALID_SID_MUSIC);
   });
 
-  it('fails on text that is not JSON with the JSON reader\'s message', () => {
-    expect(() => readSidTune('{"format": ')).toThrow(SyntaxError);
+  it('refuses text that is not JSON with its own sentence', () => {
+    expect(() => readSidTune('{"format": ')).toThrow(/^Invalid SID music project file\.$/);
   });
 
   it('repairs the tune settings', () => {

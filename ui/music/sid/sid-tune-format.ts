@@ -2,6 +2,7 @@
 // checks and repairs a loaded file. A file that names the wrong format, version or no name
 // is refused; everything else is clamped, defaulted or dropped so a hand-edited tune opens.
 import { fallbackInstruments, fallbackPatterns } from './sid-example-tunes';
+import { parseJsonOf } from '../../common/guarded-json';
 import {
   MAX_INSTRUMENTS,
   MAX_ORDER,
@@ -251,9 +252,12 @@ export function sidTuneFromJson(value: unknown): SidTune {
   return tune;
 }
 
-/** A .c64music.json text as a tune. Text that is not JSON fails with the JSON reader's own message. */
+/** The tune, its patterns, a pattern, its rows, a row and a cell. */
+const SID_TUNE_FILE = { name: 'SID music project', invalid: INVALID_SID_MUSIC, maxDepth: 6 };
+
+/** A .c64music.json text as a tune; every refusal is an Error whose message is one sentence. */
 export function readSidTune(text: string): SidTune {
-  return sidTuneFromJson(JSON.parse(text));
+  return sidTuneFromJson(parseJsonOf(text, SID_TUNE_FILE));
 }
 
 function cellJson(cell: SidCell): Json {

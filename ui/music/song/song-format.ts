@@ -1,6 +1,7 @@
 // Reading and writing a Music Workshop song (.glimbymusic.json). The reader refuses a file of
 // another format, version or without a name, and repairs the rest key by key.
 import { noteMidi } from '../sid/sid-vocabulary';
+import { parseJsonOf } from '../../common/guarded-json';
 import {
   createDefaultSong,
   defaultSongInstruments,
@@ -9,6 +10,10 @@ import {
   emptySongCell,
   LANES,
   MAX_PATTERN_ROWS,
+  MAX_SONG_INSTRUMENTS,
+  MAX_SONG_PATTERNS,
+  MAX_SONG_ROWS,
+  MAX_SONG_SAMPLES,
   SONG_FORMAT,
   SONG_VERSION,
   SONG_WAVEFORMS,
@@ -170,11 +175,22 @@ export function readLaneChannels(value: unknown): Song['laneChannels'] {
   return channels.every((channel, lane) => channel === lane) ? undefined : (channels as NonNullable<Song['laneChannels']>);
 }
 
-/** A parsed JSON value as a song: refused when format, version or name is wrong, else repaired. */
+/** Refuses a list longer than the players can hold before any of it is read. */
+function refuseLongerThan(value: unknown, limit: number, what: string): void {
+  if (Array.isArray(value) && value.length > limit) {
+    throw new Error(`A Music Workshop song holds at most ${limit} ${what}; this file has ${value.length}.`);
+  }
+}
+
+/** A parsed JSON value as a song: refused when format, version or name is wrong or a list is over its limit, else repaired. */
 export function songFromJson(value: unknown): Song {
   if (!isObject(value) || value.format !== SONG_FORMAT || value.version !== SONG_VERSION || typeof value.name !== 'string') {
     throw new Error(INVALID_SONG);
   }
+  refuseLongerThan(value.patterns, MAX_SONG_PATTERNS, 'patterns');
+  refuseLongerThan(value.instruments, MAX_SONG_INSTRUMENTS, 'instruments');
+  refuseLongerThan(value.amigaSamples, MAX_SONG_SAMPLES, 'Amiga samples');
+  refuseLongerThan(value.order, MAX_SONG_ROWS, 'order entries');
   const defaults = createDefaultSong();
   const tracksSource = list(value.tracks);
   const tracks = defaultTracks().map((track, i) => readTrack(tracksSource[i], track)) as Song['tracks'];
@@ -196,6 +212,11 @@ export function songFromJson(value: unknown): Song {
     patterns,
     order: order.length > 0 ? order : patterns.map((pattern) => pattern.id),
   };
+  const rowsById = new Map(patterns.map((pattern) => [pattern.id, pattern.rows.length]));
+  const orderRows = song.order.reduce((sum, id) => sum + (rowsById.get(id) ?? 0), 0);
+  if (orderRows > MAX_SONG_ROWS) {
+    throw new Error(`A Music Workshop song plays at most ${MAX_SONG_ROWS} rows through its order, as its players count them in 16 bits; this file's order plays ${orderRows}.`);
+  }
   const laneChannels = readLaneChannels(value.laneChannels);
   if (laneChannels) song.laneChannels = laneChannels;
   const samples = list(value.amigaSamples)
@@ -205,9 +226,12 @@ export function songFromJson(value: unknown): Song {
   return song;
 }
 
-/** A song file's text as a song. Text that is not JSON fails with the JSON reader's message. */
+/** The song, its patterns, a pattern, its rows, a row and a cell. */
+const SONG_FILE = { name: 'Music Workshop project', invalid: INVALID_SONG, maxDepth: 6 };
+
+/** A song file's text as a song; every refusal is an Error whose message is one sentence. */
 export function readSong(text: string): Song {
-  return songFromJson(JSON.parse(text));
+  return songFromJson(parseJsonOf(text, SONG_FILE));
 }
 
 function cellJson(cell: SongCell): Json {

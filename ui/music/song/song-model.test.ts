@@ -86,6 +86,32 @@ describe('song format', () => {
     expect(song.amigaSamples).toEqual([{ id: 1, name: 'Sample 1', data: 'AAA=', lengthBytes: 2, loopStartBytes: 0, loopLengthBytes: 0, volume: 64, finetune: 0 }]);
     expect(readSong(songText({ amigaSamples: [{ data: 'AA==' }] })).amigaSamples).toBeUndefined();
   });
+
+  it('refuses a file of 40,000 empty patterns at once, before making any of them', () => {
+    const text = songText({ patterns: Array.from({ length: 40_000 }, () => ({})) });
+    const started = performance.now();
+    expect(() => readSong(text)).toThrow(/^A Music Workshop song holds at most 256 patterns; this file has 40000\.$/);
+    // Reading 40,000 default patterns took seconds and hundreds of megabytes; the refusal is a count.
+    expect(performance.now() - started).toBeLessThan(1000);
+  });
+
+  it.each([
+    ['patterns', { patterns: Array.from({ length: 257 }, () => ({ rows: [] })) }, /at most 256 patterns; this file has 257\./],
+    ['instruments', { instruments: Array.from({ length: 256 }, () => ({})) }, /at most 255 instruments; this file has 256\./],
+    ['Amiga samples', { amigaSamples: Array.from({ length: 256 }, () => ({ data: 'AA==', lengthBytes: 2 })) }, /at most 255 Amiga samples; this file has 256\./],
+    ['order entries', { order: Array.from({ length: 65_536 }, () => 0) }, /at most 65535 order entries; this file has 65536\./],
+    // 1,025 plays of a 64-row pattern are 65,600 rows: past what MUSIC_ROWS AS U16 counts.
+    ['rows through the order', { patterns: [{ id: 0, rows: Array.from({ length: 64 }, () => []) }], order: Array.from({ length: 1025 }, () => 0) }, /plays at most 65535 rows through its order.*this file's order plays 65600\./],
+  ])('refuses more %s than the players hold, with the reason', (_case, extra, message) => {
+    expect(() => readSong(songText(extra))).toThrow(message);
+  });
+
+  it('reads a song at every limit and saves it as it read it', () => {
+    const patterns = Array.from({ length: 256 }, (_, id) => ({ id, rows: Array.from({ length: 4 }, () => []) }));
+    const song = readSong(songText({ patterns, instruments: Array.from({ length: 255 }, () => ({})), order: Array.from({ length: 16_383 }, (_, i) => i % 256) }));
+    expect([song.patterns.length, song.instruments.length, song.order.length]).toEqual([256, 255, 16_383]);
+    expect(writeSong(readSong(writeSong(song)))).toBe(writeSong(song));
+  });
 });
 
 describe('Paula periods and samples', () => {

@@ -8,6 +8,13 @@ export const SONG_VERSION = 1;
 export const SONG_EXTENSION = '.glimbymusic.json';
 export const LANES = 4;
 export const MAX_PATTERN_ROWS = 64;
+/** New patterns are named by their position in two hex digits, Pattern 00 to Pattern FF. */
+export const MAX_SONG_PATTERNS = 256;
+/** Instrument and sample ids travel in the players' byte tables (MUSIC_SAMPLE_COUNT AS U8). */
+export const MAX_SONG_INSTRUMENTS = 255;
+export const MAX_SONG_SAMPLES = 255;
+/** The players count the rows of the whole order in 16 bits (MUSIC_ROWS AS U16). */
+export const MAX_SONG_ROWS = 65535;
 export const DEFAULT_PATTERN_ROWS = 32;
 
 export type SongWaveform = 'triangle' | 'sawtooth' | 'pulse' | 'noise';
