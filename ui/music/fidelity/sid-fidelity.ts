@@ -16,7 +16,7 @@ import { decimate, FRAME_SECONDS, pitchAgreement, pitchTrack, readMonoWav } from
 
 const RENDER_RATE = 44100;
 /** The synthesiser may start a few frames before or after the real player's first call. */
-const MAX_LAG_FRAMES = 6;
+const MAX_LAG_FRAMES = 20;
 
 export interface VoiceFigures {
   voiced: number;

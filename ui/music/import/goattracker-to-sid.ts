@@ -2,7 +2,7 @@
 // repeats and transposes, the used instruments (at most 32) rebuilt from their tables, the
 // commands mapped to effects, and a warning, once, for everything that did not carry over.
 import { createDefaultTune, defaultInstrument, type SidCell, type SidInstrument, type SidPattern, type SidRow, type SidTune, type WaveStep } from '../sid/sid-tune';
-import { noteName, WAVEFORM_BITS, WAVEFORM_PARTS, type FilterMode } from '../sid/sid-vocabulary';
+import { FILTER_MODES, noteName, WAVEFORM_BITS, WAVEFORM_PARTS, type FilterMode } from '../sid/sid-vocabulary';
 import { parseGoatTrackerSong, type GoatInstrument, type GoatTable, type GoatTrackerSong } from './goattracker-file';
 import type { SidImport } from './midi-to-sid';
 
@@ -73,6 +73,131 @@ function tableSteps(table: GoatTable, pointer: number): { left: number; right: n
   return steps;
 }
 
+const MAX_ARPEGGIO = 8;
+const ARPEGGIO_REACH = 24;
+
+/**
+ * The wave table's note column as an arpeggio. Each step sounds for a frame (a delay step
+ * $01..$0F for that many more), its right byte a relative note ($00..$5F up, $60..$7F down, $80 the
+ * one before); what repeats is the part from the jump's target on, or the last step's note when
+ * the program stops. `exact` is false when that could not be held in 8 steps within two
+ * octaves, or the repeating part sets absolute notes.
+ */
+function waveArpeggio(table: GoatTable, pointer: number): { offsets: number[]; rate: number; exact: boolean } {
+  const frames: number[] = [];
+  const firstFrame = new Map<number, number>();
+  let exact = true;
+  let offset = 0;
+  let loopFrame = -1;
+  let index = pointer - 1;
+  while (pointer > 0 && index >= 0 && index < table.left.length && frames.length < 256) {
+    if (firstFrame.has(index)) {
+      loopFrame = firstFrame.get(index)!;
+      break;
+    }
+    const left = table.left[index];
+    const right = table.right[index];
+    if (left === JUMP) {
+      if (right === 0) break;
+      firstFrame.set(index, frames.length);
+      index = right - 1;
+      continue;
+    }
+    firstFrame.set(index, frames.length);
+    if (left >= 240 && left <= 254) {
+      index++;
+      continue;
+    }
+    const absolute = right >= 0x81 && right <= 0xdf;
+    if (right < 0x60) offset = right;
+    else if (right < 0x80) offset = right - 0x80;
+    const duration = left >= 1 && left <= 15 ? left + 1 : 1;
+    for (let frame = 0; frame < duration; frame++) frames.push(absolute ? Number.NaN : offset);
+    index++;
+  }
+  let repeating = loopFrame >= 0 ? frames.slice(loopFrame) : frames.slice(-1);
+  if (repeating.some(Number.isNaN)) {
+    exact = false;
+    repeating = repeating.filter((value) => !Number.isNaN(value));
+  }
+  if (repeating.length === 0) repeating = [0];
+  const folded = repeating.map((value) => {
+    let note = value;
+    while (note > ARPEGGIO_REACH) note -= 12;
+    while (note < -ARPEGGIO_REACH) note += 12;
+    if (note !== value) exact = false;
+    return note;
+  });
+  const runs: { value: number; length: number }[] = [];
+  for (const value of folded) {
+    if (runs.length > 0 && runs[runs.length - 1].value === value) runs[runs.length - 1].length++;
+    else runs.push({ value, length: 1 });
+  }
+  // A wrap-around run (the last step's note carried into the first) counts as one.
+  if (runs.length > 1 && runs[0].value === runs[runs.length - 1].value) {
+    runs[0].length += runs.pop()!.length;
+  }
+  if (runs.length === 1) return { offsets: [runs[0].value], rate: 1, exact };
+  const even = runs.every((run) => run.length === runs[0].length);
+  if (even && runs.length <= MAX_ARPEGGIO) return { offsets: runs.map((run) => run.value), rate: clamp(runs[0].length, 1, 16), exact };
+  if (folded.length <= MAX_ARPEGGIO) return { offsets: folded, rate: 1, exact };
+  const lengths = runs.map((run) => run.length).sort((a, b) => a - b);
+  return { offsets: runs.slice(0, MAX_ARPEGGIO).map((run) => run.value), rate: clamp(lengths[lengths.length >> 1], 1, 16), exact: false };
+}
+
+const PULSE_FRAMES = 500;
+
+/**
+ * The pulse table run for ten seconds of frames: $80..$FE sets the 12-bit width, $01..$7F adds
+ * the signed right byte for that many frames, $FF jumps. The tune's pulse motion is a sine,
+ * so the result is the swept range's centre, half its width as the depth, and its cycles a
+ * second as the speed; null when the table sets nothing.
+ */
+function pulseSweep(table: GoatTable, pointer: number): { centre: number; depth: number; speed: number } | null {
+  let width: number | null = null;
+  let low = Infinity;
+  let high = -Infinity;
+  let rises = 0;
+  let rising = false;
+  let index = pointer - 1;
+  let frames = 0;
+  let guard = 0;
+  while (pointer > 0 && index >= 0 && index < table.left.length && frames < PULSE_FRAMES && guard++ < 4 * PULSE_FRAMES) {
+    const left = table.left[index];
+    const right = table.right[index];
+    if (left === JUMP) {
+      if (right === 0) break;
+      index = right - 1;
+      continue;
+    }
+    if (left >= 128) {
+      width = ((left & 15) << 8) | right;
+    } else if (left >= 1 && width !== null) {
+      const step = right > 127 ? right - 256 : right;
+      if (step > 0 && !rising) rises++;
+      if (step !== 0) rising = step > 0;
+      for (let frame = 0; frame < left && frames < PULSE_FRAMES; frame++, frames++) {
+        width = (width + step) & 0xfff;
+        low = Math.min(low, width);
+        high = Math.max(high, width);
+      }
+      index++;
+      continue;
+    }
+    if (width !== null) {
+      low = Math.min(low, width);
+      high = Math.max(high, width);
+    }
+    frames++;
+    index++;
+  }
+  if (width === null) return null;
+  if (low > high) low = high = width;
+  const centre = clamp(Math.round((low + high) / 2), 1, 4094);
+  const depth = Math.round((high - low) / 2);
+  return { centre, depth: Math.min(depth, 2047), speed: clamp((rises * 50) / Math.max(1, frames), 0.1, 20) };
+}
+
 /** The speed-table entry a 1-based index names, or null. */
 function speedEntry(song: GoatTrackerSong, index: number): { left: number; right: number } | null {
   if (index <= 0 || index > song.tables.speed.left.length) return null;
@@ -104,10 +229,10 @@ function convertInstrument(context: Converter, source: GoatInstrument, id: numbe
 
   const waveTable: WaveStep[] = [];
   let tick = 0;
-  for (const { left, right } of tableSteps(song.tables.wave, source.wavePointer)) {
-    if (right !== 0 && right !== 128) warn(WARNINGS.pitchOffsets);
+  for (const { left } of tableSteps(song.tables.wave, source.wavePointer)) {
+    // A delay step holds the waveform for its own frame and the 1..15 after it.
     if (left >= 1 && left <= 15) {
-      tick += left;
+      tick += left + 1;
       continue;
     }
     if (left >= 16 && left <= 223) {
@@ -119,20 +244,19 @@ function convertInstrument(context: Converter, source: GoatInstrument, id: numbe
     tick++;
   }
   instrument.waveTable = waveTable;
+  const arpeggio = waveArpeggio(song.tables.wave, source.wavePointer);
+  instrument.arpeggio = arpeggio.offsets;
+  instrument.arpeggioRate = arpeggio.rate;
+  if (!arpeggio.exact) warn(WARNINGS.pitchOffsets);
 
-  let modulation = 0;
-  for (const { left, right } of tableSteps(song.tables.pulse, source.pulsePointer)) {
-    if (left >= 128 && left <= 254) {
-      if (modulation === 0) instrument.pulseWidth = clamp((left % 16) * 256 + right, 1, 4094);
-    } else if (left >= 1 && left <= 127) {
-      const signed = right > 127 ? right - 256 : right;
-      modulation = Math.max(modulation, Math.abs(signed) * left);
+  const sweep = pulseSweep(song.tables.pulse, source.pulsePointer);
+  if (sweep !== null) {
+    instrument.pulseWidth = sweep.centre;
+    if (sweep.depth > 0) {
+      instrument.pulseModDepth = sweep.depth;
+      instrument.pulseModSpeed = sweep.speed;
+      warn(WARNINGS.pulse);
     }
-  }
-  if (modulation > 0) {
-    instrument.pulseModDepth = Math.min(1800, modulation);
-    instrument.pulseModSpeed = 2;
-    warn(WARNINGS.pulse);
   }
 
   const vibrato = speedEntry(song, source.vibratoPointer);
@@ -146,16 +270,121 @@ function convertInstrument(context: Converter, source: GoatInstrument, id: numbe
 function filterSettings(song: GoatTrackerSong, routed: boolean, warn: (text: string) => void): { mode: FilterMode; cutoff: number; resonance: number } {
   const table = song.tables.filter;
   const settings = { mode: 'off' as FilterMode, cutoff: 1180, resonance: 0 };
-  const modeIndex = table.left.findIndex((left) => left >= 128 && left <= 254);
+  // A filter-table step $80..$FE sets the passband from bits 4..6 of its left byte, the chip's
+  // own mode bits ($90 low-pass, $A0 band-pass, $C0 high-pass and their sums), and the
+  // resonance from the right byte's high nibble. The first step that selects a passband wins.
+  const modeIndex = table.left.findIndex((left) => left >= 128 && left <= 254 && (left & 0x70) !== 0);
   if (modeIndex >= 0) {
-    const left = table.left[modeIndex];
-    settings.mode = left >= 144 && left <= 159 ? 'lowpass' : left >= 160 && left <= 175 ? 'bandpass' : left >= 176 && left <= 191 ? 'highpass' : left >= 192 && left <= 207 ? 'notch' : 'off';
+    settings.mode = FILTER_MODES.find((info) => info.bits === (table.left[modeIndex] & 0x70))?.mode ?? 'off';
     settings.resonance = Math.floor(table.right[modeIndex] / 16);
   }
   const cutoffIndex = table.left.findIndex((left) => left === 0);
   if (cutoffIndex >= 0) settings.cutoff = Math.min(2047, table.right[cutoffIndex] * 8);
   if (routed && table.left.some((left) => left >= 1 && left <= 127)) warn(WARNINGS.filterModulation);
   return settings;
+}
+
+// A pattern cell on its way to the tune: it still names a GoatTracker instrument and keeps the
+// tempo command (Fxx, Exx) the conversion reads for the song's speed.
+interface PendingCell {
+  note: string | null;
+  goatInstrument: number;
+  effect: string;
+  command: number;
+  data: number;
+  /** Frames the note keeps its gate open (notes only). */
+  openFrames?: number;
+}
+
+const COMMAND_FUNKTEMPO = 14;
+const COMMAND_TEMPO = 15;
+/** GoatTracker's tempo before any Fxx: six frames a row. */
+const DEFAULT_TEMPO = 6;
+
+/** The ticks GoatTracker plays one row for, from the song's tempo commands. */
+interface SongTempo {
+  ticks: number;
+  warnings: string[];
+}
+
+/**
+ * The song's tempo: the first tempo command of the first row (GoatTracker's 6 without one).
+ * Later changes, per-channel tempos and funktempo cannot live in a tune of one speed; each is
+ * named in a warning with what the import plays instead.
+ */
+function songTempo(song: GoatTrackerSong, channels: PendingCell[][]): SongTempo {
+  const funk = (data: number): [number, number] | null => {
+    const entry = speedEntry(song, data);
+    return entry === null ? null : [entry.left, entry.right];
+  };
+  let ticks = DEFAULT_TEMPO;
+  let funkPair: [number, number] | null = null;
+  const changes = new Set<number>();
+  let perChannel = false;
+  const longest = Math.max(0, ...channels.map((cells) => cells.length));
+  for (let row = 0; row < longest; row++) {
+    for (const cells of channels) {
+      const cell = cells[row];
+      if (cell === undefined) continue;
+      let value: number | null = null;
+      if (cell.command === COMMAND_TEMPO) {
+        if (cell.data >= 0x80) perChannel = true;
+        const tempo = cell.data & 0x7f;
+        if (tempo >= 2) value = tempo;
+        else if (funkPair !== null) value = Math.round((funkPair[0] + funkPair[1]) / 2);
+      } else if (cell.command === COMMAND_FUNKTEMPO) {
+        funkPair = funk(cell.data) ?? funkPair;
+        if (funkPair !== null) value = Math.round((funkPair[0] + funkPair[1]) / 2);
+      }
+      if (value === null || value < 1) continue;
+      if (row === 0 && changes.size === 0) ticks = value;
+      else if (value !== ticks) changes.add(value);
+    }
+  }
+  const warnings: string[] = [];
+  if (funkPair !== null) {
+    warnings.push(`The song uses GoatTracker funktempo (rows alternating ${funkPair[0]} and ${funkPair[1]} frames); the Workshop plays every row for the same time, so the import uses ${Math.round((funkPair[0] + funkPair[1]) / 2)} frames a row.`);
+  }
+  if (perChannel) warnings.push('The song gives a channel its own GoatTracker tempo; the Workshop plays all three voices at one speed, so the import keeps the song tempo on every channel.');
+  if (changes.size > 0) {
+    const list = [...changes].sort((a, b) => a - b).join(', ');
+    warnings.push(`The song changes its GoatTracker tempo as it plays (to ${list} frames a row); the Workshop holds one tempo, so the import keeps the starting tempo of ${ticks} frames a row (${ticks * 20} ms at 50 Hz) throughout.`);
+  }
+  return { ticks, warnings };
+}
+
+/** Bpm and speed that play one row in `ticks` frames at the PAL 50 Hz the player runs at. */
+function tuneSpeed(ticks: number): { bpm: number; speed: number } {
+  const speed = clamp(ticks, 1, 16);
+  return { speed, bpm: clamp(Math.round((125 * speed) / ticks), 30, 300) };
+}
+
+/**
+ * How long each note keeps its gate open, in frames. GoatTracker clears the gate `gate timer`
+ * frames before the next note (with the hard restart), so a note stays open for its length
+ * less that timer; a key-off closes it at once, bit $40 of the timer keeps it open. A tune's
+ * instrument holds one gate length, so notes that outlast their first row go to a variant that
+ * stays open until the next note (32 ticks), and shorter ones to a variant that closes after the
+ * frames they keep it open (the median of them).
+ */
+function markGates(song: GoatTrackerSong, channels: PendingCell[][], ticks: number): void {
+  for (const cells of channels) {
+    for (let row = 0; row < cells.length; row++) {
+      const cell = cells[row];
+      if (cell.note === null || cell.note === 'OFF') continue;
+      const source = song.instruments[cell.goatInstrument - 1] ?? DEFAULT_GOAT_INSTRUMENT;
+      let next = row + 1;
+      while (next < cells.length && cells[next].note === null) next++;
+      const gateTimer = source.gateTimer & 0x40 || next >= cells.length || cells[next].note === 'OFF' ? 0 : source.gateTimer % 64;
+      cell.openFrames = (next - row) * ticks - gateTimer;
+    }
+  }
+}
+
+/** The key a tune instrument is made for: the GoatTracker instrument and whether its notes hold. */
+function variantKey(cell: PendingCell, ticks: number, split: boolean): string {
+  const held = !split || cell.openFrames === undefined || cell.openFrames >= ticks;
+  return `${cell.goatInstrument}:${held ? 'held' : 'short'}`;
 }
 
 /** Converts a GoatTracker .sng file to a SID tune; throws one sentence when it cannot be read. */
@@ -168,34 +397,32 @@ export function convertGoatTrackerToSidTune(bytes: Uint8Array, fileName: string)
   if (song.subtunes.length > 1) warn(`This file contains ${song.subtunes.length} subtunes; only subtune 0 was imported.`);
   if (song.copyright !== '') warn(WARNINGS.copyright);
 
-  // Each channel's order list expanded into cells that still name GoatTracker instruments.
-  interface PendingCell {
-    note: string | null;
-    goatInstrument: number;
-    effect: string;
-  }
+  // Each channel's order list expanded into cells that still name GoatTracker instruments; the
+  // cells from its restart position on are what it plays again when it reaches its end.
   let raised = 0;
-  const channels: PendingCell[][] = song.subtunes[0].map((list, channel) => {
+  const expanded = song.subtunes[0].map((list, channel) => {
     if (list.restart !== 0) warn(`Channel ${channel + 1} uses a GoatTracker restart position; the converted tune loops at the Workshop song boundary.`);
     const cells: PendingCell[] = [];
+    let restartCell = 0;
     let transpose = 0;
     let repeat = 1;
     let instrument = 1;
-    for (const entry of list.entries) {
+    list.entries.forEach((entry, index) => {
+      if (index === list.restart) restartCell = cells.length;
       if (entry >= 208 && entry <= 223) {
         repeat = entry % 16 || 16;
-        continue;
+        return;
       }
       if (entry >= 224 && entry <= 254) {
         // One signed transpose: $E0 is -16, $EF -1, $F0 0, $FE +14.
         transpose = entry - 240;
-        continue;
+        return;
       }
       const pattern = song.patterns[entry];
       if (pattern === undefined) {
         warn(`Pattern ${hex2(entry)} was referenced but is missing.`);
         repeat = 1;
-        continue;
+        return;
       }
       for (let time = 0; time < repeat; time++) {
         for (const row of pattern) {
@@ -213,30 +440,70 @@ export function convertGoatTrackerToSidTune(bytes: Uint8Array, fileName: string)
           } else if (row.note === KEY_ON) {
             warn(WARNINGS.keyOn);
           }
-          cells.push({ note, goatInstrument: instrument, effect: commandEffect(song, row.command, row.data, warn) });
+          cells.push({ note, goatInstrument: instrument, effect: commandEffect(song, row.command, row.data, warn), command: row.command, data: row.data });
         }
       }
       repeat = 1;
-    }
-    return cells;
+    });
+    return { cells, restartCell: restartCell < cells.length ? restartCell : 0 };
   });
 
-  // The instruments the arrangement plays, ascending, the first 32 kept and numbered 1..n.
-  const longest = Math.max(...channels.map((cells) => cells.length));
+  // GoatTracker loops each channel on its own; the tune loops all three together, so shorter
+  // channels play on from their restart position until the longest one ends.
+  const lengths = expanded.map(({ cells }) => cells.length);
+  const longest = Math.max(...lengths);
   if (longest > MAX_ROWS) warn(WARNINGS.clipped);
   const rowCount = clamp(longest, MIN_ROWS, MAX_ROWS);
-  const used = [...new Set(channels.flatMap((cells) => cells.slice(0, rowCount).filter((cell) => cell.note !== null).map((cell) => cell.goatInstrument)))].sort((a, b) => a - b);
+  const channels: PendingCell[][] = expanded.map(({ cells, restartCell }) => {
+    const filled = cells.slice(0, rowCount);
+    const again = cells.slice(restartCell);
+    while (filled.length > 0 && again.length > 0 && filled.length < Math.min(longest, rowCount)) filled.push(...again.slice(0, Math.min(longest, rowCount) - filled.length));
+    return filled;
+  });
+  if (lengths.some((length) => length > 0 && length !== longest)) {
+    warn(`The channels are of different lengths (${lengths.join(', ')} rows); GoatTracker loops each channel on its own, so the shorter ones play on from their restart position until the longest ends, and the Workshop tune then loops all three together.`);
+  }
+
+  const tempo = songTempo(song, channels);
+  tempo.warnings.forEach(warn);
+  markGates(song, channels, tempo.ticks);
+
+  // The instruments the arrangement plays, ascending, the first 32 kept and numbered 1..n; an
+  // instrument with both held and short notes becomes two while there is room for both.
+  const notes = channels.flatMap((cells) => cells.filter((cell) => cell.note !== null && cell.note !== 'OFF'));
+  const used = [...new Set(notes.map((cell) => cell.goatInstrument))].sort((a, b) => a - b);
   if (used.length > MAX_INSTRUMENTS) warn(`This song uses ${used.length} instruments; only the first 32 used instruments were imported.`);
-  const kept = used.length === 0 ? [1] : used.slice(0, MAX_INSTRUMENTS);
-  const numbering = new Map(kept.map((goat, index) => [goat, index + 1]));
+  const kept = new Set(used.length === 0 ? [1] : used.slice(0, MAX_INSTRUMENTS));
+  const split = new Set(notes.filter((cell) => kept.has(cell.goatInstrument)).map((cell) => variantKey(cell, tempo.ticks, true))).size <= MAX_INSTRUMENTS;
+  const variants = new Map<string, number[]>();
+  for (const cell of notes) {
+    if (!kept.has(cell.goatInstrument)) continue;
+    const key = variantKey(cell, tempo.ticks, split);
+    variants.set(key, [...(variants.get(key) ?? []), cell.openFrames ?? tempo.ticks]);
+  }
+  if (variants.size === 0) variants.set('1:held', []);
+  const keys = [...variants.keys()].sort((a, b) => parseInt(a, 10) - parseInt(b, 10) || a.localeCompare(b));
+  const numbering = new Map(keys.map((key, index) => [key, index + 1]));
+  const byGoat = new Map<number, number>();
+  keys.forEach((key, index) => byGoat.has(parseInt(key, 10)) || byGoat.set(parseInt(key, 10), index + 1));
   const context: Converter = { song, warn };
-  const instruments = kept.map((goat, index) => convertInstrument(context, song.instruments[goat - 1] ?? DEFAULT_GOAT_INSTRUMENT, index + 1));
+  const instruments = keys.map((key, index) => {
+    const goat = parseInt(key, 10);
+    const converted = convertInstrument(context, song.instruments[goat - 1] ?? DEFAULT_GOAT_INSTRUMENT, index + 1);
+    const open = (variants.get(key) ?? []).filter((frames) => frames < tempo.ticks).sort((a, b) => a - b);
+    const short = open.length * 2 > (variants.get(key) ?? []).length;
+    converted.gateTicks = short ? clamp(open[open.length >> 1], 1, 32) : 32;
+    if (key.endsWith(':short') && keys.includes(`${goat}:held`)) converted.name = `${converted.name} short`.slice(0, 32);
+    return converted;
+  });
+  const instrumentOf = (cell: PendingCell): number =>
+    cell.note === null || cell.note === 'OFF' ? (byGoat.get(cell.goatInstrument) ?? 1) : (numbering.get(variantKey(cell, tempo.ticks, split)) ?? 1);
 
   const rows: SidRow[] = Array.from({ length: rowCount }, (_, row) =>
     channels.map((cells): SidCell => {
       const cell = cells[row];
       if (cell === undefined) return { note: null, instrument: 1, effect: '' };
-      return { note: cell.note, instrument: numbering.get(cell.goatInstrument) ?? 1, effect: cell.effect };
+      return { note: cell.note, instrument: instrumentOf(cell), effect: cell.effect };
     }) as SidRow,
   );
   const patterns: SidPattern[] = [];
@@ -248,13 +515,18 @@ export function convertGoatTrackerToSidTune(bytes: Uint8Array, fileName: string)
   if (raised > 0) warn(`${raised} note${raised === 1 ? ' was' : 's were'} transposed below C-0, the lowest a tracker cell holds, and moved up by octaves.`);
   const ids = patterns.map((pattern) => pattern.id);
   const baseName = (fileName.split(/[\\/]/).pop() ?? '').replace(/\.sng$/i, '').trim();
+  const filter = filterSettings(song, instruments.some((instrument) => instrument.filter), warn);
+  // With no filter type selected the chip mixes a routed voice nowhere; the import leaves the
+  // voices unfiltered so they sound as GoatTracker's own song does once a type is set.
+  if (filter.mode === 'off') instruments.forEach((instrument) => (instrument.filter = false));
   const tune: SidTune = {
     ...createDefaultTune(),
     name: song.name || baseName || 'GoatTracker import',
     author: song.author,
+    ...tuneSpeed(tempo.ticks),
     masterVolume: 15,
     loop: true,
-    filter: filterSettings(song, instruments.some((instrument) => instrument.filter), warn),
+    filter,
     instruments,
     patterns,
     order: ids,
@@ -295,7 +567,6 @@ function commandEffect(song: GoatTrackerSong, command: number, data: number, war
       return '';
     case 11:
     case 13:
-    case 14:
       warn(WARNINGS.filterVolume);
       return '';
     default:
