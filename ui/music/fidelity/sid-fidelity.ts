@@ -41,7 +41,7 @@ export interface SongFigures {
 
 const run = promisify(execFile);
 
-/** sidplayfp's render of each voice alone (the other two muted), as pitch tracks. */
+/** sidplayfp's render of each voice alone (the other two muted, the filter off: a filtered voice can lose its fundamental to the pitch tracker), as pitch tracks. */
 export async function referenceTracks(sidPath: string, seconds: number, frames: number): Promise<Float64Array[]> {
   const folder = mkdtempSync(join(tmpdir(), 'sid-fidelity-'));
   try {
@@ -49,7 +49,7 @@ export async function referenceTracks(sidPath: string, seconds: number, frames: 
       [1, 2, 3].map(async (voice) => {
         const wav = join(folder, `voice${voice}.wav`);
         const muted = [1, 2, 3].filter((other) => other !== voice).map((other) => `-u${other}`);
-        await run('sidplayfp', ['-q', `-t${seconds}`, `-f${RENDER_RATE}`, ...muted, `-w${wav}`, sidPath]);
+        await run('sidplayfp', ['-q', '-nf', `-t${seconds}`, `-f${RENDER_RATE}`, ...muted, `-w${wav}`, sidPath]);
         const { rate, samples } = readMonoWav(readFileSync(wav));
         return pitchTrack(decimate(samples, rate), frames);
       }),

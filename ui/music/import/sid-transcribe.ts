@@ -17,6 +17,8 @@ const MAX_ROWS = 2048;
 const PATTERN_ROWS = 32;
 const LONG_GATE = 600;
 const MAX_STREAM_BYTES = 16384;
+/** Frames after a gate start that still belong to the note's start. */
+const NOTE_START_FRAMES = 3;
 
 interface Note {
   voice: number;
@@ -184,8 +186,12 @@ function noteCents(view: VoiceView, note: Note, voiceNotes: readonly Note[], len
 function detectNotes(view: VoiceView, voice: number, length: number, gateStarts: readonly number[], clock: SidClock, counters: Counters): Note[] {
   const notes: Note[] = [];
   const gateStartSet = new Set(gateStarts.filter((frame) => frame < length));
+  // Noise has no pitch to follow, and the test bit holds the oscillator still: a drum's hit
+  // and a note's start frame say nothing about the note's pitch.
   const pitchAt = (frame: number): number | null => {
     const frequency = view.frequency(frame);
+    const control = view.control(frame);
+    if ((control & 0xf0) === 0x80 || (control & 8) !== 0) return null;
     return frequency >= MIN_PITCH ? pitchOf(frequency, clock) : null;
   };
   const gateLength = (onset: number) => {
@@ -247,6 +253,10 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
     }
 
     let current: number | null = null;
+    // A player's note begins with a few frames of its own (the test bit, the old frequency, a
+    // drum hit): until a pitch has held for two frames, the first one that does is the note's
+    // own pitch rather than a new note.
+    let settled = false;
     for (let f = start; f < end; f++) {
       if (arpeggio && f === arpeggio.from) {
         place(f, arpeggio.first, arpeggio.offsets, arpeggio.rate);
@@ -255,11 +265,23 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
         continue;
       }
       const pitch = pitchAt(f);
+      const holds = pitch !== null && f + 1 < end && pitchAt(f + 1) !== null && Math.abs((pitchAt(f + 1) as number) - pitch) * 100 < 25;
       if (f === start) {
         place(f, pitch);
         current = pitch;
+        settled = holds;
         continue;
       }
+      if (!settled && f - start <= NOTE_START_FRAMES) {
+        if (holds) {
+          const note = notes[notes.length - 1];
+          if (note.onset === start && note.arpeggio.length === 1) note.pitch = pitch;
+          current = pitch;
+          settled = true;
+        }
+        continue;
+      }
+      settled = true;
       if (pitch === null || current === null) {
         if (current === null && pitch !== null) current = pitch;
         continue;
@@ -346,7 +368,15 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
   }
 
   const voiceNotes = views.map((view, voice) => detectNotes(view, voice, length, capture.gateStarts[voice], clock, counters));
-  const grid = rowGrid(voiceNotes.map((notes) => notes.map((note) => note.onset)), length);
+  // The row grid comes from the gate-on times where the player restarts its notes; pitch
+  // changes under a held gate (legato, slides caught as notes) fall between rows often enough
+  // to blur it.
+  const gateOnsets = voiceNotes.map((notes, voice) => {
+    const starts = new Set(capture.gateStarts[voice]);
+    return notes.filter((note) => starts.has(note.onset) || (note.onset > 0 && !views[voice].gate(note.onset - 1))).map((note) => note.onset);
+  });
+  const gridOnsets = gateOnsets.flat().length >= 8 ? gateOnsets : voiceNotes.map((notes) => notes.map((note) => note.onset));
+  const grid = rowGrid(gridOnsets, length);
   const { spacing, phase } = grid;
 
   // Tempo: rows a second from the frame rate and the spacing.
@@ -494,8 +524,10 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
           lastWave = current;
         }
       }
+      // The width sounds on through the release, until the voice's next note.
+      const soundEnd = Math.min(length, note.onset + LONG_GATE, notes.find((other) => other.onset > note.onset)?.onset ?? length);
       const widths: number[] = [];
-      for (let f = note.onset; f < Math.min(length, gateEnd); f++) widths.push(view.pulseWidth(f));
+      for (let f = note.onset; f < Math.max(soundEnd, Math.min(length, gateEnd)); f++) widths.push(view.pulseWidth(f));
       const width = Math.min(4094, Math.max(1, Math.round(median(widths))));
       const swing = Math.max(...widths) - Math.min(...widths);
       if (swing > 0) pulseChanges.push(swing);
