@@ -40,7 +40,8 @@ describe('.sid import', () => {
     expect(tune).toMatchObject({ name: 'Scale', author: 'Tester', model: '6581', clock: 'pal', bpm: 125, speed: 6, loop: true, masterVolume: 15 });
     const notes = tune.patterns[0].rows.slice(0, 24).map((row) => row[0].note);
     expect(notes).toEqual([...MELODY, ...MELODY, ...MELODY].map((midi) => ['C-4', 'D-4', 'E-4', 'F-4', 'G-4', 'A-4', 'B-4', 'C-5'][MELODY.indexOf(midi)]));
-    expect(tune.patterns[0].rows.slice(24).every((row) => row.every((cell) => cell.note === null))).toBe(true);
+    // The loop is 144 frames, 24 rows: the song repeats after them, with no padding.
+    expect(tune.patterns[0].rows).toHaveLength(24);
     expect(tune.instruments).toHaveLength(1);
     expect(tune.instruments[0]).toMatchObject({ name: 'Pulse 1', waveform: 'pulse', attack: 0, decay: 9, sustain: 10, release: 0, gateTicks: 4, pulseWidth: 2048, vibratoDepth: 0, pulseModDepth: 0 });
     expect(tune.voiceEnabled).toEqual([true, false, false]);
