@@ -655,12 +655,14 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
       const midi = Math.round(note.pitch - tuning / 100);
       rows[note.row][voice] = { note: noteName(Math.min(131, Math.max(12, midi))), instrument: renumber.get(finalId(note.instrument)) ?? 1, effect: '' };
     }
-    for (const note of notes) {
-      if (note.pitch === null || note.gateFrames <= spacing || note.gateFrames >= LONG_GATE) continue;
+    notes.forEach((note, index) => {
+      if (note.pitch === null || note.gateFrames <= spacing || note.gateFrames >= LONG_GATE) return;
       const lastGated = note.onset + note.gateFrames - 1;
       const offRow = Math.max(note.row + 1, Math.round((lastGated - phase) / spacing) + 1);
-      if (offRow < rowCount && rows[offRow][voice].note === null) rows[offRow][voice] = { note: 'OFF', instrument: rows[offRow][voice].instrument, effect: '' };
-    }
+      // A gate that closes just before the next note (a hard restart) must not cut that note.
+      const nextRow = notes.slice(index + 1).find((other) => other.pitch !== null)?.row ?? rowCount;
+      if (offRow < Math.min(rowCount, nextRow) && rows[offRow][voice].note === null) rows[offRow][voice] = { note: 'OFF', instrument: rows[offRow][voice].instrument, effect: '' };
+    });
   });
   let lastCutoff: number | null = null;
   for (let row = 0; row < rowCount; row++) {
