@@ -111,4 +111,40 @@ export function median(values: number[]): number {
   return sorted.length === 0 ? 0 : sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+/** How far a voice's level has fallen 40 ms after each gate-off, as a share of that note's peak. */
+const RELEASE_PROBE_SECONDS = 0.04;
 
+/**
+ * The synthesiser's release: for each note of `voice` whose gate closes and that no new note
+ * interrupts within 40 ms, its envelope level 40 ms after the gate-off over the highest level
+ * it reached while open. Read every millisecond from the renderer's own envelope.
+ */
+export function synthReleaseShares(tune: SidTune, voice: number, seconds: number): number[] {
+  const rate = RENDER_RATE;
+  const renderer = createVoiceRenderer(tune, songTimeline(tune), rate, { seconds });
+  const step = Math.round(rate / 1000);
+  const scratch = [0, 1, 2].map(() => new Float32Array(step));
+  const shares: number[] = [];
+  let peak = 0;
+  let wasOpen = false;
+  let closedAt = -1;
+  let noteStart = -1;
+  for (let at = 0; at + step <= renderer.frames; at += step) {
+    renderer.renderInto(scratch, at, at + step);
+    const state = renderer.snapshot(voice);
+    const t = (at + step) / rate;
+    if (state.noteStart !== noteStart) {
+      noteStart = state.noteStart;
+      closedAt = -1;
+      peak = 0;
+    }
+    if (state.gateOpen) peak = Math.max(peak, state.level);
+    if (wasOpen && !state.gateOpen) closedAt = t;
+    if (closedAt >= 0 && t - closedAt >= RELEASE_PROBE_SECONDS && peak > 0) {
+      shares.push(state.level / peak);
+      closedAt = -1;
+    }
+    wasOpen = state.gateOpen;
+  }
+  return shares;
+}
