@@ -22,6 +22,8 @@ const MAX_STREAM_BYTES = 16384;
 const NOTE_START_FRAMES = 3;
 /** Frames after the gate closes in which a chord still counts as the note's. */
 const RELEASE_CHORD_FRAMES = 32;
+/** Starts tried inside one evenly spaced run of pitch changes before it is given up as no chord. */
+const MAX_RUN_STARTS = 32;
 
 interface Note {
   voice: number;
@@ -244,12 +246,24 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
     // The first evenly spaced run of three or more changes that reads as an arpeggio.
     let arpeggio: { from: number; to: number; offsets: number[]; rate: number; first: number | null } | null = null;
     if (sounding - start >= 4 && changes.length >= 3) {
+      // Each start inside one even run is tried while it is among the run's first few; past
+      // them a run that has not read as a chord will not (a long glide would otherwise be
+      // re-read from every one of its changes).
+      let runEnd = -1;
+      let runFirst = -1;
       for (let i = 0; i + 2 < changes.length && changes[i] < end && arpeggio === null; i++) {
         const spacing = changes[i + 1] - changes[i];
         if (spacing < 1 || spacing > 4) continue;
         let k = i + 1;
         while (k + 1 < changes.length && Math.abs(changes[k + 1] - changes[k] - spacing) <= 1) k++;
         if (k - i + 1 < 3) continue;
+        if (k !== runEnd) {
+          runEnd = k;
+          runFirst = i;
+        } else if (i - runFirst >= MAX_RUN_STARTS) {
+          i = k;
+          continue;
+        }
         let firstPitched = start;
         while (firstPitched < end && pitchAt(firstPitched) === null) firstPitched++;
         const runStart = Math.max(firstPitched, changes[i] - spacing);
