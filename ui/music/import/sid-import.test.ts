@@ -78,5 +78,16 @@ describe('.sid import', () => {
     expect(tune.instruments).toHaveLength(32);
     expect(seconds).toBeLessThan(2);
   });
+
+  it('transcribes a 12,000-frame glide, a pitch change every frame and no loop, within two seconds', () => {
+    const glide = [
+      0xa9, 0x0f, 0x8d, 0x18, 0xd4, 0xa9, 0x41, 0x8d, 0x04, 0xd4, 0x60, // init: volume, gate on
+      0xe6, 0xf0, 0xd0, 0x02, 0xe6, 0xf1, 0xa5, 0xf0, 0x8d, 0x00, 0xd4, 0xa5, 0xf1, 0x09, 0x10, 0x8d, 0x01, 0xd4, 0x60, // play: frequency + 1
+    ];
+    const started = performance.now();
+    const { capture } = importSidFile(buildPsid({ initAddress: 0x1000, playAddress: 0x100b }, glide));
+    expect(capture.frames).toHaveLength(12_000);
+    expect((performance.now() - started) / 1000).toBeLessThan(2);
+  });
 });
 
