@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { songTimeline } from '../audio/sid-timeline';
 import { readSidTune, writeSidTune } from '../sid/sid-tune-format';
 import { buildSng, type SngFixture } from './goattracker-fixture';
 import { convertGoatTrackerToSidTune } from './goattracker-to-sid';
@@ -25,7 +26,14 @@ describe('GoatTracker song to SID tune', () => {
       subtunes: [[[0xd3, 1, 0xe0, 0, 0xe1, 0, 255, 0], idle, idle]],
       patterns: [[[C4, 0, 0, 0]], [[C4 + 2, 0, 0, 0]]],
     };
-    expect(voiceNotes(song, 0, 6)).toEqual(['D-4', 'D-4', 'D-4', 'G#2', 'A-2', null]);
+    expect(voiceNotes(song, 0, 6)).toEqual(['D-4', 'D-4', 'D-4', 'G#2', 'A-2']);
+  });
+
+  it('ends, and so loops, after the song\'s last row: no padding to a whole pattern', () => {
+    const rows = Array.from({ length: 40 }, (_, row) => [row % 8 === 0 ? C4 : 0xbd, 0, 0, 0]);
+    const { tune } = convert({ subtunes: [[[0, 255, 0], [0, 255, 0], [0, 255, 0]]], patterns: [rows] });
+    expect(tune.patterns.map((pattern) => pattern.rows.length)).toEqual([32, 8]);
+    expect(songTimeline(tune).totalSeconds).toBeCloseTo(40 * 0.12, 6);
   });
 
   it.each([

@@ -8,7 +8,6 @@ import { pulseSweep, speedEntry, tableSteps, waveArpeggio } from './goattracker-
 import type { SidImport } from './midi-to-sid';
 
 const PATTERN_ROWS = 32;
-const MIN_ROWS = 32;
 const MAX_ROWS = 2048;
 const MAX_INSTRUMENTS = 32;
 const FIRST_NOTE = 96;
@@ -301,7 +300,8 @@ export function convertGoatTrackerToSidTune(bytes: Uint8Array, fileName: string)
   const lengths = expanded.map(({ cells }) => cells.length);
   const longest = Math.max(...lengths);
   if (longest > MAX_ROWS) warn(WARNINGS.clipped);
-  const rowCount = clamp(longest, MIN_ROWS, MAX_ROWS);
+  // The tune loops after its last row, so it has as many rows as the song and no padding.
+  const rowCount = clamp(longest, 1, MAX_ROWS);
   const channels: PendingCell[][] = expanded.map(({ cells, restartCell }) => {
     const filled = cells.slice(0, rowCount);
     const again = cells.slice(restartCell);
@@ -357,7 +357,6 @@ export function convertGoatTrackerToSidTune(bytes: Uint8Array, fileName: string)
   const patterns: SidPattern[] = [];
   for (let start = 0, id = 0; start < rows.length; start += PATTERN_ROWS, id++) {
     const slice = rows.slice(start, start + PATTERN_ROWS);
-    while (slice.length < PATTERN_ROWS) slice.push([{ note: null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }, { note: null, instrument: 1, effect: '' }]);
     patterns.push({ id, name: `GoatTracker phrase ${hex2(id)}`, rows: slice });
   }
   if (raised > 0) warn(`${raised} note${raised === 1 ? ' was' : 's were'} transposed below C-0, the lowest a tracker cell holds, and moved up by octaves.`);
