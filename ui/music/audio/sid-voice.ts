@@ -1,12 +1,11 @@
 // One SID voice in software, sample by sample: the phase accumulator with its wrap and top
 // bit (for hard sync and ring modulation), the 23-bit noise register, the 12-bit waveforms
-// ANDed together as the chip combines them, the ADSR envelope with the chip's timing table,
-// and the output stage with its DC blocker. The tune renderer drives three of these; the
-// sound-effect preview drives one with its own per-frame values. Pure.
+// ANDed together as the chip combines them, the chip's envelope generator (rate counter, linear
+// attack, exponential decay and release), and the output stage with its DC blocker. The tune
+// renderer drives three of these; the sound-effect preview drives one with its own per-frame
+// values. Pure.
 
-/** Attack times in milliseconds by the attack nibble (the chip's data sheet). */
-export const ATTACK_MS: readonly number[] = [2, 8, 16, 24, 38, 56, 68, 80, 100, 250, 500, 800, 1000, 3000, 5000, 8000];
-/** Decay and release times in milliseconds by their nibble (the SID's own table). */
+/** Decay and release times in milliseconds by their nibble (the data sheet's, over the whole range). */
 export const DECAY_RELEASE_MS: readonly number[] = [6, 24, 48, 72, 114, 168, 204, 240, 300, 750, 1500, 2400, 3000, 9000, 15000, 24000];
 
 /**
