@@ -35,8 +35,12 @@ function hasSidplayfp(): boolean {
   }
 }
 
-describe.runIf(hasSidplayfp())('SID fidelity against sidplayfp', () => {
+describe('SID fidelity against sidplayfp', () => {
   let figures: SongFigures[] = [];
+
+  it('has sidplayfp to hold the imports against (make packages installs it)', () => {
+    expect(hasSidplayfp(), 'sidplayfp is not installed: `make packages` installs it').toBe(true);
+  });
 
   it('imports every song both ways with pitch per voice agreeing with the real player', async () => {
     figures = await Promise.all(SONGS.map(([song]) => measureSong(FOLDER, song, SECONDS)));
