@@ -176,6 +176,13 @@ describe('GoatTracker song to SID tune', () => {
     for (const pattern of expected as RegExp[]) expect(warnings.some((warning) => pattern.test(warning))).toBe(true);
   });
 
+  it('starts at the tempo kept in the unused instrument 63, and a first-row Fxx overrides it', () => {
+    const instruments = Array.from({ length: 63 }, (_, i) => instrument(i === 62 ? { ad: 0x05 } : {}));
+    const rows = [[C4, 1, 0, 0], [0xbd, 0, 0, 0]];
+    expect(convert({ instruments, patterns: [rows] }).tune.speed).toBe(5);
+    expect(convert({ instruments, patterns: [[[C4, 1, 15, 0x09], [0xbd, 0, 0, 0]]] }).tune.speed).toBe(9);
+  });
+
   it('keeps a held note open until the gate timer before the next note, and a one-row note for the frames it has', () => {
     // Tempo 6, gate timer 2: a note lasting four rows holds; one lasting one row is open 6 - 2 frames.
     const held = convert({ instruments: [instrument({ gate: 2 })], patterns: [[[C4, 1, 0, 0], [0xbd, 0, 0, 0], [0xbd, 0, 0, 0], [0xbd, 0, 0, 0], [C4, 1, 0, 0]]] });

@@ -147,6 +147,8 @@ const COMMAND_FUNKTEMPO = 14;
 const COMMAND_TEMPO = 15;
 /** GoatTracker's tempo before any Fxx: six frames a row. */
 const DEFAULT_TEMPO = 6;
+/** GoatTracker's last instrument, whose attack/decay byte can hold the song's startup tempo. */
+const STARTUP_TEMPO_INSTRUMENT = 63;
 
 /** The ticks GoatTracker plays one row for, from the song's tempo commands. */
 interface SongTempo {
@@ -155,7 +157,8 @@ interface SongTempo {
 }
 
 /**
- * The song's tempo: the first tempo command of the first row (GoatTracker's 6 without one).
+ * The song's tempo: the first tempo command of the first row, else the startup tempo a song
+ * may keep in the attack/decay byte of its unused last instrument (63), else GoatTracker's 6.
  * Later changes, per-channel tempos and funktempo cannot live in a tune of one speed; each is
  * named in a warning with what the import plays instead.
  */
@@ -164,7 +167,9 @@ function songTempo(song: GoatTrackerSong, channels: PendingCell[][]): SongTempo 
     const entry = speedEntry(song, data);
     return entry === null ? null : [entry.left, entry.right];
   };
-  let ticks = DEFAULT_TEMPO;
+  const startup = song.instruments[STARTUP_TEMPO_INSTRUMENT - 1];
+  const unused = !channels.some((cells) => cells.some((cell) => cell.note !== null && cell.goatInstrument === STARTUP_TEMPO_INSTRUMENT));
+  let ticks = startup !== undefined && unused && startup.ad >= 2 && startup.ad < 0x80 ? startup.ad : DEFAULT_TEMPO;
   let funkPair: [number, number] | null = null;
   const changes = new Set<number>();
   let perChannel = false;
