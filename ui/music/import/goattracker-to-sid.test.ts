@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { createVoiceRenderer } from '../audio/sid-render';
 import { songTimeline } from '../audio/sid-timeline';
 import { readSidTune, writeSidTune } from '../sid/sid-tune-format';
 import { buildSng, type SngFixture } from './goattracker-fixture';
@@ -187,6 +188,11 @@ describe('GoatTracker song to SID tune', () => {
     // Tempo 6, gate timer 2: a note lasting four rows holds; one lasting one row is open 6 - 2 frames.
     const held = convert({ instruments: [instrument({ gate: 2 })], patterns: [[[C4, 1, 0, 0], [0xbd, 0, 0, 0], [0xbd, 0, 0, 0], [0xbd, 0, 0, 0], [C4, 1, 0, 0]]] });
     expect(held.tune.instruments.map((i) => i.gateTicks)).toEqual([32]);
+    // Played: three rows (0.36 s) in, the held note's gate is still open at its sustain level.
+    const renderer = createVoiceRenderer(held.tune, songTimeline(held.tune), 44100, { seconds: 0.4 });
+    const scratch = [0, 1, 2].map(() => new Float32Array(renderer.frames));
+    renderer.renderInto(scratch, 0, Math.round(0.36 * 44100));
+    expect(renderer.snapshot(0)).toMatchObject({ gateOpen: true, level: 10 / 15 });
     const mixed = convert({ instruments: [instrument({ gate: 2 }, 'Bass')], patterns: [[[C4, 1, 0, 0], [C4, 1, 0, 0], [C4, 1, 0, 0], [0xbd, 0, 0, 0], [0xbd, 0, 0, 0], [C4, 1, 0, 0]]] });
     expect(mixed.tune.instruments.map((i) => [i.name, i.gateTicks])).toEqual([['Bass', 32], ['Bass short', 4]]);
     expect(mixed.tune.patterns[0].rows.slice(0, 3).map((row) => row[0].instrument)).toEqual([2, 2, 1]);
