@@ -15,6 +15,9 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 PACKAGES += python3-mido openmpt123
 # The command line reads the window's stored settings (SQLite); make package and its checks.
 PACKAGES += libsqlite3-dev dpkg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
+# The SID music tests hold the imports and the synthesiser against sidplayfp playing the
+# GoatTracker songs that goattracker ships as examples.
+PACKAGES += sidplayfp goattracker
 
 # The fuzz targets' compiler and its sanitizer and libFuzzer runtime (make fuzz only).
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev

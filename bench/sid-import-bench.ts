@@ -1,7 +1,10 @@
 // Wall time of a whole .sid import (header, the tune's player on the 6502, loop search,
-// transcription, stream) for two tunes built here. Usage, from ui/:
+// transcription, stream) for three tunes built here and the GoatTracker songs packed to .sid
+// in ../shared/fixtures/goattracker-sid. Usage, from ui/:
 //   npx esbuild ../bench/sid-import-bench.ts --bundle --platform=node --format=esm \
 //     --outfile=/tmp/sid-import-bench.mjs && node /tmp/sid-import-bench.mjs
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { buildPsid } from '../ui/music/import/psid-fixture';
 import { importSidFile } from '../ui/music/import/sid-import';
 
@@ -29,7 +32,21 @@ const glide = [
   0xe6, 0xf0, 0xd0, 0x02, 0xe6, 0xf1, 0xa5, 0xf0, 0x8d, 0x00, 0xd4, 0xa5, 0xf1, 0x09, 0x10, 0x8d, 0x01, 0xd4, 0x60, // play at $100B
 ];
 
+// Every 4th frame a note with its own AD and SR: 1,024 distinct patches to merge down to 32
+// (the import test's player).
+const patches = [
+  0xa9, 0x0f, 0x8d, 0x18, 0xd4, 0xa9, 0x00, 0x85, 0xf0, 0x85, 0xf1, 0x85, 0xf2, 0x60, 0xea, 0xea,
+  0xa5, 0xf0, 0xd0, 0x29, 0xa5, 0xf1, 0x8d, 0x05, 0xd4, 0xa5, 0xf2, 0x09, 0x80, 0x8d, 0x06, 0xd4,
+  0xa5, 0xf1, 0x29, 0x1f, 0x09, 0x08, 0x8d, 0x01, 0xd4, 0xa9, 0x41, 0x8d, 0x04, 0xd4, 0xe6, 0xf1,
+  0xd0, 0x14, 0xe6, 0xf2, 0xa5, 0xf2, 0x29, 0x03, 0x85, 0xf2, 0x4c, 0x46, 0x10,
+  0xc9, 0x03, 0xd0, 0x05, 0xa9, 0x40, 0x8d, 0x04, 0xd4,
+  0xe6, 0xf0, 0xa5, 0xf0, 0x29, 0x03, 0x85, 0xf0, 0x60,
+];
+const songs = resolve(process.cwd(), '../../shared/fixtures/goattracker-sid');
+
 const cases = [
+  { name: '1,024 distinct patches', bytes: buildPsid({ initAddress: 0x1000, playAddress: 0x1010 }, patches) },
+  ...['everlasting', 'sanction', 'unleash', 'consultant', 'dojo', 'transylvanian', 'sixpack'].map((song) => ({ name: `${song}.sid`, bytes: readFileSync(resolve(songs, `${song}.sid`)) })),
   { name: 'scale, loop of 144 frames', bytes: buildPsid({ initAddress: 0x1000, playAddress: 0x101b, flags: 0x14 }, scaleImage) },
   { name: 'glide, 12,000 frames without a loop', bytes: buildPsid({ initAddress: 0x1000, playAddress: 0x100b, flags: 0x14 }, glide) },
 ];

@@ -1,8 +1,8 @@
 // The SID Music Workshop in the real window: on a C64 project a tune is created, notes are
 // typed, the song plays, the tune is saved and its player include exported and opened with
 // its header; a .sid file dropped on the workshop is converted, and its exact player is
-// exported twice, the second time over the first without a refusal; a tune with nothing to
-// play is refused at export.
+// exported twice, the second time over the first without a refusal; a GoatTracker song comes
+// in at its own tempo; a tune with nothing to play is refused at export.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -238,6 +238,27 @@ test('a file handed to the import picker is read like a drop: an unreadable one 
   );
   assert.match(banner, /^Could not read junk\.sid: .+/);
   assert.equal(await firstNote(), noteBefore);
+});
+
+test('a GoatTracker song comes in at its own tempo, with what the tune cannot hold named', async () => {
+  // dojo.sng, one of GoatTracker's example songs: tempo 12 from its first row, 8 later on.
+  const songPath = join(app.dirs.root, 'dojo.sng');
+  writeFileSync(songPath, readFileSync(new URL('../../shared/fixtures/goattracker-sid/dojo.sng', import.meta.url)));
+  await app.browser.execute(() => {
+    window.__questions = [];
+    window.confirm = (question) => (window.__questions.push(question), true);
+  });
+  await app.browser.$('[data-testid="sid-file-picker"]').addValue(songPath);
+  const converted = await waitFor(
+    async () => {
+      const text = await statusText();
+      return text.startsWith('Converted dojo.sng') && text;
+    },
+    { message: 'the GoatTracker conversion', timeout: 20_000 },
+  );
+  assert.match(converted, /The song changes its GoatTracker tempo as it plays \(to [0-9, ]+ frames a row\); the Workshop holds one tempo, so the import keeps the starting tempo of 12 frames a row \(240 ms at 50 Hz\) throughout\./);
+  assert.equal(await app.browser.$(`${WORKSHOP} input[aria-label="Speed"]`).getValue(), '12');
+  await app.screenshot(join(app.dirs.root, 'sid-workshop-goattracker.png'));
 });
 
 test('a tune whose order plays no enabled pattern is refused at export with the reason, and nothing is written', async () => {

@@ -3,7 +3,7 @@
 // per-tick arpeggio, vibrato and slides move the pitch. Pure: it runs in the window in
 // chunks, in tests and in a Node script alike.
 import { instrumentById, type SidCell, type SidInstrument, type SidTune } from '../sid/sid-tune';
-import { hardwareSpeed, noteChipFrequency, noteHz, playerGateTicks, refreshRate } from '../sid/sid-timing';
+import { hardwareSpeed, noteChipFrequency, noteHz, playerGateTicks, refreshRate, SID_CLOCK_HZ } from '../sid/sid-timing';
 import { EFFECT_ARPEGGIO, EFFECT_SLIDE_DOWN, EFFECT_SLIDE_UP, EFFECT_VIBRATO, NOTE_OFF, noteMidi, parseEffect, parseWaveform, waveformBits } from '../sid/sid-vocabulary';
 import type { SidTimeline } from './sid-timeline';
 import { SidVoice, WAVE_PULSE, WAVE_SAWTOOTH } from './sid-voice';
@@ -82,8 +82,8 @@ class VoiceTrack {
   baseHz = 0;
   vibratoOn = false;
 
-  constructor(instrument: SidInstrument, rate: number, dcBlock: boolean) {
-    this.voice = new SidVoice(rate, dcBlock);
+  constructor(instrument: SidInstrument, rate: number, dcBlock: boolean, clock: number) {
+    this.voice = new SidVoice(rate, dcBlock, clock);
     this.instrument = instrument;
     this.waveBits = waveformBits(instrument.waveform);
   }
@@ -109,7 +109,7 @@ export function createVoiceRenderer(tune: SidTune, timeline: SidTimeline, rate: 
   const refresh = refreshRate(tune);
   const tuning = tune.tuningCents ?? 0;
   const twoPi = 2 * Math.PI;
-  const tracks = [0, 1, 2].map(() => new VoiceTrack(tune.instruments[0], rate, dcBlock));
+  const tracks = [0, 1, 2].map(() => new VoiceTrack(tune.instruments[0], rate, dcBlock, SID_CLOCK_HZ[tune.clock]));
   let currentRow = -1;
   let next = 0;
 

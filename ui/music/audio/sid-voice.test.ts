@@ -47,25 +47,58 @@ describe('voice envelope and output', () => {
     return out;
   }
 
-  it('attacks, decays to the sustain level, holds, and releases from where it stands', () => {
+  /** Seconds until the voice's level first satisfies `reached`, rendering with the gate as given. */
+  function timeUntil(voice: SidVoice, gate: boolean, reached: (level: number) => boolean): number {
+    for (let i = 1; i < rate * 5; i += 1) {
+      voice.advance();
+      voice.render(WAVE_PULSE, 4096, false, gate);
+      if (reached(voice.level)) return i / rate;
+    }
+    return Infinity;
+  }
+
+  // Chip figures: rate period 977 cycles for nibble 9; an attack is 255 periods, a decay from
+  // 255 to sustain 6 (counter 102) is 153 periods, all above the first exponential break (93).
+  const cycles = (periods: number) => (periods * 977) / 985248;
+
+  it('attacks linearly and decays to the sustain level in the chip\'s own times', () => {
     const voice = new SidVoice(rate, false);
-    voice.setEnvelope(9, 9, 6, 9); // 250 ms attack, 750 ms decay and release
+    voice.setEnvelope(9, 9, 6, 9);
     voice.startAttack();
-    run(voice, 0.125, true);
-    expect(voice.level).toBeCloseTo(0.5, 2);
+    expect(timeUntil(voice, true, (level) => level >= 0.5)).toBeCloseTo(cycles(128), 3);
     expect(voice.stage).toBe('attack');
-    run(voice, 0.125 + 0.375, true);
-    expect(voice.stage).toBe('decay');
-    expect(voice.level).toBeCloseTo(1 - 0.5 * (1 - 6 / 15), 2);
-    run(voice, 1, true);
+    expect(timeUntil(voice, true, (level) => level >= 1) + cycles(128)).toBeCloseTo(cycles(255), 3);
+    // The chip decays to sustain three times faster than the data sheet's 750 ms over the whole range.
+    expect(timeUntil(voice, true, (level) => level <= 6 / 15)).toBeCloseTo(cycles(153), 3);
+    timeUntil(voice, true, () => false);
     expect(voice.stage).toBe('sustain');
     expect(voice.level).toBe(6 / 15);
-    run(voice, 0.375, false);
+  });
+
+  it('releases exponentially: each break in the counter slows it, down to silence', () => {
+    const voice = new SidVoice(rate, false);
+    voice.setEnvelope(0, 0, 6, 9);
+    voice.startAttack();
+    timeUntil(voice, true, (level) => level >= 1);
+    timeUntil(voice, true, (level) => level <= 6 / 15);
+    // From 102: one period a step down to 93; the chip doubles the period on reaching 93, again
+    // at 54, 26, 14 and 6 (to 30), each step timed by the period of the value it leaves.
+    expect(timeUntil(voice, false, (level) => level <= 93 / 255)).toBeCloseTo(cycles(9), 3);
+    expect(timeUntil(voice, false, (level) => level <= 54 / 255)).toBeCloseTo(cycles(2 * 39), 3);
+    expect(timeUntil(voice, false, (level) => level <= 26 / 255)).toBeCloseTo(cycles(4 * 28), 3);
     expect(voice.stage).toBe('release');
-    expect(voice.level).toBeCloseTo(0.2, 2);
-    run(voice, 0.5, false);
+    expect(timeUntil(voice, false, (level) => level === 0)).toBeCloseTo(cycles(8 * 12 + 16 * 8 + 30 * 6), 2);
     expect(voice.stage).toBe('off');
-    expect(voice.level).toBe(0);
+  });
+
+  it('attacks again from the level a release reached', () => {
+    const voice = new SidVoice(rate, false);
+    voice.setEnvelope(9, 0, 15, 9);
+    voice.startAttack();
+    timeUntil(voice, true, (level) => level >= 1);
+    timeUntil(voice, false, (level) => level <= 0.5);
+    voice.startAttack();
+    expect(timeUntil(voice, true, (level) => level >= 1)).toBeCloseTo(cycles(128), 2);
   });
 
   it('blocks DC unless told not to', () => {

@@ -1,13 +1,36 @@
 // One SID voice in software, sample by sample: the phase accumulator with its wrap and top
 // bit (for hard sync and ring modulation), the 23-bit noise register, the 12-bit waveforms
-// ANDed together as the chip combines them, the ADSR envelope with the chip's timing table,
-// and the output stage with its DC blocker. The tune renderer drives three of these; the
-// sound-effect preview drives one with its own per-frame values. Pure.
+// ANDed together as the chip combines them, the chip's envelope generator (rate counter, linear
+// attack, exponential decay and release), and the output stage with its DC blocker. The tune
+// renderer drives three of these; the sound-effect preview drives one with its own per-frame
+// values. Pure.
 
-/** Attack times in milliseconds by the attack nibble. */
-export const ATTACK_MS: readonly number[] = [2, 8, 16, 24, 38, 56, 68, 80, 100, 250, 500, 800, 1000, 3000, 5000, 8000];
-/** Decay and release times in milliseconds by their nibble (the SID's own table). */
+/** Decay and release times in milliseconds by their nibble (the data sheet's, over the whole range). */
 export const DECAY_RELEASE_MS: readonly number[] = [6, 24, 48, 72, 114, 168, 204, 240, 300, 750, 1500, 2400, 3000, 9000, 15000, 24000];
+
+/**
+ * The envelope generator's rate periods in chip cycles by the ADSR nibble: the 15-bit rate
+ * counter steps the 8-bit envelope counter each time it reaches this. An attack is 255 steps
+ * (9 × 255 cycles is the data sheet's 2 ms), a decay or release 255 steps slowed further by
+ * the exponential counter.
+ */
+export const RATE_PERIODS: readonly number[] = [9, 32, 63, 95, 149, 220, 267, 313, 392, 977, 1954, 3126, 3907, 11720, 19532, 31251];
+/** The PAL chip's clock; the renderer passes the tune's. */
+export const PAL_CLOCK = 985248;
+
+/**
+ * How many rate periods one envelope step takes while decaying or releasing, by the envelope
+ * counter: the chip lengthens them as the level falls (at 93, 54, 26, 14 and 6), which is what
+ * makes its decay and release exponential.
+ */
+export function exponentialPeriod(counter: number): number {
+  if (counter > 93) return 1;
+  if (counter > 54) return 2;
+  if (counter > 26) return 4;
+  if (counter > 14) return 8;
+  if (counter > 6) return 16;
+  return counter > 0 ? 30 : 1;
+}
 
 export const NOISE_SEED = 8388600;
 const NOISE_MASK = 0x7fffff;
@@ -63,18 +86,25 @@ export class SidVoice {
   /** The oscillator's top bit: the phase is at least 0.5. */
   top = false;
   noise = NOISE_SEED;
+  /** The envelope's output, 0..1: its 8-bit counter over 255. */
   level = 0;
   /** The pitch in Hz that advance() moves the phase by. */
   frequency = 0;
   /** The last output sample. */
   out = 0;
   private readonly dt: number;
+  /** Chip cycles a sample lasts. */
+  private readonly cyclesPerSample: number;
   private stageCode = STAGE_OFF;
-  private releaseLevel = 0;
-  private attackSeconds = ATTACK_MS[0] / 1000;
-  private decaySeconds = DECAY_RELEASE_MS[5] / 1000;
-  private releaseSeconds = DECAY_RELEASE_MS[3] / 1000;
-  private sustainLevel = 10 / 15;
+  private counter = 0;
+  /** Cycles counted towards the next rate period, and periods towards the next exponential step. */
+  private rateCycles = 0;
+  private exponentialCount = 0;
+  private attackPeriod = RATE_PERIODS[0];
+  private decayPeriod = RATE_PERIODS[5];
+  private releasePeriod = RATE_PERIODS[3];
+  /** The counter value decay stops at: the sustain nibble in both halves of the byte. */
+  private sustainCounter = 10 * 17;
   private lastInput = 0;
   private lastOutput = 0;
 
@@ -82,20 +112,23 @@ export class SidVoice {
     readonly rate: number,
     /** Whether the output goes through the DC blocker. */
     readonly dcBlock = true,
+    /** The chip's clock in Hz, which the envelope's rate periods count. */
+    clock = PAL_CLOCK,
   ) {
     this.dt = 1 / rate;
+    this.cyclesPerSample = clock / rate;
   }
 
   get stage(): EnvelopeStage {
     return STAGE_NAMES[this.stageCode];
   }
 
-  /** Takes an instrument's ADSR nibbles; times below 1 ms count as 1 ms. */
+  /** Takes an instrument's ADSR nibbles. */
   setEnvelope(attack: number, decay: number, sustain: number, release: number): void {
-    this.attackSeconds = Math.max(1, ATTACK_MS[attack & 15]) / 1000;
-    this.decaySeconds = Math.max(1, DECAY_RELEASE_MS[decay & 15]) / 1000;
-    this.releaseSeconds = Math.max(1, DECAY_RELEASE_MS[release & 15]) / 1000;
-    this.sustainLevel = (sustain & 15) / 15;
+    this.attackPeriod = RATE_PERIODS[attack & 15];
+    this.decayPeriod = RATE_PERIODS[decay & 15];
+    this.releasePeriod = RATE_PERIODS[release & 15];
+    this.sustainCounter = (sustain & 15) * 17;
   }
 
   /** A new note opens the gate: the envelope attacks from wherever its level is. */
@@ -136,32 +169,50 @@ export class SidVoice {
     this.lastOutput = this.out;
   }
 
+  // One sample of the chip's envelope generator: the rate counter counts the sample's cycles
+  // against the stage's period; each period reached steps the counter up by one while
+  // attacking, or down by one every exponentialPeriod() periods while decaying to the sustain
+  // value or releasing to 0.
   private stepEnvelope(gateOpen: boolean): void {
-    const dt = this.dt;
     let stage = this.stageCode;
-    if (!gateOpen && stage !== STAGE_RELEASE && stage !== STAGE_OFF) {
-      stage = STAGE_RELEASE;
-      this.releaseLevel = this.level;
+    if (!gateOpen && stage !== STAGE_RELEASE && stage !== STAGE_OFF) stage = STAGE_RELEASE;
+    if (stage === STAGE_OFF || stage === STAGE_SUSTAIN) {
+      this.stageCode = stage;
+      return;
     }
-    if (stage === STAGE_ATTACK) {
-      this.level += dt / this.attackSeconds;
-      if (this.level >= 1) {
-        this.level = 1;
-        stage = STAGE_DECAY;
+    let counter = this.counter;
+    let cycles = this.rateCycles + this.cyclesPerSample;
+    let period = stage === STAGE_ATTACK ? this.attackPeriod : stage === STAGE_DECAY ? this.decayPeriod : this.releasePeriod;
+    while (cycles >= period) {
+      cycles -= period;
+      if (stage === STAGE_ATTACK) {
+        counter += 1;
+        if (counter >= 255) {
+          counter = 255;
+          stage = STAGE_DECAY;
+          period = this.decayPeriod;
+          this.exponentialCount = 0;
+        }
+        continue;
       }
-    } else if (stage === STAGE_DECAY) {
-      this.level -= (dt * (1 - this.sustainLevel)) / this.decaySeconds;
-      if (this.level <= this.sustainLevel) {
-        this.level = this.sustainLevel;
+      if (stage === STAGE_DECAY && counter <= this.sustainCounter) {
         stage = STAGE_SUSTAIN;
+        break;
       }
-    } else if (stage === STAGE_RELEASE) {
-      this.level -= (dt * this.releaseLevel) / this.releaseSeconds;
-      if (this.level <= 0) {
-        this.level = 0;
+      this.exponentialCount += 1;
+      if (this.exponentialCount < exponentialPeriod(counter)) continue;
+      this.exponentialCount = 0;
+      counter -= 1;
+      if (counter <= 0) {
+        counter = 0;
         stage = STAGE_OFF;
+        break;
       }
     }
+    if (stage === STAGE_DECAY && counter <= this.sustainCounter) stage = STAGE_SUSTAIN;
+    this.rateCycles = stage === STAGE_OFF || stage === STAGE_SUSTAIN ? 0 : cycles;
+    this.counter = counter;
+    this.level = counter / 255;
     this.stageCode = stage;
   }
 }

@@ -72,6 +72,11 @@ export class Mos6502 {
   readonly romCalls: number[] = [];
   stop: CpuStop | null = null;
   onIoWrite: IoWriteHook | null = null;
+  /**
+   * BRK as the chip runs it (push PC + 2 and P with B set, set I, continue at ($FFFE)) rather
+   * than a stop. A .sid player has no handler behind the vector, so imports leave it off.
+   */
+  breakInterrupts = false;
 
   constructor() {
     this.reset();
@@ -708,6 +713,18 @@ export class Mos6502 {
       }
       // ANE is too unstable to imitate; BRK and the halting opcodes end the run.
       case 0x8b: this.halt('unknown-opcode', opcode, start); break;
+      case 0x00:
+        if (!this.breakInterrupts) {
+          this.halt('brk', opcode, start);
+          break;
+        }
+        this.fetch();
+        this.push(this.pc >> 8);
+        this.push(this.pc & 0xff);
+        this.push(this.status | BREAK);
+        this.interrupt = 1;
+        this.pc = this.memory[0xfffe] | (this.memory[0xffff] << 8);
+        break;
       default: this.halt('brk', opcode, start); break;
     }
   }

@@ -4,7 +4,7 @@ import { importSidFile } from './sid-import';
 
 self.onmessage = (event: MessageEvent<{ bytes: Uint8Array }>) => {
   try {
-    const { tune, warnings, seconds } = importSidFile(event.data.bytes);
+    const { tune, warnings, seconds } = importSidFile(event.data.bytes, { onStep: (step) => self.postMessage({ step }) });
     self.postMessage({ ok: true, tune, warnings, seconds });
   } catch (error) {
     self.postMessage({ ok: false, error: error instanceof Error ? error.message : String(error) });

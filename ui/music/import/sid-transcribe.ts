@@ -9,6 +9,7 @@ import type { RegisterCapture } from './sid-capture';
 import type { SidFile } from './sid-file';
 import { ownSweep, wholeTuneSweep } from './pulse-sweep';
 import { fitVibrato } from './vibrato-fit';
+import { mergeClosest } from './patch-merge';
 
 const SID_CLOCK = { pal: 985248, ntsc: 1022727 } as const;
 const VIDEO_RATE = { pal: 50, ntsc: 60 } as const;
@@ -17,6 +18,12 @@ const MAX_ROWS = 2048;
 const PATTERN_ROWS = 32;
 const LONG_GATE = 600;
 const MAX_STREAM_BYTES = 16384;
+/** Frames after a gate start that still belong to the note's start. */
+const NOTE_START_FRAMES = 3;
+/** Frames after the gate closes in which a chord still counts as the note's. */
+const RELEASE_CHORD_FRAMES = 32;
+/** Starts tried inside one evenly spaced run of pitch changes before it is given up as no chord. */
+const MAX_RUN_STARTS = 32;
 
 interface Note {
   voice: number;
@@ -147,6 +154,11 @@ function readArpeggio(
     if (cycle.every((step) => near(step.pitch, cycle[0].pitch))) return { offsets: [0], rate: cycle[0].length, cycle: cycle.length };
     const lengths = cycle.map((step) => step.length);
     if (lengths.every((length) => length === lengths[0])) return { offsets, rate: Math.max(1, lengths[0]), cycle: cycle.length };
+    // A run cut short at either end by the note's start or the next gate: its inner steps give the rate.
+    const inner = lengths.slice(1, -1);
+    if (inner.length > 0 && inner.every((length) => length === inner[0]) && lengths[0] <= inner[0] && lengths[lengths.length - 1] <= inner[0]) {
+      return { offsets, rate: Math.max(1, inner[0]), cycle: cycle.length };
+    }
     const perFrame = offsets.flatMap((offset, i) => new Array(lengths[i]).fill(offset));
     if (perFrame.length <= 8) return { offsets: perFrame, rate: 1, cycle: cycle.length };
     return { offsets, rate: Math.max(1, lengths[0]), cycle: cycle.length };
@@ -156,8 +168,10 @@ function readArpeggio(
     let repeats = true;
     for (let i = 0; i + size < steps.length && repeats; i++) repeats = near(steps[i].pitch, steps[i + size].pitch);
     if (!repeats) continue;
-    const offsets = offsetsOf(steps.slice(0, size), 24);
-    if (offsets) return shape(steps.slice(0, size), offsets);
+    // The first cycle can be cut short by the note's start frames; a whole second one is the shape.
+    const cycle = steps.length > 2 * size ? steps.slice(size, 2 * size) : steps.slice(0, size);
+    const offsets = offsetsOf(cycle, 24);
+    if (offsets) return shape(cycle, offsets);
   }
   if (steps.length < 2 || steps.length > 8) return null;
   if (endsAtLastChange && framesAfter > spacing + 1) return null;
@@ -184,8 +198,12 @@ function noteCents(view: VoiceView, note: Note, voiceNotes: readonly Note[], len
 function detectNotes(view: VoiceView, voice: number, length: number, gateStarts: readonly number[], clock: SidClock, counters: Counters): Note[] {
   const notes: Note[] = [];
   const gateStartSet = new Set(gateStarts.filter((frame) => frame < length));
+  // Noise has no pitch to follow, and the test bit holds the oscillator still: a drum's hit
+  // and a note's start frame say nothing about the note's pitch.
   const pitchAt = (frame: number): number | null => {
     const frequency = view.frequency(frame);
+    const control = view.control(frame);
+    if ((control & 0xf0) === 0x80 || (control & 8) !== 0) return null;
     return frequency >= MIN_PITCH ? pitchOf(frequency, clock) : null;
   };
   const gateLength = (onset: number) => {
@@ -193,10 +211,12 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
     while (onset + frames < length && view.gate(onset + frames) && frames < LONG_GATE) frames++;
     return frames;
   };
+  let stretchStart = 0;
   const place = (onset: number, pitch: number | null, arpeggio: number[] = [0], arpeggioRate = 1) => {
     const previous = notes[notes.length - 1];
-    // Consecutive notes of one pitch and arpeggio are one note.
-    if (previous && previous.pitch !== null && pitch !== null && Math.abs(previous.pitch - pitch) * 100 <= 25 && previous.arpeggio.join() === arpeggio.join() && arpeggio.length > 1) return;
+    // Consecutive notes of one pitch and arpeggio within one gate are one note; a new gate is a
+    // new attack, which the tune must play again.
+    if (previous && previous.onset >= stretchStart && previous.pitch !== null && pitch !== null && Math.abs(previous.pitch - pitch) * 100 <= 25 && previous.arpeggio.join() === arpeggio.join() && arpeggio.length > 1) return;
     notes.push({ voice, onset, pitch, arpeggio, arpeggioRate, gateFrames: gateLength(onset), row: 0, instrument: 0, bends: 0 });
   };
   const bend = () => {
@@ -214,30 +234,48 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
     }
     // A played stretch: the gate on from `start` to `end`.
     const start = frame;
+    stretchStart = start;
     let end = start;
     while (end < length && view.gate(end) && (end === start || !gateStartSet.has(end))) end++;
+    // The player runs a note's chord on through its release, until the voice's next gate.
+    let sounding = end;
+    while (sounding < Math.min(length, end + RELEASE_CHORD_FRAMES) && !view.gate(sounding) && !gateStartSet.has(sounding)) sounding++;
     const changes: number[] = [];
-    for (let f = start + 1; f < end; f++) if (view.frequency(f) !== view.frequency(f - 1) && pitchAt(f) !== null) changes.push(f);
+    for (let f = start + 1; f < sounding; f++) if (view.frequency(f) !== view.frequency(f - 1) && pitchAt(f) !== null) changes.push(f);
 
     // The first evenly spaced run of three or more changes that reads as an arpeggio.
     let arpeggio: { from: number; to: number; offsets: number[]; rate: number; first: number | null } | null = null;
-    if (end - start >= 4 && changes.length >= 3) {
-      for (let i = 0; i + 2 < changes.length && arpeggio === null; i++) {
+    if (sounding - start >= 4 && changes.length >= 3) {
+      // Each start inside one even run is tried while it is among the run's first few; past
+      // them a run that has not read as a chord will not (a long glide would otherwise be
+      // re-read from every one of its changes).
+      let runEnd = -1;
+      let runFirst = -1;
+      for (let i = 0; i + 2 < changes.length && changes[i] < end && arpeggio === null; i++) {
         const spacing = changes[i + 1] - changes[i];
         if (spacing < 1 || spacing > 4) continue;
         let k = i + 1;
         while (k + 1 < changes.length && Math.abs(changes[k + 1] - changes[k] - spacing) <= 1) k++;
         if (k - i + 1 < 3) continue;
-        const runStart = Math.max(start, changes[i] - spacing);
+        if (k !== runEnd) {
+          runEnd = k;
+          runFirst = i;
+        } else if (i - runFirst >= MAX_RUN_STARTS) {
+          i = k;
+          continue;
+        }
+        let firstPitched = start;
+        while (firstPitched < end && pitchAt(firstPitched) === null) firstPitched++;
+        const runStart = Math.max(firstPitched, changes[i] - spacing);
         const steps: { pitch: number; length: number }[] = [];
-        const boundaries = [runStart, ...changes.slice(i, k + 1), Math.min(end, changes[k] + spacing)];
+        const boundaries = [...(runStart < changes[i] ? [runStart] : []), ...changes.slice(i, k + 1), Math.min(sounding, changes[k] + spacing)];
         for (let b = 0; b + 1 < boundaries.length; b++) {
           const pitch = pitchAt(boundaries[b]);
           if (pitch === null) break;
           steps.push({ pitch, length: boundaries[b + 1] - boundaries[b] });
         }
         if (steps.length < 3 || (pitchAt(runStart) ?? 0) === 0) continue;
-        const found = readArpeggio(steps, k === changes.length - 1, end - changes[k], spacing);
+        const found = readArpeggio(steps, k === changes.length - 1, sounding - changes[k], spacing);
         if (found === null) continue;
         const atStart = changes[i] - start <= 2 + spacing;
         arpeggio = { from: atStart ? start : runStart, to: Math.min(end, changes[k] + spacing), offsets: found.offsets, rate: found.rate, first: steps[0].pitch };
@@ -247,6 +285,10 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
     }
 
     let current: number | null = null;
+    // A player's note begins with a few frames of its own (the test bit, the old frequency, a
+    // drum hit): until a pitch has held for two frames, the first one that does is the note's
+    // own pitch rather than a new note.
+    let settled = false;
     for (let f = start; f < end; f++) {
       if (arpeggio && f === arpeggio.from) {
         place(f, arpeggio.first, arpeggio.offsets, arpeggio.rate);
@@ -255,11 +297,23 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
         continue;
       }
       const pitch = pitchAt(f);
+      const holds = pitch !== null && f + 1 < end && pitchAt(f + 1) !== null && Math.abs((pitchAt(f + 1) as number) - pitch) * 100 < 25;
       if (f === start) {
         place(f, pitch);
         current = pitch;
+        settled = holds;
         continue;
       }
+      if (!settled && f - start <= NOTE_START_FRAMES) {
+        if (holds) {
+          const note = notes[notes.length - 1];
+          if (note.onset === start && note.arpeggio.length === 1) note.pitch = pitch;
+          current = pitch;
+          settled = true;
+        }
+        continue;
+      }
+      settled = true;
       if (pitch === null || current === null) {
         if (current === null && pitch !== null) current = pitch;
         continue;
@@ -346,7 +400,15 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
   }
 
   const voiceNotes = views.map((view, voice) => detectNotes(view, voice, length, capture.gateStarts[voice], clock, counters));
-  const grid = rowGrid(voiceNotes.map((notes) => notes.map((note) => note.onset)), length);
+  // The row grid comes from the gate-on times where the player restarts its notes; pitch
+  // changes under a held gate (legato, slides caught as notes) fall between rows often enough
+  // to blur it.
+  const gateOnsets = voiceNotes.map((notes, voice) => {
+    const starts = new Set(capture.gateStarts[voice]);
+    return notes.filter((note) => starts.has(note.onset) || (note.onset > 0 && !views[voice].gate(note.onset - 1))).map((note) => note.onset);
+  });
+  const gridOnsets = gateOnsets.flat().length >= 8 ? gateOnsets : voiceNotes.map((notes) => notes.map((note) => note.onset));
+  const grid = rowGrid(gridOnsets, length);
   const { spacing, phase } = grid;
 
   // Tempo: rows a second from the frame rate and the spacing.
@@ -368,7 +430,9 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
   }
 
   // Rows, and one note per row and voice (the longer gate wins).
-  const rowCount = Math.min(MAX_ROWS, Math.max(1, Math.ceil(length / spacing)));
+  // A looping tune repeats after exactly its captured length, so its rows cover that length
+  // and no more: a rounded-up or padded tail would play as a gap on every loop.
+  const rowCount = Math.min(MAX_ROWS, Math.max(1, capture.loop ? Math.round(length / spacing) : Math.ceil(length / spacing)));
   let shared = 0;
   const placed: Note[][] = voiceNotes.map((notes) => {
     const byRow = new Map<number, Note>();
@@ -494,8 +558,10 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
           lastWave = current;
         }
       }
+      // The width sounds on through the release, until the voice's next note.
+      const soundEnd = Math.min(length, note.onset + LONG_GATE, notes.find((other) => other.onset > note.onset)?.onset ?? length);
       const widths: number[] = [];
-      for (let f = note.onset; f < Math.min(length, gateEnd); f++) widths.push(view.pulseWidth(f));
+      for (let f = note.onset; f < Math.max(soundEnd, Math.min(length, gateEnd)); f++) widths.push(view.pulseWidth(f));
       const width = Math.min(4094, Math.max(1, Math.round(median(widths))));
       const swing = Math.max(...widths) - Math.min(...widths);
       if (swing > 0) pulseChanges.push(swing);
@@ -562,29 +628,16 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
     if ((a.vibratoDepth > 0) !== (b.vibratoDepth > 0)) d += 300;
     return d + Math.abs(a.pulseWidth - b.pulseWidth) / 64;
   };
-  while (patches.length > MAX_INSTRUMENTS) {
-    let bestPair: [number, number] = [0, 1];
-    let best = Infinity;
-    for (let i = 0; i < patches.length; i++) {
-      for (let j = i + 1; j < patches.length; j++) {
-        const d = distanceOf(patches[i], patches[j]);
-        if (d < best) {
-          best = d;
-          bestPair = [i, j];
-        }
-      }
-    }
-    let [keep, drop] = bestPair;
-    const a = patches[keep];
-    const b = patches[drop];
-    if (a.silentStart && !b.silentStart) [keep, drop] = [drop, keep];
-    else if (a.silentStart === b.silentStart && a.uses < b.uses) [keep, drop] = [drop, keep];
-    const survivor = patches[keep];
-    const loser = patches[drop];
-    survivor.uses += loser.uses;
-    mergedNotes += loser.uses;
-    replaced.set(loser.id, survivor.id);
-    patches = patches.filter((_, index) => index !== drop);
+  // A silent-start patch gives way to a sounding one, else the less used one gives way.
+  const keepSecond = (a: (typeof patches)[number], b: (typeof patches)[number]) => (a.silentStart && !b.silentStart) || (a.silentStart === b.silentStart && a.uses < b.uses);
+  // Patches alike in everything the distance weighs heavily merge before any others.
+  const coarseKey = (patch: (typeof patches)[number]) =>
+    [patch.arpeggio.join(), patch.waveform, patch.gateTicks, patch.silentStart, patch.waveTable.length, patch.vibratoDepth > 0, patch.attack, patch.decay, patch.sustain, patch.release].join('|');
+  if (patches.length > MAX_INSTRUMENTS) {
+    const merged = mergeClosest(patches, MAX_INSTRUMENTS, distanceOf, keepSecond, coarseKey);
+    patches = merged.survivors;
+    mergedNotes = merged.mergedUses;
+    for (const [loser, survivor] of merged.replaced) replaced.set(loser, survivor);
   }
   // A player's global pulse sweep moves every voice alike: the patches inside it share it.
   const tuneSweep = wholeTuneSweep(range, capture.captureRate);
@@ -616,12 +669,14 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
       const midi = Math.round(note.pitch - tuning / 100);
       rows[note.row][voice] = { note: noteName(Math.min(131, Math.max(12, midi))), instrument: renumber.get(finalId(note.instrument)) ?? 1, effect: '' };
     }
-    for (const note of notes) {
-      if (note.pitch === null || note.gateFrames <= spacing || note.gateFrames >= LONG_GATE) continue;
+    notes.forEach((note, index) => {
+      if (note.pitch === null || note.gateFrames <= spacing || note.gateFrames >= LONG_GATE) return;
       const lastGated = note.onset + note.gateFrames - 1;
       const offRow = Math.max(note.row + 1, Math.round((lastGated - phase) / spacing) + 1);
-      if (offRow < rowCount && rows[offRow][voice].note === null) rows[offRow][voice] = { note: 'OFF', instrument: rows[offRow][voice].instrument, effect: '' };
-    }
+      // A gate that closes just before the next note (a hard restart) must not cut that note.
+      const nextRow = notes.slice(index + 1).find((other) => other.pitch !== null)?.row ?? rowCount;
+      if (offRow < Math.min(rowCount, nextRow) && rows[offRow][voice].note === null) rows[offRow][voice] = { note: 'OFF', instrument: rows[offRow][voice].instrument, effect: '' };
+    });
   });
   let lastCutoff: number | null = null;
   for (let row = 0; row < rowCount; row++) {
@@ -635,13 +690,13 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
 
   // Patterns of 32 rows, identical ones stored once.
   let used = rowCount;
-  while (used > 1 && rows[used - 1].every((cell) => cell.note === null && cell.effect === '')) used--;
+  if (!capture.loop) while (used > 1 && rows[used - 1].every((cell) => cell.note === null && cell.effect === '')) used--;
   const patterns: SidPattern[] = [];
   const order: number[] = [];
   const seen = new Map<string, number>();
   for (let start = 0; start < used; start += PATTERN_ROWS) {
-    const slice = rows.slice(start, start + PATTERN_ROWS);
-    while (slice.length < PATTERN_ROWS) slice.push(emptyRow());
+    const slice = rows.slice(start, Math.min(used, start + PATTERN_ROWS));
+    if (!capture.loop) while (slice.length < PATTERN_ROWS) slice.push(emptyRow());
     const key = JSON.stringify(slice);
     let id = seen.get(key);
     if (id === undefined) {

@@ -40,7 +40,9 @@ describe('step drawings', () => {
     const instrument = { ...base.sid.instrument, attack: 0, decay: 0, sustain: 8, release: 1, gateTicks: 2 };
     const sound = { ...base, sid: { ...base.sid, masterVolume: 15, clock: 'pal' as const, instrument } };
     const { spanMs, amplitude, pitchHz } = stepCurves(sound, step({ durationMs: 200 }));
-    expect(Math.max(...amplitude.slice(0, 4))).toBeCloseTo(1, 1);
+    // The chip's attack reaches the top in 2.3 ms and its decay starts at once, so a drawing at
+    // one point a millisecond passes close under the peak rather than on it.
+    expect(Math.max(...amplitude.slice(0, 4))).toBeGreaterThan(0.8);
     expect(amplitude[30]).toBeCloseTo(8 / 15, 3);
     expect(amplitude[50]).toBeLessThan(8 / 15);
     expect(amplitude[70]).toBe(0);
