@@ -202,7 +202,7 @@ export const FUZZ_TARGETS: readonly FuzzTarget[] = [
     save: tuneText,
     reopen: readTune,
   },
-  { name: 'midi-song', json: false, maxLength: 1 << 16, seeds: () => [MIDI_SEED()], read: (bytes) => refusing(() => convertMidiToSong(bytes, 'fuzz.mid')), save: songText, reopen: readSongText },
+  { name: 'midi-song', json: false, maxLength: 1 << 16, seeds: () => [MIDI_SEED()], read: (bytes) => refusing(() => convertMidiToSong(bytes, 'fuzz.mid').song), save: songText, reopen: readSongText },
   { name: 'midi-sid', json: false, maxLength: 1 << 16, seeds: () => [MIDI_SEED()], read: (bytes) => refusing(() => convertMidiToSidTune(bytes, 'fuzz.mid').tune), save: tuneText, reopen: readTune },
   {
     name: 'mod-file',
