@@ -41,3 +41,10 @@ describe('pulse sweeps', () => {
     expect(ownSweep(Array.from({ length: 50 }, (_, f) => 1000 + f * 20), 50)).toEqual({ depth: 490, speed: 0.5 });
   });
 });
+
+describe('the deepest sweep', () => {
+  it('a width running over the whole 12 bits keeps within the depth an instrument holds', () => {
+    const widths = Array.from({ length: 100 }, (_, frame) => (Math.floor(frame / 10) % 2 === 0 ? 0 : 4095));
+    expect(ownSweep(widths, 50)?.depth).toBe(2047);
+  });
+});

@@ -1,6 +1,9 @@
 // Pulse-width motion read from a capture: one voice's own sweep inside a note, and the
 // sweep a whole tune runs on every voice at once (a player's global pulse LFO). Pure.
 
+/** The deepest pulse-motion a tune's instrument holds. */
+const MAX_SWEEP_DEPTH = 2047;
+
 /** Widths below this half-range are a wobble, not a sweep worth a pulse-motion depth. */
 export const MIN_SWEEP_DEPTH = 32;
 /** The tune reader keeps pulse-motion speeds within this range. */
@@ -31,7 +34,8 @@ export function ownSweep(widths: readonly number[], frameRate: number): { depth:
   if (widths.length < 2) return null;
   const low = Math.min(...widths);
   const high = Math.max(...widths);
-  const depth = Math.round((high - low) / 2);
+  // A width's range is 12 bits, so half of it can round to 2048: the tune holds at most 2047.
+  const depth = Math.min(MAX_SWEEP_DEPTH, Math.round((high - low) / 2));
   if (depth < MIN_SWEEP_DEPTH) return null;
   const centre = (low + high) / 2;
   let crossings = 0;
@@ -75,5 +79,5 @@ export function wholeTuneSweep(frames: readonly Uint8Array[], frameRate: number)
   const centre = (low + high) / 2;
   const crossings = upwardCrossings(signal, centre);
   if (crossings < 2) return null;
-  return { low, high, centre: Math.round(centre), depth: Math.round((high - low) / 2), speed: clampSpeed(crossings / (played / frameRate)) };
+  return { low, high, centre: Math.round(centre), depth: Math.min(MAX_SWEEP_DEPTH, Math.round((high - low) / 2)), speed: clampSpeed(crossings / (played / frameRate)) };
 }

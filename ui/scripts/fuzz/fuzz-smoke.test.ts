@@ -12,8 +12,6 @@ const EXECUTIONS = 150;
  * saved format cannot hold); everything else about them is still checked here.
  */
 const ROUND_TRIP_KNOWN: Record<string, string> = {
-  'famitracker-text': 'effect text the song format cleans, and a song without patterns',
-  'sid-file': 'a transcribed pulse sweep depth of 2048 where the tune format holds 0..2047',
 };
 
 describe.each(FUZZ_TARGETS.map((target) => [target.name, target] as const))('fuzzing %s', (name, target) => {
