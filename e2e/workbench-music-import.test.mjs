@@ -337,6 +337,8 @@ test('Import music lists every reader, and a file chosen in its pickers converts
 test('a module that changes speed and loops, and a MIDI file of held notes and drum hits, come in as they play', async () => {
   const before = diskState();
   await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'flow.mod'), 'Drop to import music');
+  // The FamiTracker song on screen is unsaved: the workshop asks before replacing it.
+  await answerQuestion(app, "Don't Save");
   const report = await waitForStatus('music-status', 'Imported flow.mod: ');
   assert.match(report, /The module changes speed or tempo 1 time\(s\) as it plays; each row is placed at its own time on the song's speed 3 at 125 BPM/);
   assert.match(report, /1 pattern loop repeat\(s\) are written out/);
@@ -346,6 +348,7 @@ test('a module that changes speed and loops, and a MIDI file of held notes and d
   assert.deepEqual(flowCells, ['C-4', '', 'C#4']);
 
   await dropOn(`${MUSIC} .tracker-grid`, join(app.dirs.root, 'held.mid'), 'Drop to import music');
+  await answerQuestion(app, "Don't Save");
   const status = await waitForStatus('music-status', 'Converted held.mid');
   assert.match(status, /4 note\(s\) had no note-off: drum hits stay hits/);
   const cell = (row, lane) => app.browser.$(`${MUSIC} input[aria-label="Note row ${row} lane ${lane}"]`).getValue();

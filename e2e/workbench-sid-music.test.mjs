@@ -244,11 +244,9 @@ test('a GoatTracker song comes in at its own tempo, with what the tune cannot ho
   // dojo.sng, one of GoatTracker's example songs: tempo 12 from its first row, 8 later on.
   const songPath = join(app.dirs.root, 'dojo.sng');
   writeFileSync(songPath, readFileSync(new URL('../../shared/fixtures/goattracker-sid/dojo.sng', import.meta.url)));
-  await app.browser.execute(() => {
-    window.__questions = [];
-    window.confirm = (question) => (window.__questions.push(question), true);
-  });
   await app.browser.$('[data-testid="sid-file-picker"]').addValue(songPath);
+  // The tune on screen is the unsaved .sid import: the workshop asks before replacing it.
+  await answerQuestion(app, "Don't Save");
   const converted = await waitFor(
     async () => {
       const text = await statusText();
