@@ -109,6 +109,7 @@ test('a map whose auto-save fails is listed by the close question, says so, and 
   assert.equal((await app.requestClose()).ok, true);
   const closing = await waitFor(dialogText, { message: 'the close question' });
   assert.match(closing, /NES Tilemap Editor.*tiles\/locked\.nestilemap\.json/);
+  await app.browser.$('[data-testid="unsaved-dialog"]').waitForDisplayed();
   await app.screenshot(join(app.dirs.root, 'failed-auto-save-close-question.png'));
   // Save writes again; it fails again, says why, and the window stays with the edits.
   const before = await failures();
