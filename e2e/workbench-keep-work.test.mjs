@@ -1,10 +1,11 @@
 // Work the user made is never lost, in the real window: a new NES map reopens from the
 // explorer after it was painted and closed; the explorer's delete and the project rename ask
-// in the workbench's own dialog; a charset saved as "font" keeps its extension; and unsaved
+// in the workbench's own dialog; a map whose auto-save fails stays listed by the close question;
+// a charset saved as "font" keeps its extension; and unsaved
 // workshops (a new SID tune with notes, a new shape set) are listed by the project-switch and
 // close questions, whose Save asks where to put them.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
@@ -81,6 +82,48 @@ test('a new NES map with one painted cell is closed and opens again from the exp
   assert.equal(await outputIncludes('Could not open tile map'), false);
   await app.screenshot(join(app.dirs.root, 'nes-map-reopened.png'));
   await click(NES, 'Back to code');
+});
+
+test('a map whose auto-save fails is listed by the close question, says so, and its Save tries again', async () => {
+  await openToolsEntry(app, 'Tilemap Editor');
+  await app.browser.$(NES).waitForDisplayed({ timeout: 15_000 });
+  await click(NES, 'New NES tile map');
+  await replaceFieldText(app, await app.browser.$('[role="dialog"] input'), 'locked');
+  await click('[role="dialog"]', 'Create Tile Map');
+  const mapPath = join(app.dirs.root, 'Keep Nes', 'tiles', 'locked.nestilemap.json');
+  await waitFor(() => outputIncludes('Created new NES tile map tiles/locked.nestilemap.json'), { message: 'the map created' });
+  // A folder in the file's place refuses every write, whoever runs the tests (root writes
+  // over a 0444 file).
+  rmSync(mapPath);
+  mkdirSync(mapPath);
+
+  await click(NES, 'Map canvas');
+  await click(NES, 'Fit');
+  await (await app.browser.$(NES).$('.metatile-list').$('strong=Solid')).click();
+  await clickCell('[data-testid="tilemap-canvas"]', 32, 30, 1, 1);
+  const failures = () => app.browser.execute(() => (document.querySelector('[data-testid="output-log"]')?.textContent ?? '').split('Is a directory').length - 1);
+  await waitFor(async () => (await failures()) >= 1, { message: 'the failed auto-save in the Output log' });
+  await waitFor(async () => (await app.browser.$(NES).getText()).includes('Not saved: the auto-save failed'), { message: 'the failure on the status line' });
+
+  const dialogText = () => app.browser.execute(() => document.querySelector('[data-testid="unsaved-dialog"]')?.textContent ?? null);
+  assert.equal((await app.requestClose()).ok, true);
+  const closing = await waitFor(dialogText, { message: 'the close question' });
+  assert.match(closing, /NES Tilemap Editor.*tiles\/locked\.nestilemap\.json/);
+  await app.browser.$('[data-testid="unsaved-dialog"]').waitForDisplayed();
+  await app.screenshot(join(app.dirs.root, 'failed-auto-save-close-question.png'));
+  // Save writes again; it fails again, says why, and the window stays with the edits.
+  const before = await failures();
+  await click('[data-testid="unsaved-dialog"]', 'Save');
+  await waitFor(async () => (await failures()) > before, { message: 'the second failure in the Output log' });
+  await waitFor(async () => (await dialogText()) === null, { message: 'the close question to go' });
+  assert.ok(await app.browser.$(NES).isDisplayed());
+
+  // With the file writable again, the workshop's Save puts the painted cell on disk.
+  rmSync(mapPath, { recursive: true });
+  await click(NES, 'Save NES tile map');
+  await waitFor(() => existsSync(mapPath) && JSON.parse(readFileSync(mapPath, 'utf8')).layers[0].cells[33] === 'solid', { message: 'the painted cell on disk' });
+  await click(NES, 'Back to code');
+  await app.browser.$(NES).waitForDisplayed({ reverse: true, timeout: 10_000 });
 });
 
 test('the explorer deletes to the Trash after its own question, and Project ▸ Rename asks in the workbench dialog', async () => {

@@ -65,6 +65,46 @@ describe('auto-save timer', () => {
     expect(await timer.flush()).toBe(false);
   });
 
+  it('keeps a rejected write unwritten until a later write or the own Save puts the text on disk', async () => {
+    const { save } = setup();
+    const failures: boolean[] = [];
+    const watched = new AutoSaveTimer<string>({ delayMs: 350, save, onFailedChange: (failed) => failures.push(failed) });
+    watched.setBaseline('a');
+    watched.change('b', 'b');
+    save.mockRejectedValueOnce(new Error('a.json is read-only'));
+    expect(await watched.flush()).toBe(false);
+    // Nothing waits, yet the edit is not on disk: a flush cannot claim it was written.
+    expect([watched.pending, watched.unwritten, await watched.flush()]).toEqual([false, true, false]);
+    watched.change('c', 'c');
+    expect(await watched.flush()).toBe(true);
+    expect(watched.unwritten).toBe(false);
+    save.mockResolvedValueOnce(null);
+    watched.change('d', 'd');
+    await watched.flush();
+    watched.markWritten('d');
+    expect(watched.unwritten).toBe(false);
+    // Back to the text on disk after a failure: nothing is lost.
+    save.mockResolvedValueOnce(null);
+    watched.change('e', 'e');
+    await watched.flush();
+    watched.change('d', 'd');
+    expect(watched.unwritten).toBe(false);
+    expect(failures).toEqual([true, false, true, false, true, false]);
+  });
+
+  it('counts a write in flight as unwritten, and a flush of every timer waits for it', async () => {
+    let finish: (path: string | null) => void = () => {};
+    const timer = new AutoSaveTimer<string>({ delayMs: 350, save: () => new Promise((done) => (finish = done)) });
+    timer.setBaseline('a');
+    timer.change('b', 'b');
+    await vi.advanceTimersByTimeAsync(350);
+    expect([timer.pending, timer.unwritten]).toEqual([false, true]);
+    const flushing = flushPendingAutoSaves();
+    finish(null);
+    expect(await flushing).toBe(false);
+    expect(timer.unwritten).toBe(true);
+  });
+
   it('writes every pending change before a reset', async () => {
     const first = setup();
     const second = setup();

@@ -4,7 +4,9 @@
 // workshop asks for that (Apple II graphics write the loaded state too). A change still
 // pending when another asset loads is written first, through the save of its own asset.
 // The workshop must replace its state during the render that sees the new loaded value,
-// so that this hook's effect already sees the loaded asset's text.
+// so that this hook's effect already sees the loaded asset's text. The hook tells the
+// workshop whether an auto-save failed, so the edits it holds count as unsaved, and lets the
+// host ask at any moment whether the newest edit is on disk.
 import { useEffect, useRef, useState } from 'react';
 import { AutoSaveTimer } from './auto-save-timer';
 
@@ -19,6 +21,20 @@ export interface AutoSaveInput<T> {
   /** False stops watching (a hidden tile map workshop); a change still pending is written first. */
   active?: boolean;
   onSaved(path: string, asset: T): void;
+  /** The newest edit's write failed (the host's log says why). */
+  onFailed?(): void;
+}
+
+/** The status line of a workshop whose auto-save failed. */
+export const AUTO_SAVE_FAILED_STATUS = 'Not saved: the auto-save failed (the Output log says why). Save tries again.';
+
+export interface AutoSaveState {
+  /** The newest edit's write failed: the workshop holds unsaved edits. */
+  failed: boolean;
+  /** Whether the newest edit is not on disk yet (waiting, being written or failed), now. */
+  unwritten(): boolean;
+  /** The workshop's own Save wrote this text. */
+  written(text: string): void;
 }
 
 interface PendingSave<T> {
@@ -26,9 +42,12 @@ interface PendingSave<T> {
   save: (asset: T) => Promise<string | null>;
 }
 
-export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedState = false, active = true, onSaved }: AutoSaveInput<T>): void {
+export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedState = false, active = true, onSaved, onFailed }: AutoSaveInput<T>): AutoSaveState {
   const onSavedRef = useRef(onSaved);
   onSavedRef.current = onSaved;
+  const onFailedRef = useRef(onFailed);
+  onFailedRef.current = onFailed;
+  const [failed, setFailed] = useState(false);
   const [timer] = useState(
     () =>
       new AutoSaveTimer<PendingSave<T>>({
@@ -38,8 +57,13 @@ export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedS
           if (path !== null) onSavedRef.current(path, pending.asset);
           return path;
         },
+        onFailedChange: (nowFailed) => {
+          setFailed(nowFailed);
+          if (nowFailed) onFailedRef.current?.();
+        },
       }),
   );
+  const [calls] = useState(() => ({ unwritten: () => timer.unwritten, written: (saved: string) => timer.markWritten(saved) }));
   const lastLoaded = useRef<unknown>(loaded);
   const started = useRef(false);
 
@@ -57,4 +81,5 @@ export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedS
 
   // A workshop that goes away writes what is still pending.
   useEffect(() => () => void timer.flush(), [timer]);
+  return { failed, ...calls };
 }

@@ -5,7 +5,7 @@ import { PlaybackButtons } from '../../common/PlaybackButtons';
 import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { EditHistory } from '../../common/edit-history';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
-import { useAutoSave } from '../../common/use-auto-save';
+import { AUTO_SAVE_FAILED_STATUS, useAutoSave } from '../../common/use-auto-save';
 import { useFramePreview } from '../../common/use-frame-preview';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlusSign } from '../../common/icons';
@@ -110,7 +110,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   const dirty = text !== savedText && !props.onAutoSaveProject;
 
   // Every change, the loaded state included, is written 450 ms later.
-  useAutoSave({
+  const autoSave = useAutoSave({
     save: props.onAutoSaveProject,
     loaded: loadedProject,
     asset: settledAsset,
@@ -118,6 +118,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     delayMs: 450,
     saveLoadedState: true,
     onSaved: (_path, saved) => setSavedText(serialiseApple2(saved)),
+    onFailed: () => commit({ ...stateRef.current, status: AUTO_SAVE_FAILED_STATUS }),
   });
 
   const [newDialog, setNewDialog] = useState<{ preset: string } | null>(null);
@@ -160,12 +161,13 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(serialiseApple2(saving));
+      autoSave.written(serialiseApple2(saving));
       commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
       return true;
     }
     return false;
   };
-  useWorkshopStatus(onStatusChange, dirty, save);
+  useWorkshopStatus(onStatusChange, dirty, save, autoSave);
 
   const exportData = () => {
     const exported = buildApple2Export(stateRef.current.asset);

@@ -5,7 +5,7 @@ import { PlaybackButtons } from '../../common/PlaybackButtons';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { C64_PALETTE, c64Colour } from '../../common/c64-palette';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
-import { useAutoSave } from '../../common/use-auto-save';
+import { AUTO_SAVE_FAILED_STATUS, useAutoSave } from '../../common/use-auto-save';
 import { PreviewPlayer, nextPreviewFrame } from '../../common/preview-player';
 import { PixelGrid } from '../../common/PixelGrid';
 import { PlusSign } from '../../common/icons';
@@ -140,7 +140,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   // With auto-save on, edits reach the file by themselves (a reset writes a pending one first).
   const dirty = text !== savedText && !props.onAutoSaveProject;
 
-  useAutoSave({
+  const autoSave = useAutoSave({
     save: props.onAutoSaveProject,
     loaded: loadedProject,
     asset,
@@ -150,6 +150,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
       setSavedText(serialiseC64Sprite(saved));
       commit({ ...stateRef.current, status: `Auto-saved ${fileName(path)}` });
     },
+    onFailed: () => commit({ ...stateRef.current, status: AUTO_SAVE_FAILED_STATUS }),
   });
 
   const [newDialog, setNewDialog] = useState(false);
@@ -231,12 +232,13 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(serialiseC64Sprite(saving));
+      autoSave.written(serialiseC64Sprite(saving));
       commit({ ...stateRef.current, status: `Saved ${fileName(path)}` });
       return true;
     }
     return false;
   };
-  useWorkshopStatus(onStatusChange, dirty, save);
+  useWorkshopStatus(onStatusChange, dirty, save, autoSave);
 
   const frames = asset.frames.map((item, index) => ({
     key: String(index),

@@ -46,6 +46,8 @@ export interface WorkshopStatus {
   dirty: boolean;
   /** The workshop's own Save; true once the asset is on disk. */
   save?(): Promise<boolean>;
+  /** For a workshop that auto-saves: whether its newest edit is not on disk yet, asked now. */
+  unwritten?(): boolean;
 }
 
 export interface WorkshopProps<Asset = unknown> {

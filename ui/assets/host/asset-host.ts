@@ -56,7 +56,7 @@ const statuses = new Map<WorkshopKey, WorkshopStatus>();
 const dirtyListeners = new Set<() => void>();
 
 export function reportWorkshopStatus(key: WorkshopKey, status: WorkshopStatus): void {
-  const wasDirty = isWorkshopDirty(key);
+  const wasDirty = statuses.get(key)?.dirty === true;
   statuses.set(key, status);
   if (wasDirty !== status.dirty) for (const listener of [...dirtyListeners]) listener();
 }
@@ -82,21 +82,23 @@ export function unsavedWorkshops(): UnsavedWorkshop[] {
   const state = assetHost.get();
   return WORKSHOP_KEYS.flatMap((key) => {
     const status = statuses.get(key);
-    if (!status?.dirty || !status.save) return [];
+    if (!isWorkshopDirty(key) || !status?.save) return [];
     return [{ key, heading: WORKSHOP_HEADINGS[key], currentFile: slotOf(state, key).currentFile, save: status.save }];
   });
 }
 
 /** Lets a workshop's unsaved edits go: it is taken down and starts afresh when next opened. */
 export function discardWorkshop(key: WorkshopKey): void {
-  const wasDirty = isWorkshopDirty(key);
+  const wasDirty = statuses.get(key)?.dirty === true;
   statuses.delete(key);
   assetHost.update((state) => unmount(state, key));
   if (wasDirty) for (const listener of [...dirtyListeners]) listener();
 }
 
+/** Unsaved edits: reported by the workshop, or an auto-save whose newest edit is not on disk. */
 export function isWorkshopDirty(key: WorkshopKey): boolean {
-  return statuses.get(key)?.dirty === true;
+  const status = statuses.get(key);
+  return status?.dirty === true || status?.unwritten?.() === true;
 }
 
 /** Asks before the unsaved edits of the given workshops are replaced; true to go ahead. */

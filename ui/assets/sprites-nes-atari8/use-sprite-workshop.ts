@@ -6,7 +6,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { downloadText } from '../../common/download';
 import { indexAfterDelete, withoutFrame } from '../../common/frame-list';
-import { useAutoSave } from '../../common/use-auto-save';
+import { AUTO_SAVE_FAILED_STATUS, useAutoSave } from '../../common/use-auto-save';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import { useFramePreview } from '../../common/use-frame-preview';
 import type { WorkshopProps } from '../frame/workshop-contract';
@@ -102,9 +102,17 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
   const { asset } = state;
   const text = useMemo(() => serialise(asset), [asset]); // eslint-disable-line react-hooks/exhaustive-deps
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useAutoSave({ save: props.onAutoSaveProject, loaded: loadedProject, asset, text, delayMs: 350, onSaved: (_path, saved) => setSavedText(serialise(saved)) });
-
   const setStatus = (status: string) => commit({ ...stateRef.current, status });
+  const autoSave = useAutoSave({
+    save: props.onAutoSaveProject,
+    loaded: loadedProject,
+    asset,
+    text,
+    delayMs: 350,
+    onSaved: (_path, saved) => setSavedText(serialise(saved)),
+    onFailed: () => setStatus(AUTO_SAVE_FAILED_STATUS),
+  });
+
   const openFile = async (file: File) => {
     let read: SpriteRead<A>;
     try {
@@ -127,12 +135,13 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(serialise(saving));
+      autoSave.written(serialise(saving));
       setStatus(`Saved ${fileName(path)}`);
       return true;
     }
     return false;
   };
-  useWorkshopStatus(onStatusChange, dirty, save);
+  useWorkshopStatus(onStatusChange, dirty, save, autoSave);
 
   /** The frame list's actions: select, append a blank frame and select it, remove the selected one. */
   const frames = {

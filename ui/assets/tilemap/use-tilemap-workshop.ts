@@ -5,7 +5,7 @@
 // workshop keeps its own view, its own export and its own rules.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { downloadText } from '../../common/download';
-import { useAutoSave } from '../../common/use-auto-save';
+import { AUTO_SAVE_FAILED_STATUS, useAutoSave } from '../../common/use-auto-save';
 import { useWorkshopEditHistory } from '../../common/use-edit-history';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import type { WorkshopActionsProps } from '../frame/WorkshopActions';
@@ -101,7 +101,8 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
   const { map } = state;
   const text = useMemo(() => changeText(map), [map]); // eslint-disable-line react-hooks/exhaustive-deps
   const dirty = text !== savedText && !props.onAutoSaveProject;
-  useAutoSave({
+  const setStatus = (status: string) => commit({ ...stateRef.current, status });
+  const autoSave = useAutoSave({
     save: props.onAutoSaveProject,
     loaded: loadedProject,
     asset: map,
@@ -109,9 +110,9 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
     delayMs: 350,
     active: options.saveWhileHidden === true || isOpen,
     onSaved: (_path, saved) => setSavedText(changeText(saved)),
+    onFailed: () => setStatus(AUTO_SAVE_FAILED_STATUS),
   });
 
-  const setStatus = (status: string) => commit({ ...stateRef.current, status });
   const openFile = async (file: File) => {
     const read = options.read(await file.text());
     if (!read.ok) return setStatus(`Could not load ${options.kind}: ${read.error}`);
@@ -128,12 +129,13 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
     const path = await props.onSaveProject(saving);
     if (path) {
       setSavedText(changeText(saving));
+      autoSave.written(changeText(saving));
       setStatus(`Saved ${fileName(path)}`);
       return true;
     }
     return false;
   };
-  useWorkshopStatus(onStatusChange, dirty, save);
+  useWorkshopStatus(onStatusChange, dirty, save, autoSave);
 
   /** The header row's Open, Save, Undo, Redo and Back to code. */
   const actions: Pick<WorkshopActionsProps, 'onOpenFile' | 'onSave' | 'edits' | 'onClose'> = {

@@ -1,5 +1,6 @@
 // The unsaved-changes dialog as a promise: one at a time, answered by its view. It lists the
 // edited documents and the workshops holding unsaved work (never-saved assets included).
+import { flushPendingAutoSaves, hasPendingAutoSaves } from '../../common/auto-save-timer';
 import { isDirty } from './document-model';
 import { getDocumentState, updateDocumentState } from './document-store';
 import { UNSAVED_CLOSE_LABEL, UNSAVED_TEXT, unsavedHeading, unsavedRowDetail } from './unsaved-changes-model';
@@ -31,6 +32,8 @@ export async function runUnsavedChangesStep(
   save: (id: string) => Promise<boolean>,
   texts: UnsavedStepTexts = {},
 ): Promise<boolean> {
+  // Edits waiting for their auto-save are written first: one whose write fails is listed.
+  if (hasPendingAutoSaves()) await flushPendingAutoSaves();
   const state = getDocumentState();
   const dirty = state.documents.filter(isDirty);
   const work: UnsavedWork[] = workspaceHooks.unsavedWork?.() ?? [];
