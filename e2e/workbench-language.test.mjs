@@ -36,16 +36,16 @@ after(async () => app?.stop());
 function editorState() {
   return app.browser.execute(() => ({
     active: document.querySelector('[data-testid="document-tab"][aria-selected="true"] .documents-tab-name')?.textContent ?? null,
-    text: (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' '),
-    line: Number(document.querySelector('[data-testid="code-editor"] .active-line-number')?.textContent ?? 0),
-    suggestions: [...document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name')].map((row) => row.textContent),
-    errors: document.querySelectorAll('[data-testid="code-editor"] .squiggly-error').length,
+    text: (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' '),
+    line: Number(document.querySelector('[data-testid="code-editor"] .cm-lineNumbers .cm-activeLineGutter')?.textContent ?? 0),
+    suggestions: [...document.querySelectorAll('.cm-tooltip-autocomplete li .cm-completionLabel')].map((row) => row.textContent),
+    errors: document.querySelectorAll('[data-testid="code-editor"] .cm-lintRange-error').length,
   }));
 }
 
 // Ctrl+Home, then down to a line (1-based), caret at its start.
 async function caretToLine(line) {
-  await app.browser.$('[data-testid="code-editor"] .view-lines').click();
+  await app.browser.$('[data-testid="code-editor"] .cm-content').click();
   await app.browser.keys(['Control', 'Home']);
   await app.browser.keys(['Control']);
   for (let i = 1; i < line; i++) await app.browser.keys(['ArrowDown']);
