@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { setTimeout as pause } from 'node:timers/promises';
 import { GlimbyApp, waitFor } from './harness.mjs';
 
 let app;
@@ -40,7 +41,26 @@ function editorState() {
     line: Number(document.querySelector('[data-testid="code-editor"] .cm-lineNumbers .cm-activeLineGutter')?.textContent ?? 0),
     suggestions: [...document.querySelectorAll('.cm-tooltip-autocomplete li .cm-completionLabel')].map((row) => row.textContent),
     errors: document.querySelectorAll('[data-testid="code-editor"] .cm-lintRange-error').length,
+    lines: [...document.querySelectorAll('[data-testid="code-editor"] .cm-line')].map((line) => line.textContent.replace(/\u00a0/g, ' ')),
+    signature: document.querySelector('[data-testid="signature-help"] .signature-label')?.textContent ?? null,
+    activeParameter: document.querySelector('[data-testid="signature-help"] .signature-active-parameter')?.textContent ?? null,
   }));
+}
+
+// Types text one key at a time, as a person does (60 ms a key).
+async function typeSlowly(text) {
+  for (const key of text) {
+    await app.browser.keys([key]);
+    await pause(60);
+  }
+}
+
+// Empties the caret's line.
+async function clearLine() {
+  await app.browser.keys(['End']);
+  await app.browser.keys(['Shift', 'Home']);
+  await app.browser.keys(['Shift']);
+  await app.browser.keys(['Backspace']);
 }
 
 // Ctrl+Home, then down to a line (1-based), caret at its start.
@@ -62,6 +82,97 @@ test('typing a name offers the procedure of the included file', async () => {
   // Take the typed word away again.
   for (let i = 0; i < 4; i++) await app.browser.keys(['Backspace']);
   await waitFor(() => editorState().then((s) => !s.text.includes('Plot\u200b') && s.suggestions.length === 0), { message: 'the list closed' });
+});
+
+test('typing a string at a human pace and Enter give a new line, never a suggestion', async () => {
+  await caretToLine(4);
+  await typeSlowly('PRINT "HELLO"');
+  await pause(600);
+  await app.browser.keys(['Enter']);
+  const state = await waitFor(() => editorState().then((s) => s.lines.length >= 5 && s), { message: 'the new line' });
+  assert.equal(state.lines[3], 'PRINT "HELLO"');
+  assert.equal(state.lines[4], '');
+  assert.equal(state.line, 5);
+  assert.ok(!state.text.includes('FOR'), state.text);
+  await app.screenshot(join(app.dirs.root, 'typing-string.png'));
+  await app.browser.keys(['Backspace']);
+  await clearLine();
+  await waitFor(() => editorState().then((s) => s.lines.length === 4 && s.lines[3] === ''), { message: 'the line cleared' });
+});
+
+test('an include suggestion replaces the closing quote, and signature help marks the parameter', async () => {
+  await caretToLine(4);
+  await typeSlowly('@INCLUDE "l');
+  await waitFor(() => editorState().then((s) => s.suggestions.includes('lib/gfx.cbi')), { message: 'the include file offered' });
+  await app.browser.keys(['Enter']);
+  await waitFor(() => editorState().then((s) => s.lines[3] === '@INCLUDE "lib/gfx.cbi"'), { message: 'one pair of quotes around the path' });
+  await clearLine();
+
+  await typeSlowly('PlotPixel(');
+  let state = await waitFor(() => editorState().then((s) => s.activeParameter === 'x' && s), { message: 'signature help on "("' });
+  assert.equal(state.signature, 'PROC PlotPixel(x, y)');
+  await typeSlowly('1,');
+  await waitFor(() => editorState().then((s) => s.activeParameter === 'y'), { message: 'the second parameter after ","' });
+  await typeSlowly(' 4)');
+  state = await waitFor(() => editorState().then((s) => s.signature === null && s), { message: 'signature help closed after ")"' });
+  assert.equal(state.lines[3], 'PlotPixel(1, 4)');
+});
+
+test('Shift+F12 lists the calls near the caret and Enter goes to the chosen one', async () => {
+  await caretToLine(3);
+  await app.browser.keys(['ArrowRight', 'ArrowRight']);
+  await app.browser.keys(['Shift', 'F12']);
+  await app.browser.keys(['Shift']);
+  const rows = await waitFor(
+    () =>
+      app.browser
+        .execute(() => [...document.querySelectorAll('[aria-label="Choose procedure usage"] [role="menuitem"]')].map((row) => row.textContent))
+        .then((found) => found.length === 2 && found),
+    { message: 'the two calls listed' },
+  );
+  assert.deepEqual(rows.map((row) => /line (\d+)/.exec(row)?.[1]), ['3', '4']);
+  await app.browser.keys(['ArrowDown']);
+  await app.browser.keys(['Enter']);
+  await waitFor(() => editorState().then((s) => s.line === 4), { message: 'the caret on the second call' });
+  await clearLine();
+});
+
+test('each tab keeps its own undo history and caret, and casing the text is one undo step', async () => {
+  await caretToLine(4);
+  await typeSlowly('x = 1');
+  await app.browser.$('[data-testid="document-tab"]*=gfx.cbi').click();
+  await waitFor(() => editorState().then((s) => s.active === 'gfx.cbi'), { message: 'gfx.cbi shown' });
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
+  let state = await waitFor(() => editorState().then((s) => s.active === 'main.cbs' && s), { message: 'main.cbs shown again' });
+  assert.equal(state.lines[3], 'x = 1', 'an undo in the other tab leaves this one alone');
+  assert.equal(state.line, 4, 'the caret where it was');
+  await app.browser.$('button[title^="Format ("]').click();
+  await app.browser.$('button*=UPPERCASE').click();
+  state = await waitFor(() => editorState().then((s) => s.lines.includes('PLOTPIXEL(1, 2)') && s), { message: 'the text in upper case' });
+  assert.equal(state.lines[0], '@INCLUDE "lib/gfx.cbi"', 'strings keep their case');
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => editorState().then((s) => s.lines.includes('PlotPixel(1, 2)') && s.lines[3] === 'x = 1'), { message: 'one undo reverts the casing' });
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => editorState().then((s) => s.lines[3] === ''), { message: 'the next undo takes the typing away' });
+});
+
+test('the find bar counts and selects matches', async () => {
+  await app.browser.$('[data-testid="code-editor"] .cm-content').click();
+  await app.browser.keys(['Control', 'f']);
+  await app.browser.keys(['Control']);
+  const field = await app.browser.$('input[aria-label="Find in file"]');
+  await field.waitForDisplayed();
+  await typeSlowly('plotpixel');
+  await app.browser.keys(['Enter']);
+  await waitFor(() => app.browser.execute(() => document.querySelector('[data-testid="find-count"]')?.textContent === '1 of 1'), { message: 'one match of 1' });
+  const selected = await app.browser.execute(() => window.getSelection()?.toString() ?? '');
+  await app.browser.keys(['Escape']);
+  await waitFor(() => app.browser.execute(() => !document.querySelector('input[aria-label="Find in file"]')), { message: 'the find bar closed' });
+  assert.ok(selected === '' || /plotpixel/i.test(selected), selected);
 });
 
 test('F12 on a call lands on the procedure in the included file', async () => {

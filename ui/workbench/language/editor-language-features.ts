@@ -214,8 +214,8 @@ const signaturePlugin = ViewPlugin.fromClass(
       let typedTrigger = false;
       if (update.docChanged) {
         update.changes.iterChanges((_fromA, _toA, _fromB, _toB, inserted) => {
-          const text = inserted.toString();
-          if (text.endsWith('(') || text.endsWith(',')) typedTrigger = true;
+          // "(" comes with its auto-closed ")".
+          if (/[(,]/.test(inserted.toString())) typedTrigger = true;
         });
       }
       if (!typedTrigger && !(shown && (update.docChanged || update.selectionSet))) return;
