@@ -55,6 +55,27 @@ async function typeSlowly(text) {
   }
 }
 
+// The middle of the first characters of a line's text, found by its content.
+function pointOnText(text) {
+  return waitFor(
+    () =>
+      app.browser.execute((text) => {
+        const line = [...document.querySelectorAll('[data-testid="code-editor"] .cm-line')].find((each) => each.textContent === text);
+        const walker = line && document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+        const node = walker?.nextNode();
+        if (!node) return null;
+        const range = document.createRange();
+        range.setStart(node, 1);
+        range.setEnd(node, Math.min(3, node.length));
+        const box = range.getBoundingClientRect();
+        return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+      }, text),
+    { message: `the line ${text} on screen` },
+  );
+}
+
+const statusCaret = () => app.browser.execute(() => document.querySelector('[data-testid="caret-place"]')?.textContent ?? null);
+
 // Empties the caret's line.
 async function clearLine() {
   await app.browser.keys(['End']);
@@ -173,6 +194,85 @@ test('the find bar counts and selects matches', async () => {
   await app.browser.keys(['Escape']);
   await waitFor(() => app.browser.execute(() => !document.querySelector('input[aria-label="Find in file"]')), { message: 'the find bar closed' });
   assert.ok(selected === '' || /plotpixel/i.test(selected), selected);
+});
+
+test('the command palette runs a command by name, quick open and go to line move between files and lines', async () => {
+  await caretToLine(3);
+  await app.browser.keys(['F1']);
+  const field = await app.browser.$('[role="dialog"][aria-label="Command palette"] input');
+  await field.waitForDisplayed();
+  await typeSlowly('proper');
+  await waitFor(() => app.browser.execute(() => document.querySelector('.command-palette-item[aria-selected="true"]')?.textContent?.startsWith('Format: Proper Case')), { message: 'Proper Case first' });
+  await app.screenshot(join(app.dirs.root, 'command-palette.png'));
+  await app.browser.keys(['Enter']);
+  await waitFor(() => editorState().then((s) => s.lines[2] === 'Plotpixel(1, 2)' && s.lines[1] === 'Print 1'), { message: 'the text in proper case' });
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => editorState().then((s) => s.lines[2] === 'PlotPixel(1, 2)'), { message: 'the casing undone' });
+  // Ctrl+Shift+P opens the same list.
+  await app.browser.keys(['Control', 'Shift', 'p']);
+  await app.browser.keys(['Control', 'Shift']);
+  await app.browser.$('[role="dialog"][aria-label="Command palette"]').waitForDisplayed();
+  await app.browser.keys(['Escape']);
+
+  await app.browser.keys(['Control', 'p']);
+  await app.browser.keys(['Control']);
+  await app.browser.$('[role="dialog"][aria-label="Quick open"] input').waitForDisplayed();
+  await typeSlowly('gfx');
+  await app.browser.keys(['Enter']);
+  await waitFor(() => editorState().then((s) => s.active === 'gfx.cbi'), { message: 'gfx.cbi opened from quick open' });
+  await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
+  await waitFor(() => editorState().then((s) => s.active === 'main.cbs'), { message: 'main.cbs again' });
+
+  await app.browser.keys(['Control', 'g']);
+  await app.browser.keys(['Control']);
+  await app.browser.$('[role="dialog"][aria-label="Go to line"] input').waitForDisplayed();
+  await typeSlowly('3:4');
+  await app.browser.keys(['Enter']);
+  await waitFor(async () => (await statusCaret()) === 'Ln 3, Col 4', { message: 'the caret at line 3, column 4 in the status bar' });
+});
+
+test('hover shows a procedure signature with its comment, and the context menu goes to the definition', async () => {
+  await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
+  const point = await pointOnText('PlotPixel(1, 2)');
+  await app.browser.action('pointer').move({ origin: 'viewport', x: point.x, y: point.y }).perform();
+  const hover = await waitFor(
+    () => app.browser.execute(() => document.querySelector('[data-testid="hover-info"]')?.innerText ?? null),
+    { message: 'the hover text' },
+  );
+  assert.match(hover, /PROC PlotPixel\(x, y\)/);
+  assert.match(hover, /drawing helpers/);
+  await app.screenshot(join(app.dirs.root, 'hover.png'));
+  // The right click's contextmenu event, sent from the page: a real right button press
+  // through the driver leaves its keyboard typing capitals in lower case afterwards.
+  await app.browser.execute(({ x, y }) => {
+    const target = document.elementFromPoint(x, y);
+    target.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2 }));
+  }, point);
+  await app.browser.$('[role="menu"][aria-label="Editor actions"]').waitForDisplayed();
+  await app.browser.$('[role="menu"][aria-label="Editor actions"]').$('button*=Go to Definition').click();
+  await waitFor(() => editorState().then((s) => s.active === 'gfx.cbi' && s.line === 2), { message: 'gfx.cbi on the PROC line' });
+  await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
+});
+
+test('a new line after FOR is indented and NEXT outdents itself', async () => {
+  await caretToLine(4);
+  await typeSlowly('FOR i = 0 TO 3');
+  await app.browser.keys(['Escape']);
+  await app.browser.keys(['Enter']);
+  await typeSlowly('NEXT');
+  await app.browser.keys(['Escape']);
+  let state = await waitFor(() => editorState().then((s) => s.lines[4]?.trim() === 'NEXT' && s), { message: 'NEXT typed' });
+  assert.equal(state.lines[4], 'NEXT', 'NEXT back at the FOR column');
+  await app.browser.keys(['Enter']);
+  await typeSlowly('x');
+  state = await waitFor(() => editorState().then((s) => s.lines[5]?.endsWith('x') && s), { message: 'the line after NEXT' });
+  assert.equal(state.lines[5], 'x');
+  // Lines 4 to 6 go again.
+  await app.browser.keys(['Escape']);
+  for (let i = 0; i < 2; i++) await app.browser.$('button[aria-label="Delete line"]').click();
+  await clearLine();
+  await waitFor(() => editorState().then((s) => s.lines.length === 4 && s.lines[3] === ''), { message: 'the lines removed' });
 });
 
 test('F12 on a call lands on the procedure in the included file', async () => {

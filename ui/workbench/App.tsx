@@ -23,6 +23,7 @@ import { WorkshopHost } from '../assets/host/WorkshopHost';
 import { startAssetHost } from '../assets/host/start-asset-host';
 import { EditToolbar } from './language/EditToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
+import { CommandPalette } from './palette/CommandPalette';
 import { ProcedurePicker } from './language/ProcedurePicker';
 import { AboutDialog } from './help/AboutDialog';
 import { FirstRunWizard } from './help/FirstRunWizard';
@@ -120,6 +121,7 @@ export function App() {
       <SettingsDialog />
       <NewProjectDialog />
       <NavigationChooser />
+      <CommandPalette />
       <FirstRunWizard />
       <AboutDialog />
       <DropOverlay />

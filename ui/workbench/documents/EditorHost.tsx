@@ -15,6 +15,7 @@ import { applyEditorTheme } from '../language/editor-languages';
 import { refreshDimMarkers } from '../language/editor-language-features';
 import { drawMarkers, forgetMarkers } from '../language/editor-markers';
 import { FindBar } from '../language/FindBar';
+import { EditorContextMenu } from '../language/EditorContextMenu';
 import '../language/language.css';
 import './code-editor.css';
 
@@ -79,6 +80,7 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
   return (
     <div className="documents-code" hidden={hidden}>
       <FindBar />
+      <EditorContextMenu />
       <div
         ref={container}
         className={`documents-editor ${themeName}`}

@@ -18,10 +18,30 @@ import {
   keymap,
   lineNumbers,
   rectangularSelection,
+  ViewPlugin,
+  type ViewUpdate,
 } from '@codemirror/view';
+import { setCaret } from './caret-store';
 import { languageFeatures } from '../language/editor-language-features';
 import { languageExtension, tokenHighlighting } from '../language/editor-languages';
 import { editorDocument, type EditorDocument } from './editor-document';
+
+// Tells the status bar where the caret is, after each update.
+const caretReport = ViewPlugin.fromClass(
+  class {
+    constructor(view: EditorView) {
+      this.report(view);
+    }
+    update(update: ViewUpdate) {
+      if (update.selectionSet || update.docChanged) this.report(update.view);
+    }
+    report(view: EditorView) {
+      const range = view.state.selection.main;
+      const line = view.state.doc.lineAt(range.head);
+      queueMicrotask(() => setCaret({ line: line.number, column: range.head - line.from + 1, selected: range.to - range.from }));
+    }
+  },
+);
 
 const BASE: Extension = [
   lineNumbers(),
@@ -44,6 +64,7 @@ const BASE: Extension = [
   indentUnit.of('    '),
   EditorView.contentAttributes.of({ 'aria-label': 'Code editor' }),
   languageFeatures,
+  caretReport,
   keymap.of([...closeBracketsKeymap, ...defaultKeymap, ...historyKeymap, ...foldKeymap, { key: 'Mod-d', run: selectNextOccurrence, preventDefault: true }, indentWithTab]),
 ];
 

@@ -80,7 +80,7 @@ function FormatButton() {
         ref={button}
         type="button"
         className="button edit-tool"
-        title={`Format (${MODIFIER}U/P)`}
+        title={`Format (${MODIFIER}U)`}
         aria-label="Format"
         aria-expanded={place !== null}
         onMouseDown={(event) => event.preventDefault()}
@@ -97,7 +97,6 @@ function FormatButton() {
           </button>
           <button type="button" role="menuitem" onClick={() => choose('initial')}>
             <span>Proper Case</span>
-            <kbd>{MODIFIER}P</kbd>
           </button>
         </div>
       )}

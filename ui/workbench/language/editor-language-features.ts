@@ -31,6 +31,7 @@ import { signatureHelp, type RequestSources, type SignatureAnswer } from './lang
 import { gatherRequest, isCurrentGeneration, nextGeneration, type Reach } from './language-service';
 import { findReferencesFrom, navigateFrom } from './navigation';
 import { hoverInfo } from './editor-hover';
+import { editorContextMenu } from './EditorContextMenu';
 
 export const MARKER_OWNER = 'glimbybasic';
 
@@ -271,4 +272,4 @@ const ctrlClick = EditorView.domEventHandlers({
   },
 });
 
-export const languageFeatures: Extension = [completion, signatureField, signaturePlugin, navigationKeys, ctrlClick, hoverInfo];
+export const languageFeatures: Extension = [completion, signatureField, signaturePlugin, navigationKeys, ctrlClick, hoverInfo, editorContextMenu];

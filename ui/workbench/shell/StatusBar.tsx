@@ -5,6 +5,7 @@ import { useBuildState, type BuildPhase } from '../build/build-state';
 import { usePreferences } from '../settings/preferences';
 import { BUILD_DATE, REVISION, useAppVersion } from './app-version';
 import { ChipIcon, MonitorIcon, SearchIcon } from '../../common/icons';
+import { EditorStatus } from '../documents/EditorStatus';
 
 const PHASE_WORDS: Record<BuildPhase, string> = {
   idle: 'Ready',
@@ -41,6 +42,7 @@ export function StatusBar({ targetLabel }: { targetLabel: string }) {
         )
       )}
       <span className="status-spacer" />
+      <EditorStatus />
       <button
         type="button"
         className="status-button"
