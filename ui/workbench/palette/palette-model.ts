@@ -3,6 +3,7 @@
 // go-to-line target; what a typed query keeps and in which order; and the keys that open
 // the palette. Pure.
 import type { MenuEntry, MenuGroup } from '../shell/menu-model';
+import type { KeyChord } from '../shell/shortcuts';
 
 export type PaletteMode = 'commands' | 'files' | 'line';
 
@@ -11,14 +12,6 @@ export interface PaletteItem {
   // Shown after the label: a file's folder, a recent project's path.
   detail?: string;
   shortcut?: string;
-}
-
-export interface KeyChord {
-  key: string;
-  ctrlKey: boolean;
-  metaKey: boolean;
-  altKey: boolean;
-  shiftKey: boolean;
 }
 
 // F1 and Ctrl/⌘+Shift+P: commands; Ctrl/⌘+P: quick open; Ctrl/⌘+G: go to line.
