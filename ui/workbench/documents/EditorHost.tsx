@@ -2,6 +2,7 @@
 // code size, carries out pending reveals, and hosts the find bar. Each edit goes to the
 // document store as the document's content.
 import { useEffect, useRef } from 'react';
+import { redo, selectAll, undo } from '@codemirror/commands';
 import { EditorSelection } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { usePreferences } from '../settings/preferences';
@@ -39,7 +40,7 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
         refreshDimMarkers(id);
       },
     });
-    setActiveEditor(view);
+    setActiveEditor(view, { undo, redo, selectAll });
 
     const apply = () => {
       const state = getDocumentState();

@@ -1,11 +1,14 @@
 // The code editor's own commands for the menus and shortcuts (undo, redo, find, focus).
-import { redo, selectAll, undo } from '@codemirror/commands';
+// The window's first chunk holds this module, so it carries no editor code: the editor
+// hands over its view and its commands when it mounts.
 import type { EditorView } from '@codemirror/view';
 
 let active: EditorView | null = null;
+let commands: Record<'undo' | 'redo' | 'selectAll', (view: EditorView) => boolean> | null = null;
 
-export function setActiveEditor(editor: EditorView | null): void {
+export function setActiveEditor(editor: EditorView | null, editorCommands: typeof commands = null): void {
   active = editor;
+  commands = editorCommands;
 }
 
 export function activeCodeEditor(): EditorView | null {
@@ -13,8 +16,6 @@ export function activeCodeEditor(): EditorView | null {
 }
 
 export type EditorCommand = 'undo' | 'redo' | 'find' | 'selectAll';
-
-const COMMANDS = { undo, redo, selectAll };
 
 // The workbench's own find bar takes Find when it is mounted with the editor.
 let findOpener: (() => void) | null = null;
@@ -32,7 +33,7 @@ export function runEditorCommand(command: EditorCommand): void {
     return;
   }
   active.focus();
-  COMMANDS[command](active);
+  commands?.[command](active);
 }
 
 // True while the keyboard focus is inside the code editor.

@@ -1,7 +1,13 @@
 // The Edit part of the source toolbar: undo, redo, line actions, casing formats and find.
 import { useEffect, useRef, useState } from 'react';
 import { isApplePlatform, popoverLeft } from './chooser-model';
-import { formatActive, runEditAction, type EditAction } from './editor-actions';
+import type { CasingMode } from './casing-formatter';
+import type { EditAction } from './editor-actions';
+
+// The actions come with the editor's code, which loads after the first paint.
+const actions = () => import('./editor-actions');
+const runEditAction = (action: EditAction) => void actions().then((module) => module.runEditAction(action));
+const formatActive = (mode: CasingMode) => void actions().then((module) => module.formatActive(mode));
 import { openFindBar } from './find-bar';
 import { DuplicateIcon } from '../../common/icons';
 

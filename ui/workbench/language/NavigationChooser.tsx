@@ -3,7 +3,7 @@ import { useEffect, useRef } from 'react';
 import { getDocumentState } from '../documents/document-store';
 import { projectFolderOf } from '../documents/document-model';
 import { chooserRows } from './chooser-model';
-import { closeChooser, goToPlace, useChooser } from './navigation';
+import { closeChooser, goToPlace, useChooser } from './chooser-store';
 
 export function NavigationChooser() {
   const chooser = useChooser();

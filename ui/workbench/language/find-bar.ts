@@ -1,7 +1,6 @@
 // The find bar's state and moves: plain, case-insensitive search in the active document.
 import { useSyncExternalStore } from 'react';
-import { EditorSelection } from '@codemirror/state';
-import { EditorView } from '@codemirror/view';
+import type { EditorView } from '@codemirror/view';
 import { activeCodeEditor } from '../documents/editor-commands';
 import { stepMatch } from './chooser-model';
 
@@ -88,5 +87,7 @@ export function moveToMatch(backwards: boolean): void {
   update({ index });
   if (!view || index === 0) return;
   const range = ranges[index - 1];
-  view.dispatch({ selection: EditorSelection.single(range.from, range.to), effects: EditorView.scrollIntoView(range.from, { y: 'center' }) });
+  // The view's own class makes the centring effect: this module stays free of editor code.
+  const View = view.constructor as typeof EditorView;
+  view.dispatch({ selection: { anchor: range.from, head: range.to }, effects: View.scrollIntoView(range.from, { y: 'center' }) });
 }

@@ -1,54 +1,13 @@
 // F12 and Ctrl/Meta+click in the workbench, and Shift+F12's references: go to the one
 // answer, or open the chooser.
-import { useSyncExternalStore } from 'react';
 import type { EditorState } from '@codemirror/state';
-import { getDocumentState } from '../documents/document-store';
-import { findDocument } from '../documents/document-model';
-import { openTextFiles, revealLocation } from '../documents/document-actions';
 import { chooserBox, type ChooserKind } from './chooser-model';
+import { goToPlace, setChooser } from './chooser-store';
 import { GLIMBY_LANGUAGE_ID } from './glimby-grammar';
 import { navigate, referencesFor } from './language-queries';
-import { gatherRequest } from './language-service';
 import { documentOf, modelOf } from '../documents/editor-document';
-import { isCurrentGeneration, nextGeneration } from './language-service';
+import { gatherRequest, isCurrentGeneration, nextGeneration } from './language-service';
 import type { SymbolPlace } from './symbol-index';
-
-export interface ChooserState {
-  kind: ChooserKind;
-  results: SymbolPlace[];
-  top: number;
-  left: number;
-  height: number;
-}
-
-let chooser: ChooserState | null = null;
-const listeners = new Set<() => void>();
-
-function setChooser(next: ChooserState | null): void {
-  chooser = next;
-  listeners.forEach((listener) => listener());
-}
-
-export function useChooser(): ChooserState | null {
-  return useSyncExternalStore(
-    (listener) => {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    () => chooser,
-  );
-}
-
-export function closeChooser(): void {
-  setChooser(null);
-}
-
-export async function goToPlace(place: SymbolPlace): Promise<void> {
-  setChooser(null);
-  const open = findDocument(getDocumentState().documents, place.documentId);
-  if (!open && place.documentPath) await openTextFiles([place.documentPath]);
-  await revealLocation(open ? open.id : (place.documentPath ?? place.documentId), place.lineNumber);
-}
 
 // The word at a position of the editor's text (names take "$"), or null.
 export function wordAt(state: EditorState, pos: number): string | null {
