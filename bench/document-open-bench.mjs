@@ -55,8 +55,8 @@ try {
   const openMs = await waitFor(
     () =>
       app.browser.execute(() => {
-        const shown = document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '';
-        return shown.includes('line\u00a01') ? performance.now() - window.__t0 : 0;
+        const shown = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        return shown.includes("' line 1") ? performance.now() - window.__t0 : 0;
       }),
     { timeout: 30_000, message: 'the big file on screen' },
   );

@@ -44,9 +44,16 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
 
     const apply = () => {
       const state = getDocumentState();
-      for (const id of syncModels(state.documents)) {
-        drawMarkers(id);
-        refreshDimMarkers(id);
+      // A new or reloaded document's markers come in the next task, so a big file's first
+      // lines are drawn before its whole text is checked.
+      const touched = syncModels(state.documents);
+      if (touched.length > 0) {
+        setTimeout(() => {
+          for (const id of touched) {
+            drawMarkers(id);
+            refreshDimMarkers(id);
+          }
+        }, 0);
       }
       forgetMarkers(new Set(state.documents.map((document) => document.id)));
       const activeId = state.activeId;
