@@ -181,7 +181,7 @@ test('each tab keeps its own undo history and caret, and casing the text is one 
   await waitFor(() => editorState().then((s) => s.lines[3] === ''), { message: 'the next undo takes the typing away' });
 });
 
-test('the find bar counts and selects matches', async () => {
+test('the find bar counts and selects matches, and Ctrl+H replaces', async () => {
   await app.browser.$('[data-testid="code-editor"] .cm-content').click();
   await app.browser.keys(['Control', 'f']);
   await app.browser.keys(['Control']);
@@ -194,6 +194,23 @@ test('the find bar counts and selects matches', async () => {
   await app.browser.keys(['Escape']);
   await waitFor(() => app.browser.execute(() => !document.querySelector('input[aria-label="Find in file"]')), { message: 'the find bar closed' });
   assert.ok(selected === '' || /plotpixel/i.test(selected), selected);
+
+  // Ctrl+H: find and replace in the editor's own panel.
+  await app.browser.$('[data-testid="code-editor"] .cm-content').click();
+  await app.browser.keys(['Control', 'h']);
+  await app.browser.keys(['Control']);
+  const search = await app.browser.$('[data-testid="code-editor"] .cm-search input[name="search"]');
+  await search.waitForDisplayed();
+  await search.setValue('PRINT 1');
+  await app.browser.$('[data-testid="code-editor"] .cm-search input[name="replace"]').setValue('PRINT 7');
+  await app.browser.$('[data-testid="code-editor"] .cm-search button[name="replaceAll"]').click();
+  await waitFor(() => editorState().then((s) => s.lines[1] === 'PRINT 7'), { message: 'the text replaced' });
+  await app.screenshot(join(app.dirs.root, 'replace.png'));
+  await app.browser.$('[data-testid="code-editor"] .cm-search button[name="close"]').click();
+  await app.browser.$('[data-testid="code-editor"] .cm-content').click();
+  await app.browser.keys(['Control', 'z']);
+  await app.browser.keys(['Control']);
+  await waitFor(() => editorState().then((s) => s.lines[1] === 'PRINT 1'), { message: 'the replacement undone' });
 });
 
 test('the command palette runs a command by name, quick open and go to line move between files and lines', async () => {

@@ -1,9 +1,9 @@
 // The workbench window: menu bar, source toolbar, sidebar and work area, status bar.
-import { useEffect, useState } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { shellMode } from '../bridge/bridge';
 import { Splitter } from '../common/Splitter';
 import { DocumentArea } from './documents/DocumentArea';
-import { activeDocument, useDocumentState } from './documents/document-store';
+import { activeDocument, getDocumentState, subscribeDocuments } from './documents/document-store';
 import { BottomPanel } from './shell/BottomPanel';
 import { DropOverlay } from './shell/DropOverlay';
 import { MenuBar } from './shell/MenuBar';
@@ -23,7 +23,7 @@ import { WorkshopHost } from '../assets/host/WorkshopHost';
 import { startAssetHost } from '../assets/host/start-asset-host';
 import { EditToolbar } from './language/EditToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
-import { CommandPalette } from './palette/CommandPalette';
+import { CommandPalette } from './palette/Palette';
 import { ProcedurePicker } from './language/ProcedurePicker';
 import { AboutDialog } from './help/AboutDialog';
 import { FirstRunWizard } from './help/FirstRunWizard';
@@ -88,11 +88,16 @@ function EditorWorkspace() {
   );
 }
 
-export function App() {
-  const documents = useDocumentState();
-  const { sidebarWidth } = useLayout();
+// Whether a source document is shown: the window follows this, not each keystroke.
+function sourceDocumentShown(): boolean {
+  const documents = getDocumentState();
   const active = activeDocument(documents);
-  const sourceMode = !documents.helpActive && active !== null && isSourceFile(active.name);
+  return !documents.helpActive && active !== null && isSourceFile(active.name);
+}
+
+export function App() {
+  const { sidebarWidth } = useLayout();
+  const sourceMode = useSyncExternalStore(subscribeDocuments, sourceDocumentShown);
   const project = useProject();
   const targetLabel = labelOfTarget(project.activeTarget);
 

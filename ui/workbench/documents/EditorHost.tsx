@@ -7,6 +7,7 @@ import { EditorSelection } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { usePreferences } from '../settings/preferences';
 import { lineHeightFor } from '../shell/code-zoom';
+import { noteEditorReady } from '../shell/editor-ready';
 import { getDocumentState, subscribeDocuments, updateDocumentState } from './document-store';
 import { setDocumentContent } from './document-actions';
 import { detachView, fromStore, noteEditorText, showInView, shownDocumentId, syncModels } from './editor-models';
@@ -71,6 +72,7 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
     };
     apply();
     const stop = subscribeDocuments(apply);
+    requestAnimationFrame(() => noteEditorReady());
     return () => {
       stop();
       setActiveEditor(null);

@@ -1,12 +1,13 @@
 // The status bar's editor items: the caret's line and column (and the selection's size),
 // and the count of errors and warnings in Problems.
+import { useSyncExternalStore } from 'react';
 import { useProblems } from '../build/problems-store';
-import { activeDocument, useDocumentState } from './document-store';
+import { activeDocument, getDocumentState, subscribeDocuments } from './document-store';
 import { useCaret } from './caret-store';
 
 export function EditorStatus() {
   const caret = useCaret();
-  const shown = activeDocument(useDocumentState()) !== null;
+  const shown = useSyncExternalStore(subscribeDocuments, () => activeDocument(getDocumentState()) !== null);
   const problems = useProblems();
   const errors = problems.filter((problem) => problem.severity === 'error').length;
   const warnings = problems.length - errors;

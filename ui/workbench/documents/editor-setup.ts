@@ -1,11 +1,11 @@
 // The code editor's fixed configuration, the same for every document: line numbers and
 // folding, the current line highlighted, bracket matching and closing, multiple cursors
-// (Alt+click, Ctrl+Alt+Up/Down, Ctrl+D), undo history, tab size 4 with four-space
+// (Alt+click, Ctrl+Alt+Up/Down, Ctrl+D), find and replace, undo history, tab size 4 with four-space
 // indentation, and the language features. A document's state adds its language.
 import { closeBrackets, closeBracketsKeymap } from '@codemirror/autocomplete';
 import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
 import { bracketMatching, foldGutter, foldKeymap, indentOnInput, indentUnit } from '@codemirror/language';
-import { selectNextOccurrence } from '@codemirror/search';
+import { openSearchPanel, search, selectNextOccurrence } from '@codemirror/search';
 import { EditorState, type Extension } from '@codemirror/state';
 import {
   crosshairCursor,
@@ -63,9 +63,12 @@ const BASE: Extension = [
   EditorState.tabSize.of(4),
   indentUnit.of('    '),
   EditorView.contentAttributes.of({ 'aria-label': 'Code editor' }),
+  // Find and replace (Ctrl+H) in the editor's own panel above the text; Ctrl+F is the
+  // workbench's find bar.
+  search({ top: true, literal: true }),
   languageFeatures,
   caretReport,
-  keymap.of([...closeBracketsKeymap, ...defaultKeymap, ...historyKeymap, ...foldKeymap, { key: 'Mod-d', run: selectNextOccurrence, preventDefault: true }, indentWithTab]),
+  keymap.of([...closeBracketsKeymap, ...defaultKeymap, ...historyKeymap, ...foldKeymap, { key: 'Mod-d', run: selectNextOccurrence, preventDefault: true }, { key: 'Mod-h', run: openSearchPanel, preventDefault: true }, indentWithTab]),
 ];
 
 export function createEditorState(document: EditorDocument, text: string): EditorState {

@@ -1,6 +1,5 @@
-// The command palette (F1, Ctrl+Shift+P), quick open (Ctrl+P) and go to line (Ctrl+G): a
-// field at the top of the window over a list that follows the typed text. Enter or a
-// click runs the chosen entry; Escape or a press outside closes it.
+// The palette's box: a field at the top of the window over a list that follows the typed
+// text. Enter or a click runs the chosen entry; Escape or a press outside closes it.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { chooseToolsOption } from '../../assets/host/asset-host';
 import { useToolsMenuView } from '../../assets/host/tools-menu-state';
@@ -15,7 +14,7 @@ import { log } from '../shell/output-log';
 import { openRecent, runMenuAction } from '../shell/workbench-actions';
 import { EDITOR_COMMANDS } from './editor-commands-list';
 import { fileItems, filterItems, lineTarget, menuCommands, type MenuRun, type PaletteItem, type PaletteMode } from './palette-model';
-import { closePalette, usePalette } from './palette-store';
+import { closePalette } from './palette-store';
 import './palette.css';
 
 interface Entry extends PaletteItem {
@@ -84,13 +83,7 @@ const PLACEHOLDERS: Record<PaletteMode, string> = {
   line: 'Go to line…',
 };
 
-export function CommandPalette() {
-  const { mode, openCount } = usePalette();
-  if (mode === null) return null;
-  return <PaletteBox key={openCount} mode={mode} />;
-}
-
-function PaletteBox({ mode }: { mode: PaletteMode }) {
+export function PaletteBox({ mode }: { mode: PaletteMode }) {
   const [query, setQuery] = useState('');
   const [selected, setSelected] = useState(0);
   const field = useRef<HTMLInputElement>(null);
