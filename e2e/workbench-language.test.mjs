@@ -249,7 +249,7 @@ test('the command palette runs a command by name, quick open and go to line move
   await waitFor(async () => (await statusCaret()) === 'Ln 3, Col 4', { message: 'the caret at line 3, column 4 in the status bar' });
 });
 
-test('hover shows a procedure signature with its comment, and the context menu goes to the definition', async () => {
+test('hover shows a procedure signature with its comment; the context menu and Ctrl+click go to the definition', async () => {
   await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
   const point = await pointOnText('PlotPixel(1, 2)');
   await app.browser.action('pointer').move({ origin: 'viewport', x: point.x, y: point.y }).perform();
@@ -269,6 +269,16 @@ test('hover shows a procedure signature with its comment, and the context menu g
   await app.browser.$('[role="menu"][aria-label="Editor actions"]').waitForDisplayed();
   await app.browser.$('[role="menu"][aria-label="Editor actions"]').$('button*=Go to Definition').click();
   await waitFor(() => editorState().then((s) => s.active === 'gfx.cbi' && s.line === 2), { message: 'gfx.cbi on the PROC line' });
+  await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
+
+  // Ctrl+click on the call goes there too (the key held over the whole click).
+  await caretToLine(1);
+  const call = await pointOnText('PlotPixel(1, 2)');
+  await app.browser.actions([
+    app.browser.action('key').down('\uE009').pause(30).pause(30).pause(30).up('\uE009'),
+    app.browser.action('pointer').pause(30).move({ origin: 'viewport', x: call.x, y: call.y }).down().up(),
+  ]);
+  await waitFor(() => editorState().then((s) => s.active === 'gfx.cbi' && s.line === 2), { message: 'Ctrl+click on the call' });
   await app.browser.$('[data-testid="document-tab"]*=main.cbs').click();
 });
 
