@@ -10,7 +10,7 @@ import { UnsavedChangesDialog } from './UnsavedChangesDialog';
 import { SHORTCUT_LABELS } from '../shell/shortcuts';
 import './documents.css';
 
-// Monaco is most of the UI's code: the editor comes in its own chunk. Its fetch starts in
+// The code editor comes in its own chunk, apart from the window's first one. Its fetch starts in
 // the frame of the workbench's first paint, so it runs in parallel with the paint; a module
 // preload in the page's head was tried and held back the page's load event. The host picks
 // up the documents and any pending reveal when it mounts.

@@ -84,6 +84,14 @@ describe('the code editor', () => {
     act(() => setMarkers(A.id, 'test', []));
   });
 
+  it('draws the text with the token classes of the grammar, which the theme colours', () => {
+    type('FOR i = 0 TO 9 \' count\n', 0);
+    const classOf = (text: string) => [...document.querySelectorAll('.cm-line span')].find((span) => span.textContent === text)?.className;
+    expect(classOf('FOR')).toBe('tok-keyword-control-cbs');
+    expect(classOf("' count")).toBe('tok-comment-cbs');
+    expect(document.head.querySelector('style[data-editor-theme]')?.textContent).toContain('.tok-keyword-control-cbs{color:#C586C0}');
+  });
+
   it('marks a DIM without a type as the text is typed', () => {
     type('DIM q\n', 0);
     expect([...document.querySelectorAll('.cm-lintRange-error')].map((element) => element.textContent).join('')).toBe('DIM q');
