@@ -1,6 +1,7 @@
 // What the language adds to the code editor: completion (only while a word is typed, see
 // completion-trigger.ts), signature help on "(" and ",", F12 and Ctrl/Meta+click
-// navigation, Shift+F12 references, the casing keys, and the live DIM check's markers.
+// navigation, Shift+F12 references, hover text, the context menu, the casing key, and the
+// live DIM check's markers.
 import {
   acceptCompletion,
   autocompletion,
