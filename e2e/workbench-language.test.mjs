@@ -1,6 +1,8 @@
-// The glimbyBASIC editor in the real window: completion while typing, F12 from a call to a
-// procedure in an included file, the live DIM check, an Edit toolbar action undone in one
-// step, and completion and F12 reaching a project source that is not open.
+// The glimbyBASIC editor in the real window: completion while typing (and never while a
+// string is typed), include and signature help, F12, Ctrl+click and the references list,
+// each tab's own undo, casing, find and replace, the command palette, quick open and go to
+// line, hover and the context menu, indentation, the live DIM check, an Edit toolbar action
+// undone in one step, and completion and F12 reaching a project source that is not open.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
