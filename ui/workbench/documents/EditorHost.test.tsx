@@ -4,6 +4,7 @@
 // arrives as one undo step; markers stay with their document and cover the whole word.
 import { act, cleanup, render } from '@testing-library/react';
 import { undo } from '@codemirror/commands';
+import { foldable } from '@codemirror/language';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 vi.mock('../../bridge/bridge', () => ({
@@ -90,6 +91,21 @@ describe('the code editor', () => {
     expect(classOf('FOR')).toBe('tok-keyword-control-cbs');
     expect(classOf("' count")).toBe('tok-comment-cbs');
     expect(document.head.querySelector('style[data-editor-theme]')?.textContent).toContain('.tok-keyword-control-cbs{color:#C586C0}');
+  });
+
+  it('folds a block from its opening line to the line before its end word', () => {
+    act(() => view().dispatch({ changes: { from: 0, to: view().state.doc.length, insert: 'PROC Main\n  FOR i = 0 TO 1\n  NEXT i\nENDPROC\n' } }));
+    const line = (number: number) => view().state.doc.line(number);
+    expect(foldable(view().state, line(1).from, line(1).to)).toEqual({ from: line(1).to, to: line(3).to });
+    // A block with nothing inside has nothing to fold.
+    expect(foldable(view().state, line(2).from, line(2).to)).toBeNull();
+    expect(foldable(view().state, line(3).from, line(3).to)).toBeNull();
+  });
+
+  it('marks the bracket that matches the one at the caret', () => {
+    act(() => view().dispatch({ changes: { from: 0, to: view().state.doc.length, insert: 'x = (a + (b))\n' }, selection: { anchor: 5 } }));
+    const matched = [...document.querySelectorAll('.cm-matchingBracket')].map((element) => element.textContent);
+    expect(matched).toEqual(['(', ')']);
   });
 
   it('marks a DIM without a type as the text is typed', () => {

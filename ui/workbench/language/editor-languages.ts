@@ -122,9 +122,10 @@ const glimbyFolding = foldService.of((state, lineStart) => {
   const doc = state.doc;
   const first = doc.lineAt(lineStart);
   const end = blockEnd((index) => (index < doc.lines ? doc.line(index + 1).text : null), first.number - 1, 5_000);
-  if (end === null || end <= first.number) return null;
-  const last = doc.line(end);
-  return { from: first.to, to: last.from - 1 };
+  // end is 0-based: the closing line is doc.line(end + 1); the fold stops before it.
+  if (end === null) return null;
+  const to = doc.line(end + 1).from - 1;
+  return to > first.to ? { from: first.to, to } : null;
 });
 
 const supports = new Map<string, Extension>();
