@@ -72,6 +72,8 @@ export function EditorHost({ hidden }: { hidden: boolean }) {
     };
     apply();
     const stop = subscribeDocuments(apply);
+    // A mark for the start-up benchmarks: where the editor can first take a key.
+    performance.mark?.('glimby-editor-mounted');
     requestAnimationFrame(() => noteEditorReady());
     return () => {
       stop();
