@@ -108,6 +108,18 @@ describe('the code editor', () => {
     expect(matched).toEqual(['(', ')']);
   });
 
+  it('keeps the markers of one owner moving with the edits while those of another are redrawn', () => {
+    act(() => setMarkers(A.id, 'compiler', [{ lineNumber: 2, startColumn: 1, endColumn: 6, message: 'bad', severity: 'error' }]));
+    // A line typed above that the DIM check marks, which redraws its markers.
+    type('DIM q\n', 0);
+    const marks = [...document.querySelectorAll('.cm-lintRange-error')];
+    const lineOf = (text: string) => view().state.doc.lineAt(view().posAtDOM(marks.find((mark) => mark.textContent === text)!)).number;
+    expect(marks.map((mark) => mark.textContent).sort()).toEqual(['DIM q', 'PRINT']);
+    expect(lineOf('PRINT')).toBe(3);
+    expect(view().state.doc.line(3).text).toBe('PRINT 2');
+    act(() => setMarkers(A.id, 'compiler', []));
+  });
+
   it('marks a DIM without a type as the text is typed', () => {
     type('DIM q\n', 0);
     expect([...document.querySelectorAll('.cm-lintRange-error')].map((element) => element.textContent).join('')).toBe('DIM q');

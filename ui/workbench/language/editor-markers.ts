@@ -1,7 +1,7 @@
 // Markers of the code editor, per document and per owner (the live DIM check, the
 // compiler): kept as lines and columns, and drawn in the document's editor state as
 // squiggles over the whole marked word, with the message on hover.
-import { setDiagnostics, type Diagnostic } from '@codemirror/lint';
+import { forEachDiagnostic, setDiagnostics, type Diagnostic } from '@codemirror/lint';
 import type { Text } from '@codemirror/state';
 import { stateFor, updateDocumentEditor } from '../documents/editor-models';
 import type { EditorDiagnostic } from './dim-check';
@@ -37,13 +37,25 @@ export function markerRange(doc: Text, marker: Pick<EditorDiagnostic, 'lineNumbe
   return { from, to };
 }
 
-export function drawMarkers(id: string): void {
+// The class that tells each owner's marks apart in a state.
+const ownerClass = (owner: string) => `marker-${owner}`;
+
+// Draws a document's markers into its state. With an owner, only that owner's are redrawn
+// from their lines and columns; the others stay as the state holds them, moved along by the
+// edits since they were set.
+export function drawMarkers(id: string, owner?: string): void {
   const state = stateFor(id);
   if (!state) return;
   const diagnostics: Diagnostic[] = [];
-  for (const markers of byDocument.get(id)?.values() ?? []) {
+  if (owner !== undefined) {
+    forEachDiagnostic(state, (diagnostic, from, to) => {
+      if (diagnostic.markClass !== ownerClass(owner)) diagnostics.push({ ...diagnostic, from, to });
+    });
+  }
+  for (const [each, markers] of byDocument.get(id) ?? []) {
+    if (owner !== undefined && each !== owner) continue;
     for (const marker of markers) {
-      diagnostics.push({ ...markerRange(state.doc, marker), severity: marker.severity, message: marker.message });
+      diagnostics.push({ ...markerRange(state.doc, marker), severity: marker.severity, message: marker.message, markClass: ownerClass(each) });
     }
   }
   updateDocumentEditor(id, setDiagnostics(state, diagnostics));
@@ -55,7 +67,7 @@ export function setMarkers(id: string, owner: string, markers: readonly EditorDi
   if (before.length === 0 && markers.length === 0) return;
   if (!owners) byDocument.set(id, (owners = new Map()));
   owners.set(owner, markers);
-  drawMarkers(id);
+  drawMarkers(id, owner);
   listeners.forEach((listener) => listener());
 }
 
@@ -63,7 +75,7 @@ export function clearOwner(owner: string): void {
   for (const [id, owners] of byDocument) {
     if ((owners.get(owner)?.length ?? 0) === 0) continue;
     owners.set(owner, []);
-    drawMarkers(id);
+    drawMarkers(id, owner);
   }
   listeners.forEach((listener) => listener());
 }
