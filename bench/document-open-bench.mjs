@@ -55,17 +55,17 @@ try {
   const openMs = await waitFor(
     () =>
       app.browser.execute(() => {
-        const shown = document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '';
-        return shown.includes('line\u00a01') ? performance.now() - window.__t0 : 0;
+        const shown = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        return shown.includes("' line 1") ? performance.now() - window.__t0 : 0;
       }),
     { timeout: 30_000, message: 'the big file on screen' },
   );
   const openFrames = await stopFrames();
 
   // Page down through the file, one key per frame (a held key), then jump to the end.
-  // Synthetic wheel events carry no wheelDelta in WebKit and Monaco ignores them, so the
+  // Synthetic wheel events carry no wheelDelta in WebKit and the editor ignores them, so the
   // keys go to the editor's input instead.
-  await (await app.browser.$('[data-testid="code-editor"] .view-lines')).click();
+  await (await app.browser.$('[data-testid="code-editor"] .cm-content')).click();
   await startFrames();
   const scroll = await app.browser.executeAsync((lastLine, done) => {
     const input = document.activeElement;
@@ -74,7 +74,7 @@ try {
       Object.defineProperty(event, 'keyCode', { get: () => keyCode });
       input.dispatchEvent(event);
     };
-    const visible = () => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+    const visible = () => (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
     const started = performance.now();
     let pages = 0;
     const step = () => {

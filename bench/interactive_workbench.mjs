@@ -13,7 +13,7 @@
 // round trip is measured and printed so that their share can be judged.
 //   app:  session, load of app://localhost/index.html, startup effects done (shortcuts
 //         live), Ctrl+O answered with a small source file, the file's text shown by the
-//         editor (Monaco loaded and mounted), a click in the text, a typed key, and the key
+//         editor (the editor's code loaded and mounted), a click in the text, a typed key, and the key
 //         seen in the editor's lines (it went through the model).
 //   bare: session, load of the same address (the bare page), a click on its text, a typed
 //         key, and the key seen by a keydown listener.
@@ -30,10 +30,10 @@ const { GlimbyApp, waitFor } = await import('../e2e/harness.mjs');
 
 const POLL = { interval: 5, timeout: 30_000 };
 const SOURCE_TEXT = 'rem interactive bench\n';
-// Monaco renders spaces as no-break spaces.
+// The editor may render spaces as no-break spaces.
 const editorShows = (browser, text) =>
   browser.execute(
-    (text) => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes(text),
+    (text) => (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ').includes(text),
     text,
   );
 
@@ -54,7 +54,7 @@ async function timeApp(app, source) {
     message: 'the file in the editor',
   });
   const shown = performance.now();
-  await browser.$('[data-testid="code-editor"] .view-lines').click();
+  await browser.$('[data-testid="code-editor"] .cm-content').click();
   await browser.keys(['q']);
   await waitFor(() => editorShows(browser, 'q'), {
     ...POLL,

@@ -9,7 +9,7 @@ import { performance } from 'node:perf_hooks';
 import { completionAt } from '../ui/workbench/language/completion-model';
 import { glimbyTokenGrammar } from '../ui/workbench/language/glimby-grammar';
 import { definitionsOf, signatureHelp, type RequestSources } from '../ui/workbench/language/language-queries';
-import { monarchTokenizer } from '../ui/workbench/language/monarch-tokens';
+import { compileGrammar } from '../ui/workbench/language/token-grammar';
 import { loadProjectSources, type Reach } from '../ui/workbench/language/source-loading';
 import { apiSource, type Source } from '../ui/workbench/language/sources';
 
@@ -98,15 +98,15 @@ console.log(`  (${(await request('includes')).project.length} of ${closed.length
 
 // Tokenising: the editor tokenises line by line in slices; the largest single line and the
 // whole file tell whether a slice can stall.
-const tokenizer = monarchTokenizer('glimbybasic', glimbyTokenGrammar);
+const tokenizer = compileGrammar(glimbyTokenGrammar);
 const big = Array.from({ length: 20_000 }, (_, i) => sourceText(i % 7).split('\n')[i % lineCount]);
 for (let pass = 0; pass < 3; pass++) {
-  let state = tokenizer.getInitialState();
+  let state = tokenizer.initialState;
   let worst = 0;
   const started = performance.now();
   for (const line of big) {
     const t = performance.now();
-    state = tokenizer.tokenize(line, true, state).endState;
+    state = tokenizer.tokenizeLine(line, state).endState;
     worst = Math.max(worst, performance.now() - t);
   }
   const total = performance.now() - started;

@@ -81,7 +81,7 @@ try {
     await app.queueDialogAnswers([[source]]);
     await browser.keys(['Control', 'o']);
     await browser.keys(['Control']);
-    await waitFor(() => browser.execute(() => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').includes('memory')), {
+    await waitFor(() => browser.execute(() => (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').includes('memory')), {
       message: 'the source in the editor',
     });
     await settle();

@@ -324,7 +324,7 @@ export class GlimbyApp {
           () =>
             Boolean(document.querySelector('[data-testid="workbench"]')) &&
             document.documentElement.style.getPropertyValue('--ui-scale') !== '' &&
-            Boolean(document.querySelector('[data-testid="code-editor"] .monaco-editor')),
+            Boolean(document.querySelector('[data-testid="code-editor"] .cm-editor')),
         ),
       { message: 'the workbench to be ready', timeout: 30_000 },
     );

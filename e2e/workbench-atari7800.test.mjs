@@ -131,7 +131,7 @@ test('the include exports and opens in the editor', async () => {
     () =>
       app.browser.execute(() => {
         const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-        const lines = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        const lines = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
         return active.includes('level-map.cbi') && lines.includes("' @glimby-asset kind=tilemap");
       }),
     { message: 'the include open in the editor with its header' },
@@ -196,7 +196,7 @@ test('the sprite workshop shows the new colour, draws a 160A object, shares its 
     () =>
       app.browser.execute(() => {
         const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-        const lines = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        const lines = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
         return active.includes('atari7800-sprites.cbi') && lines.includes("' @glimby-asset kind=sprites");
       }),
     { message: 'the sprite include open in the editor with its header' },

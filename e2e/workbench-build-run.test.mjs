@@ -102,7 +102,7 @@ test('Ctrl+R builds the entry point and launches it in the chosen emulator', asy
 });
 
 test('typing an error lists it after the pause with a marker, fast typing checks once, and Problems reveals it', async () => {
-  const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
+  const editor = await app.browser.$('[data-testid="code-editor"] .cm-content');
   await editor.click();
   await app.browser.keys(['Control', 'End']);
   await app.browser.keys(['Control']);
@@ -124,7 +124,7 @@ test('typing an error lists it after the pause with a marker, fast typing checks
   }, { message: 'a Problems row', timeout: 10_000 });
   assert.equal(await (await row.$('.problem-location')).getText(), 'main.cbs:4:3');
   assert.equal(await (await row.$('.problem-message')).getText(), 'unknown word BOOM');
-  await waitFor(async () => (await app.browser.$$('.squiggly-error')).length > 0, { message: 'the error marker', timeout: 5_000 });
+  await waitFor(async () => (await app.browser.$$('.cm-lintRange-error')).length > 0, { message: 'the error marker', timeout: 5_000 });
   await new Promise((resolve) => setTimeout(resolve, 1000));
   // Ten keystrokes inside the pause: far fewer checks than keystrokes (one when no keystroke
   // waits longer than the pause).
@@ -134,7 +134,7 @@ test('typing an error lists it after the pause with a marker, fast typing checks
   await app.browser.keys(['Control', 'Home']);
   await app.browser.keys(['Control']);
   await row.click();
-  await waitFor(async () => (await app.browser.execute(() => document.querySelector('.active-line-number')?.textContent?.trim())) === '4', {
+  await waitFor(async () => (await app.browser.execute(() => document.querySelector('.cm-lineNumbers .cm-activeLineGutter')?.textContent?.trim())) === '4', {
     message: 'the caret on line 4',
   });
 });

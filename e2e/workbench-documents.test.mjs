@@ -34,8 +34,8 @@ function pageState() {
     }));
     const banner = document.querySelector('[data-testid="change-banner"]')?.textContent ?? null;
     const dialog = document.querySelector('[data-testid="unsaved-dialog"]');
-    // Monaco renders spaces as no-break spaces.
-    const editorText = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+    // The editor may render spaces as no-break spaces.
+    const editorText = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
     return { tabs, banner, dialog: dialog ? dialog.textContent : null, editorText };
   });
 }
@@ -46,7 +46,7 @@ async function pressShortcut(key) {
 }
 
 async function typeInEditor(keys) {
-  const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
+  const editor = await app.browser.$('[data-testid="code-editor"] .cm-content');
   await editor.click();
   await app.browser.keys(keys);
 }

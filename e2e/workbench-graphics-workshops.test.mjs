@@ -77,7 +77,7 @@ test('a new C64 sprite is filled, undone, redone and exported as an include that
   assert.match(include, /CONST C64_SPRITE_HERO_DATA\(125\) AS U8 =\n {4}(\$FF, ){62}\$FF,\n/);
   // The include is the active document in the code editor, header first.
   await waitFor(
-    () => browser.execute(() => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes("' @glimby-asset kind=sprites")),
+    () => browser.execute(() => (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ').includes("' @glimby-asset kind=sprites")),
     { message: 'the include in the code editor' },
   );
 });

@@ -32,7 +32,7 @@ async function activeDocumentShows(name, text) {
   return app.browser.execute(
     (name, text) => {
       const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-      const shown = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+      const shown = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
       return active.includes(name) && shown.includes(text);
     },
     name,

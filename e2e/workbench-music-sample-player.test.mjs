@@ -93,7 +93,7 @@ test('a designed waveform and a few notes export as the sample player with its b
     () =>
       app.browser.execute(() => {
         const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-        const text = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        const text = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
         return active.includes('new-song-player.cbi') && text.includes("' @glimby-asset kind=music");
       }),
     { message: 'the player open in the editor with its music header' },

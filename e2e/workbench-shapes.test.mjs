@@ -123,7 +123,7 @@ test('a shape set is created, drawn, saved and exported, and its include opens w
     () =>
       app.browser.execute(() => {
         const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-        const text = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        const text = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
         return active.includes('ships.cbi') && text.includes("' @glimby-asset kind=shapes name=ships target=portable");
       }),
     { message: 'the include open in the editor with its header' },

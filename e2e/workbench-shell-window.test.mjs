@@ -102,7 +102,7 @@ test('at a larger interface size the window is filled and a click in the code la
         const editor = document.querySelector('[data-testid="code-editor"]');
         for (let y = 0; y < innerHeight; y += 2) {
           for (const x of [innerWidth * 0.5, innerWidth * 0.7]) {
-            const line = document.elementFromPoint(x, y)?.closest('.view-line');
+            const line = document.elementFromPoint(x, y)?.closest('.cm-line');
             if (line && editor.contains(line) && line.textContent === 'PROCMAIN') return { x: Math.round(x), y: y + 4 };
           }
         }
@@ -113,7 +113,7 @@ test('at a larger interface size the window is filled and a click in the code la
   await app.browser.action('pointer').move({ origin: 'viewport', x: point.x, y: point.y }).down().up().perform();
   await app.browser.keys(['Z']);
   await waitFor(
-    () => app.browser.execute(() => [...document.querySelectorAll('.view-line')].some((line) => line.textContent === 'PROCMAINZ')),
+    () => app.browser.execute(() => [...document.querySelectorAll('.cm-line')].some((line) => line.textContent === 'PROCMAINZ')),
     { message: 'the typed letter at the end of line 5' },
   );
 });

@@ -80,7 +80,7 @@ function includeOpenWithHeader(name, header) {
   return app.browser.execute(
     (name, header) => {
       const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-      const text = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+      const text = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
       return active.includes(name) && text.includes(header);
     },
     name,

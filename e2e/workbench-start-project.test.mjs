@@ -33,7 +33,7 @@ function pageState() {
   return app.browser.execute(() => ({
     output: document.querySelector('[data-testid="output-log"]')?.textContent ?? '',
     tabs: [...document.querySelectorAll('[data-testid="document-tab"] .documents-tab-name')].map((e) => e.textContent),
-    editorText: (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' '),
+    editorText: (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' '),
   }));
 }
 

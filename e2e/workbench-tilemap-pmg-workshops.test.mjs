@@ -88,7 +88,7 @@ test('a NES background is drawn, repaired and exported, and its include opens', 
     () =>
       app.browser.execute(() => {
         const active = document.querySelector('[data-testid="document-tab"][aria-selected="true"]')?.textContent ?? '';
-        const lines = (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ');
+        const lines = (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ');
         return active.includes('scrolling-background.cbi') && lines.includes("' @glimby-asset kind=tilemap");
       }),
     { message: 'the include open in the editor with its header' },

@@ -2,7 +2,6 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { execSync } from 'node:child_process';
-import { editorTrim } from './scripts/editor-trim';
 
 const uiRoot = fileURLToPath(new URL('.', import.meta.url));
 
@@ -22,7 +21,7 @@ function revision(): string {
 export default defineConfig({
   root: `${uiRoot}static`,
   base: '/',
-  plugins: [react(), editorTrim()],
+  plugins: [react()],
   define: {
     __GLIMBY_BUILD_DATE__: JSON.stringify(new Date().toISOString().slice(0, 10)),
     __GLIMBY_REVISION__: JSON.stringify(revision()),

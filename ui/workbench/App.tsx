@@ -1,9 +1,9 @@
 // The workbench window: menu bar, source toolbar, sidebar and work area, status bar.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { shellMode } from '../bridge/bridge';
 import { Splitter } from '../common/Splitter';
 import { DocumentArea } from './documents/DocumentArea';
-import { activeDocument, useDocumentState } from './documents/document-store';
+import { activeDocument, getDocumentState, subscribeDocuments, useDocumentState } from './documents/document-store';
 import { BottomPanel } from './shell/BottomPanel';
 import { DropOverlay } from './shell/DropOverlay';
 import { MenuBar } from './shell/MenuBar';
@@ -24,6 +24,7 @@ import { useAssetHost } from '../assets/host/asset-host';
 import { startAssetHost } from '../assets/host/start-asset-host';
 import { SourceToolbar } from './shell/SourceToolbar';
 import { NavigationChooser } from './language/NavigationChooser';
+import { CommandPalette } from './palette/Palette';
 import { AboutDialog } from './help/AboutDialog';
 import { AskDialog } from '../common/AskDialog';
 import { UnsavedChangesDialog } from './documents/UnsavedChangesDialog';
@@ -89,14 +90,25 @@ function EditorWorkspace() {
   );
 }
 
-export function App() {
-  const documents = useDocumentState();
-  const { sidebarWidth } = useLayout();
+// Whether a source document is shown: the window follows this, not each keystroke.
+function sourceDocumentShown(): boolean {
+  const documents = getDocumentState();
   const active = activeDocument(documents);
+  return !documents.helpActive && active !== null && isSourceFile(active.name);
+}
+
+// The unsaved-changes question, held apart so the window does not follow each keystroke.
+function UnsavedQuestion() {
+  const { unsavedDialog } = useDocumentState();
+  return unsavedDialog ? <UnsavedChangesDialog dialog={unsavedDialog} /> : null;
+}
+
+export function App() {
+  const { sidebarWidth } = useLayout();
   // The code tools belong to the code: a workshop in front of it hides them, so their undo
   // never reaches a source the user cannot see.
   const { open: workshop } = useAssetHost();
-  const sourceMode = !documents.helpActive && workshop === null && active !== null && isSourceFile(active.name);
+  const sourceMode = useSyncExternalStore(subscribeDocuments, sourceDocumentShown) && workshop === null;
   const project = useProject();
   const targetLabel = labelOfTarget(project.activeTarget);
 
@@ -125,9 +137,10 @@ export function App() {
       <SettingsDialog />
       <NewProjectDialog />
       <NavigationChooser />
+      <CommandPalette />
       <FirstRunWizard />
       <AboutDialog />
-      {documents.unsavedDialog && <UnsavedChangesDialog dialog={documents.unsavedDialog} />}
+      <UnsavedQuestion />
       <AskDialog />
       <DropOverlay />
     </div>

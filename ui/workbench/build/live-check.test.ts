@@ -15,8 +15,7 @@ vi.mock('./compiler-markers', () => ({ showCompilerMarkers: vi.fn(), clearCompil
 // The check's lazy import of the marker module can escape the mock above and load the real
 // editor, which may still be loading when the file's environment is torn down; without the
 // editor underneath, that module is small.
-vi.mock('../documents/monaco-setup', () => ({ monaco: { editor: { getModels: () => [], setModelMarkers: vi.fn() } } }));
-vi.mock('../documents/editor-models', () => ({ modelFor: () => null }));
+vi.mock('../language/editor-markers', () => ({ setMarkers: vi.fn(), clearOwner: vi.fn() }));
 
 const { CHECK_PAUSE_MS, runLiveCheck, startLiveCheck } = await import('./live-check');
 const { installBuildProject } = await import('./build-project');

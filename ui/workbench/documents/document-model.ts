@@ -1,5 +1,5 @@
 // The document record and the rules that name, compare and describe documents.
-// Pure: no React, no Monaco, no commands.
+// Pure: no React, no editor, no commands.
 import { isAssemblyFile, isSourceFile } from '../shell/file-classes';
 
 export { isAssemblyFile, isOpenableTextFile, isProjectFile, isSourceFile } from '../shell/file-classes';

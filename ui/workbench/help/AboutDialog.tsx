@@ -98,7 +98,7 @@ export function AboutDialog() {
           </tbody>
         </table>
         <p className="muted">
-          The workbench is built on GTK and WebKitGTK for its window and web view, React for its interface and the Monaco editor for its code
+          The workbench is built on GTK and WebKitGTK for its window and web view, React for its interface and CodeMirror for its code
           editor, each under its own licence.
         </p>
         <div className="intro-buttons">

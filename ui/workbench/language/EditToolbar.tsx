@@ -1,7 +1,13 @@
 // The Edit part of the source toolbar: undo, redo, line actions, casing formats and find.
 import { useEffect, useRef, useState } from 'react';
 import { isApplePlatform, popoverLeft } from './chooser-model';
-import { formatActive, runEditAction, type EditAction } from './editor-actions';
+import type { CasingMode } from './casing-formatter';
+import type { EditAction } from './editor-actions';
+
+// The actions come with the editor's code, which loads after the first paint.
+const actions = () => import('./editor-actions');
+const runEditAction = (action: EditAction) => void actions().then((module) => module.runEditAction(action));
+const formatActive = (mode: CasingMode) => void actions().then((module) => module.formatActive(mode));
 import { openFindBar } from './find-bar';
 import { DuplicateIcon } from '../../common/icons';
 
@@ -80,7 +86,7 @@ function FormatButton() {
         ref={button}
         type="button"
         className="button edit-tool"
-        title={`Format (${MODIFIER}U/P)`}
+        title={`Format (${MODIFIER}U)`}
         aria-label="Format"
         aria-expanded={place !== null}
         onMouseDown={(event) => event.preventDefault()}
@@ -97,7 +103,6 @@ function FormatButton() {
           </button>
           <button type="button" role="menuitem" onClick={() => choose('initial')}>
             <span>Proper Case</span>
-            <kbd>{MODIFIER}P</kbd>
           </button>
         </div>
       )}

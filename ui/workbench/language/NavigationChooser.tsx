@@ -3,7 +3,7 @@ import { useEffect, useRef } from 'react';
 import { getDocumentState } from '../documents/document-store';
 import { projectFolderOf } from '../documents/document-model';
 import { chooserRows } from './chooser-model';
-import { closeChooser, goToPlace, useChooser } from './navigation';
+import { closeChooser, goToPlace, useChooser } from './chooser-store';
 
 export function NavigationChooser() {
   const chooser = useChooser();
@@ -17,6 +17,14 @@ export function NavigationChooser() {
     };
     const onKey = (event: KeyboardEvent) => {
       if (event.key === 'Escape') closeChooser();
+      if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+      // The arrows move between the entries; Enter on one goes there.
+      const items = [...(menu.current?.querySelectorAll('button') ?? [])];
+      if (items.length === 0) return;
+      event.preventDefault();
+      const at = items.indexOf(document.activeElement as HTMLButtonElement);
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      items[(at + step + items.length) % items.length].focus();
     };
     window.addEventListener('pointerdown', onPointer, true);
     window.addEventListener('keydown', onKey, true);

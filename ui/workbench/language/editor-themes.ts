@@ -1,6 +1,6 @@
 // The two code-editor themes, glimby-dark and glimby-light: token colours of glimbyBASIC and
-// VASM and the editor's own colours, with the caret in the saved highlight colour. Pure.
-import type * as Monaco from 'monaco-editor/esm/vs/editor/editor.api.js';
+// VASM and the editor's own colours, with the caret in the saved highlight colour, written
+// as the style sheet the editor's classes take. Pure.
 import { deriveAccent } from '../settings/accent';
 import type { Theme } from '../settings/preference-model';
 
@@ -72,22 +72,64 @@ export function caretColour(theme: Theme, highlight: string): string {
   return deriveAccent(highlight, 'light')['--amber'] ?? highlight;
 }
 
-function rules(rows: TokenRow[], suffix: string, theme: Theme): Monaco.editor.ITokenThemeRule[] {
-  return rows.map(([token, dark, light, fontStyle]) => ({
-    token: `${token}.${suffix}`,
-    foreground: (theme === 'light' ? light : dark).slice(1),
-    ...(fontStyle ? { fontStyle } : {}),
-  }));
+// The classes of the other languages (JSON, YAML, XML, Markdown, INI) and a class without
+// a rule of its own take the colour of its first part, as the editors' usual dark and light
+// themes give them.
+const BASE_TOKENS: TokenRow[] = [
+  ['comment', '#6A9955', '#008000', ''],
+  ['string', '#CE9178', '#A31515', ''],
+  ['keyword', '#569CD6', '#0000FF', ''],
+  ['number', '#B5CEA8', '#098658', ''],
+  ['type', '#4EC9B0', '#267F99', ''],
+  ['tag', '#569CD6', '#800000', ''],
+  ['attribute', '#9CDCFE', '#E50000', ''],
+  ['delimiter', '#DCDCDC', '#000000', ''],
+  ['metatag', '#569CD6', '#800000', ''],
+  ['key', '#9CDCFE', '#0451A5', ''],
+  ['variable', '#9CDCFE', '#001080', ''],
+  ['strong', '', '', 'bold'],
+  ['emphasis', '', '', 'italic'],
+];
+
+// The CSS class of a token class: "keyword.control.cbs" is "tok-keyword-control-cbs".
+export function tokenClassName(type: string): string {
+  return `tok-${type.replace(/[^A-Za-z0-9_-]/g, '-')}`;
 }
 
-export function editorThemeData(theme: Theme, highlight: string): Monaco.editor.IStandaloneThemeData {
-  const colors: Record<string, string> = {};
-  for (const [key, [dark, light]] of Object.entries(EDITOR_COLOURS)) colors[key] = theme === 'light' ? light : dark;
-  colors['editorCursor.foreground'] = caretColour(theme, highlight);
-  return {
-    base: theme === 'light' ? 'vs' : 'vs-dark',
-    inherit: true,
-    rules: [...rules(GLIMBY_TOKENS, 'cbs', theme), ...rules(ASM_TOKENS, 'asm', theme)],
-    colors,
-  };
+function declarations(colour: string, style: Style): string {
+  return [colour ? `color:${colour}` : '', style === 'italic' ? 'font-style:italic' : '', style === 'bold' ? 'font-weight:bold' : '']
+    .filter(Boolean)
+    .join(';');
+}
+
+// The row that colours a token class: its own, else its first part's base colour.
+function rowFor(type: string): TokenRow | undefined {
+  const suffix = type.slice(type.lastIndexOf('.') + 1);
+  const own = suffix === 'cbs' ? GLIMBY_TOKENS : suffix === 'asm' ? ASM_TOKENS : [];
+  const name = type.slice(0, type.lastIndexOf('.'));
+  return own.find(([token]) => token === name) ?? BASE_TOKENS.find(([token]) => token === type.split('.')[0]);
+}
+
+// The style sheet of a theme, scoped to the element that carries the theme's name as a
+// class; tokenTypes: every token class the languages give.
+export function editorThemeCss(theme: Theme, highlight: string, tokenTypes: readonly string[]): string {
+  const scope = `.${editorThemeName(theme)}`;
+  const colour = (key: string) => EDITOR_COLOURS[key][theme === 'light' ? 1 : 0];
+  const lines = [
+    `${scope} .cm-editor{background:${colour('editor.background')};color:${colour('editor.foreground')}}`,
+    `${scope} .cm-gutters{background:${colour('editor.background')};color:${colour('editorLineNumber.foreground')};border:none}`,
+    `${scope} .cm-activeLine{background:${colour('editor.lineHighlightBackground')}}`,
+    `${scope} .cm-activeLineGutter{background:${colour('editor.lineHighlightBackground')};color:${colour('editorLineNumber.activeForeground')}}`,
+    `${scope} .cm-selectionBackground{background:${colour('editor.inactiveSelectionBackground')} !important}`,
+    `${scope} .cm-focused .cm-selectionBackground,${scope} .cm-content ::selection{background:${colour('editor.selectionBackground')} !important}`,
+    `${scope} .cm-cursor,${scope} .cm-dropCursor{border-left-color:${caretColour(theme, highlight)}}`,
+    `${scope} .cm-indent-guide{box-shadow:inset 1px 0 ${colour('editorIndentGuide.background1')}}`,
+  ];
+  for (const type of tokenTypes) {
+    const row = rowFor(type);
+    if (!row) continue;
+    const text = declarations(theme === 'light' ? row[2] : row[1], row[3]);
+    if (text) lines.push(`${scope} .${tokenClassName(type)}{${text}}`);
+  }
+  return lines.join('\n');
 }

@@ -1,5 +1,6 @@
-// The find bar's state and moves: plain, case-insensitive search in the active model.
+// The find bar's state and moves: plain, case-insensitive search in the active document.
 import { useSyncExternalStore } from 'react';
+import type { EditorView } from '@codemirror/view';
 import { activeCodeEditor } from '../documents/editor-commands';
 import { stepMatch } from './chooser-model';
 
@@ -31,31 +32,48 @@ export function useFindBar(): FindBarState {
 }
 
 export function openFindBar(): void {
-  const editor = activeCodeEditor();
-  const selection = editor?.getSelection();
-  const model = editor?.getModel();
+  const view = activeCodeEditor();
   let query = state.query;
   let index = state.index;
-  if (selection && model && !selection.isEmpty() && selection.startLineNumber === selection.endLineNumber) {
-    query = model.getValueInRange(selection);
+  const selection = view?.state.selection.main;
+  if (view && selection && !selection.empty && view.state.doc.lineAt(selection.from).number === view.state.doc.lineAt(selection.to).number) {
+    query = view.state.sliceDoc(selection.from, selection.to);
     index = 0;
   }
   update({ open: true, query, index, focusRequest: state.focusRequest + 1 });
 }
 
 export function closeFindBar(): void {
+  if (!state.open) return;
   update({ open: false });
   activeCodeEditor()?.focus();
+}
+
+// Closes the bar without moving the focus (another view takes the editor's place).
+export function hideFindBar(): void {
+  if (state.open) update({ open: false });
 }
 
 export function setFindQuery(query: string): void {
   update({ query, index: 0 });
 }
 
-export function findMatchRanges() {
-  const model = activeCodeEditor()?.getModel();
-  if (!model || state.query === '') return [];
-  return model.findMatches(state.query, false, false, false, null, false).map((match) => match.range);
+// Offsets of every match of the query in the text, case-insensitive, not overlapping.
+export function matchOffsets(text: string, query: string): Array<{ from: number; to: number }> {
+  if (query === '') return [];
+  const haystack = text.toLowerCase();
+  const needle = query.toLowerCase();
+  const found: Array<{ from: number; to: number }> = [];
+  for (let at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.length)) {
+    found.push({ from: at, to: at + query.length });
+  }
+  return found;
+}
+
+export function findMatchRanges(): Array<{ from: number; to: number }> {
+  const view = activeCodeEditor();
+  if (!view) return [];
+  return matchOffsets(view.state.doc.toString(), state.query);
 }
 
 export function findCount(): number {
@@ -63,12 +81,13 @@ export function findCount(): number {
 }
 
 export function moveToMatch(backwards: boolean): void {
-  const editor = activeCodeEditor();
+  const view = activeCodeEditor();
   const ranges = findMatchRanges();
   const index = stepMatch(state.index, ranges.length, backwards);
   update({ index });
-  if (!editor || index === 0) return;
+  if (!view || index === 0) return;
   const range = ranges[index - 1];
-  editor.setSelection(range);
-  editor.revealRangeInCenter(range);
+  // The view's own class makes the centring effect: this module stays free of editor code.
+  const View = view.constructor as typeof EditorView;
+  view.dispatch({ selection: { anchor: range.from, head: range.to }, effects: View.scrollIntoView(range.from, { y: 'center' }) });
 }

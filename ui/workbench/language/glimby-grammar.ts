@@ -1,6 +1,6 @@
 // The glimbyBASIC language as the code editor sees it: the editing configuration and the
 // token grammar. Data only; the editor registers it (language-registration.ts).
-import type * as Monaco from 'monaco-editor/esm/vs/editor/editor.api.js';
+import type { EditingConfiguration, TokenGrammar } from './token-grammar';
 import { BUILTINS, CONTROL_KEYWORDS, DIRECTIVES, END_KEYWORDS, KEYWORDS, OPTION_NAMES } from './keywords';
 
 export const GLIMBY_LANGUAGE_ID = 'glimbybasic';
@@ -11,7 +11,7 @@ export const GLIMBY_EXTENSIONS = ['.cbs', '.cbi', '.bas'];
 export const INDENT_AFTER = /^\s*((IF\b.*\bTHEN\s*$)|(PROC|FUNCTION|WHILE|FOR|DO)\b)/i;
 export const OUTDENT_ON = /^\s*(ENDIF|ENDPROC|ENDFUNCTION|ENDWHILE|NEXT|LOOP|ELSE|ELSEIF|ELIF)\b/i;
 
-export const glimbyLanguageConfiguration: Monaco.languages.LanguageConfiguration = {
+export const glimbyLanguageConfiguration: EditingConfiguration = {
   comments: { lineComment: "'", blockComment: ['/*', '*/'] },
   wordPattern: /[A-Za-z_$][A-Za-z0-9_$]*/,
   brackets: [
@@ -32,7 +32,7 @@ export const glimbyLanguageConfiguration: Monaco.languages.LanguageConfiguration
 
 const NAME = /[A-Za-z_$][\w$]*/.source;
 
-export const glimbyTokenGrammar: Monaco.languages.IMonarchLanguage = {
+export const glimbyTokenGrammar: TokenGrammar = {
   ignoreCase: true,
   defaultToken: '',
   tokenPostfix: '.cbs',

@@ -1,13 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { glimbyTokenGrammar } from './glimby-grammar';
-import { monarchTokenizer, tokenizeLines } from './monarch-tokens';
+import { compileGrammar, tokenizeLines, type Tokenizer } from './token-grammar';
 import { vasmTokenGrammar } from './vasm-grammar';
 
-const glimby = monarchTokenizer('glimbybasic', glimbyTokenGrammar);
-const vasm = monarchTokenizer('vasm', vasmTokenGrammar);
+const glimby = compileGrammar(glimbyTokenGrammar);
+const vasm = compileGrammar(vasmTokenGrammar);
 
 // One line per row: the tokens with a class (the lexer merges neighbours of one class), as "text=class" (blanks and unclassed text left out).
-function dump(tokenizer: ReturnType<typeof monarchTokenizer>, text: string): string[] {
+function dump(tokenizer: Tokenizer, text: string): string[] {
   return tokenizeLines(tokenizer, text).map((line) =>
     line
       .filter((token) => token.type !== '' && token.text.trim() !== '')

@@ -1,8 +1,8 @@
 // A small highlighting grammar for the JSON files a project holds (manifests, asset
 // projects); there is no JSON language service in the editor.
-import type * as Monaco from 'monaco-editor/esm/vs/editor/editor.api.js';
+import type { EditingConfiguration, TokenGrammar } from './token-grammar';
 
-export const jsonLanguageConfiguration: Monaco.languages.LanguageConfiguration = {
+export const jsonLanguageConfiguration: EditingConfiguration = {
   brackets: [
     ['{', '}'],
     ['[', ']'],
@@ -14,7 +14,7 @@ export const jsonLanguageConfiguration: Monaco.languages.LanguageConfiguration =
   ],
 };
 
-export const jsonTokenGrammar: Monaco.languages.IMonarchLanguage = {
+export const jsonTokenGrammar: TokenGrammar = {
   defaultToken: '',
   tokenPostfix: '.json',
   tokenizer: {

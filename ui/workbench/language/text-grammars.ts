@@ -1,8 +1,7 @@
-// Small highlighting grammars for the YAML and XML files a project may hold. Markdown and
-// INI come from the editor's own grammar files, loaded when first used (text-languages.ts).
-import type * as Monaco from 'monaco-editor/esm/vs/editor/editor.api.js';
+// Small highlighting grammars for the YAML, XML, Markdown and INI files a project may hold.
+import type { EditingConfiguration, TokenGrammar } from './token-grammar';
 
-export const yamlLanguageConfiguration: Monaco.languages.LanguageConfiguration = {
+export const yamlLanguageConfiguration: EditingConfiguration = {
   comments: { lineComment: '#' },
   brackets: [
     ['{', '}'],
@@ -16,7 +15,7 @@ export const yamlLanguageConfiguration: Monaco.languages.LanguageConfiguration =
   ],
 };
 
-export const yamlTokenGrammar: Monaco.languages.IMonarchLanguage = {
+export const yamlTokenGrammar: TokenGrammar = {
   defaultToken: '',
   tokenPostfix: '.yaml',
   tokenizer: {
@@ -38,7 +37,7 @@ export const yamlTokenGrammar: Monaco.languages.IMonarchLanguage = {
   },
 };
 
-export const xmlLanguageConfiguration: Monaco.languages.LanguageConfiguration = {
+export const xmlLanguageConfiguration: EditingConfiguration = {
   comments: { blockComment: ['<!--', '-->'] },
   brackets: [['<', '>']],
   autoClosingPairs: [
@@ -48,7 +47,7 @@ export const xmlLanguageConfiguration: Monaco.languages.LanguageConfiguration = 
   ],
 };
 
-export const xmlTokenGrammar: Monaco.languages.IMonarchLanguage = {
+export const xmlTokenGrammar: TokenGrammar = {
   defaultToken: '',
   tokenPostfix: '.xml',
   tokenizer: {
@@ -76,6 +75,72 @@ export const xmlTokenGrammar: Monaco.languages.IMonarchLanguage = {
       [/\]\]>/, 'delimiter.cdata', '@pop'],
       [/[^\]]+/, ''],
       [/./, ''],
+    ],
+  },
+};
+
+export const markdownLanguageConfiguration: EditingConfiguration = {
+  comments: { blockComment: ['<!--', '-->'] },
+  brackets: [
+    ['[', ']'],
+    ['(', ')'],
+  ],
+  autoClosingPairs: [
+    { open: '[', close: ']' },
+    { open: '(', close: ')' },
+  ],
+};
+
+export const markdownTokenGrammar: TokenGrammar = {
+  defaultToken: '',
+  tokenPostfix: '.md',
+  tokenizer: {
+    root: [
+      [/^\s*#{1,6}\s.*$/, 'keyword'],
+      [/^\s*```.*$/, 'string', '@fence'],
+      [/^\s*([-*+]|\d+\.)\s/, 'keyword'],
+      [/^\s*>.*$/, 'comment'],
+      [/<!--/, 'comment', '@comment'],
+      [/`[^`]*`/, 'variable.source'],
+      [/\*\*[^*]+\*\*|__[^_]+__/, 'strong'],
+      [/\*[^*\s][^*]*\*|_[^_\s][^_]*_/, 'emphasis'],
+      [/!?\[[^\]]*\]\([^)]*\)/, 'string.link'],
+      [/[^`*_![<]+/, ''],
+    ],
+    fence: [
+      [/^\s*```\s*$/, 'string', '@pop'],
+      [/.*$/, 'variable.source'],
+    ],
+    comment: [
+      [/-->/, 'comment', '@pop'],
+      [/[^-]+/, 'comment'],
+      [/./, 'comment'],
+    ],
+  },
+};
+
+export const iniLanguageConfiguration: EditingConfiguration = {
+  comments: { lineComment: '#' },
+  brackets: [['[', ']']],
+  autoClosingPairs: [
+    { open: '[', close: ']' },
+    { open: '"', close: '"' },
+    { open: "'", close: "'" },
+  ],
+};
+
+export const iniTokenGrammar: TokenGrammar = {
+  defaultToken: '',
+  tokenPostfix: '.ini',
+  tokenizer: {
+    root: [
+      [/^\s*[#;].*$/, 'comment'],
+      [/^\s*\[[^\]]*\]/, 'metatag'],
+      [/^(\s*)([\w.-]+)(\s*)(=)/, ['', 'key', '', 'delimiter']],
+      [/"(?:[^"\\]|\\.)*"/, 'string'],
+      [/'[^']*'/, 'string'],
+      [/-?\d+(\.\d+)?(?![\w.])/, 'number'],
+      [/\b(true|false)\b/, 'keyword'],
     ],
   },
 };

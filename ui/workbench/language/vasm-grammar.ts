@@ -1,5 +1,5 @@
 // The assembly the compiler emits (VASM syntax): editing configuration and token grammar.
-import type * as Monaco from 'monaco-editor/esm/vs/editor/editor.api.js';
+import type { EditingConfiguration, TokenGrammar } from './token-grammar';
 
 export const VASM_LANGUAGE_ID = 'vasm';
 
@@ -41,7 +41,7 @@ export const VASM_REGISTERS = [
   ...Array.from({ length: 8 }, (_, n) => `a${n}`),
 ];
 
-export const vasmLanguageConfiguration: Monaco.languages.LanguageConfiguration = {
+export const vasmLanguageConfiguration: EditingConfiguration = {
   comments: { lineComment: ';' },
   wordPattern: /[A-Za-z_.$?][A-Za-z0-9_.$?]*/,
   brackets: [
@@ -64,7 +64,7 @@ export const vasmLanguageConfiguration: Monaco.languages.LanguageConfiguration =
 
 const WORD = /[A-Za-z_.$?][\w.$?]*/.source;
 
-export const vasmTokenGrammar: Monaco.languages.IMonarchLanguage = {
+export const vasmTokenGrammar: TokenGrammar = {
   ignoreCase: true,
   defaultToken: '',
   tokenPostfix: '.asm',

@@ -7,6 +7,7 @@ import { BUILD_DATE, REVISION, useAppVersion } from './app-version';
 import { ChipIcon, MonitorIcon, RestartIcon, SearchIcon, StopIcon } from '../../common/icons';
 import { restartEmulator, stopEmulator } from '../build/emulator-control';
 import { SHORTCUT_LABELS } from './shortcuts';
+import { EditorStatus } from '../documents/EditorStatus';
 
 const PHASE_WORDS: Record<BuildPhase, string> = {
   idle: 'Ready',
@@ -72,6 +73,7 @@ export function StatusBar({ targetLabel }: { targetLabel: string }) {
         )
       )}
       <span className="status-spacer" />
+      <EditorStatus />
       <button
         type="button"
         className="status-button"

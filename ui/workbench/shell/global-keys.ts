@@ -1,5 +1,7 @@
 // The window's capture-phase shortcut listener and the wheel zoom over the code editor.
 import { codeEditorHasFocus } from '../documents/editor-commands';
+import { paletteKey } from '../palette/palette-model';
+import { openPalette } from '../palette/palette-store';
 import { wheelZoom } from './code-zoom';
 import { shortcutAction, type FocusPlace } from './shortcuts';
 import { runShortcutAction, zoomCode } from './workbench-actions';
@@ -29,6 +31,13 @@ export function startGlobalKeys(): () => void {
 
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key === 'Control' || event.key === 'Meta') held.add(event.key);
+    const palette = paletteKey(event);
+    if (palette && !modalDialogOpen()) {
+      event.preventDefault();
+      event.stopPropagation();
+      openPalette(palette);
+      return;
+    }
     const action = shortcutAction(event, focusPlace());
     if (!action) return;
     event.preventDefault();

@@ -8,6 +8,7 @@ import { checkTools, searchEmulators } from '../build/tool-check';
 import { emulatorFolderKey } from '../build/tool-check-model';
 import { getPreferences, reloadPreferences, setToolSettings, subscribePreferences } from '../settings/preferences';
 import { setAppVersion } from './app-version';
+import { whenEditorReady } from './editor-ready';
 import { log } from './output-log';
 
 let started = false;
@@ -36,9 +37,11 @@ export function noteEmulatorFoldersSearched(): void {
 }
 
 // An emulator search follows every change of the folder list once setup is done,
-// including its first value at start.
-function watchEmulatorFolders(): () => void {
+// including its first value at start, which waits until `first` settles.
+function watchEmulatorFolders(first: Promise<void>): () => void {
+  let stopped = false;
   const check = () => {
+    if (stopped) return;
     const { tools, setup } = getPreferences();
     if (setup !== 'ready') return;
     const key = emulatorFolderKey(tools);
@@ -46,8 +49,12 @@ function watchEmulatorFolders(): () => void {
     lastKey = key;
     void searchEmulators(tools);
   };
-  check();
-  return subscribePreferences(check);
+  void first.then(check);
+  const unsubscribe = subscribePreferences(check);
+  return () => {
+    stopped = true;
+    unsubscribe();
+  };
 }
 
 export function startWorkbench(): () => void {
@@ -70,8 +77,10 @@ export function startWorkbench(): () => void {
   let stopWatch = () => {};
   void (async () => {
     await fillProjectsRoot();
+    const editorReady = whenEditorReady();
+    stopWatch = watchEmulatorFolders(editorReady);
+    await editorReady;
     if (getPreferences().setup === 'ready') void checkTools(getPreferences().tools);
-    stopWatch = watchEmulatorFolders();
   })();
   return () => stopWatch();
 }
