@@ -17,7 +17,7 @@ import '../tilemap/tilemap-workshop.css';
 import { PMG_SIZES, blankAtariFrame, isMissile, newAtariSprite, pmgColumns, pmgSymbol, previewClocks, readAtariSprite, scanlineBytes, serialiseAtariSprite, type AtariSpriteAsset } from './atari-sprite-format';
 import { buildAtariSpriteInclude, NO_ATARI_SPRITE_TICKED } from './atari-sprite-include';
 import { chooseColour, chooseObject, chooseSize, clearAtariFrame, paintAtari, registerText, toggleFifthPlayer, type AtariTool } from './atari-sprite-editor-model';
-import { GTIA_PREVIEW } from './gtia-colours';
+import { GTIA_LUMINANCE_NOTE, GTIA_PREVIEW } from './gtia-colours';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
@@ -174,6 +174,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           {colourPopup && (
             <div className="atari-colour-popup" role="dialog" aria-label="GTIA colours">
               <p className="field-help">{HUE_HELP}</p>
+              <p className="field-help">{GTIA_LUMINANCE_NOTE}</p>
               <div className="atari-colour-grid">
                 {GTIA_PREVIEW.map((css, byte) => (
                   <button
