@@ -3,11 +3,11 @@
 // 2 × 2 group, apply the NES-safe layout, export and see the include open; then turn
 // Player 0 into Missile 0 and undo it; and paste rows of text into a C64 map.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, writeProject } from './workshop-steps.mjs';
+import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, writeProject } from './workshop-steps.mjs';
 
 let app;
 before(async () => {
@@ -93,6 +93,38 @@ test('a NES background is drawn, repaired and exported, and its include opens', 
       }),
     { message: 'the include open in the editor with its header' },
   );
+});
+
+test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, with its report on the canvas', async () => {
+  await openProjectFolder(app, writeProject(app.dirs.root, 'Nes Art', 'nes'));
+  // A 64 × 48 picture on black: a red and white
+  // area, a blue one, and one area of four colours, one more than a palette holds.
+  const colours = { black: [0, 0, 0], red: [0xd8, 0x28, 0x00], white: [0xfc, 0xfc, 0xfc], blue: [0x00, 0x78, 0xf8], green: [0x00, 0xb8, 0x00], yellow: [0xf8, 0xb8, 0x00] };
+  const rgbAt = (x, y) => {
+    if (x < 16 && y < 16) return x === y ? colours.white : colours.red;
+    if (x >= 16 && x < 32 && y < 16) return (x + y) % 3 === 0 ? colours.blue : colours.black;
+    if (x >= 32 && x < 48 && y >= 16 && y < 32) return [colours.red, colours.blue, colours.green, colours.yellow][(x + y) % 4];
+    return colours.black;
+  };
+  const picture = join(app.dirs.root, 'level art.png');
+  writeFileSync(picture, pngFile(64, 48, rgbAt));
+  const workshop = '[data-testid="workshop-nesTiles"]';
+  await openToolsEntry(app, 'Tilemap Editor');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  await dropFileOn(app, '[data-testid="tilemap-canvas"]', picture, 'Drop to import a picture');
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Imported level art.png: 8 × 6 cells'), { message: 'the picture imported' });
+  assert.match(await text('[data-testid="fit-report"]'), /1 area did not fit \(marked in red\).*Area 2, 1 uses 4 colours besides the background; 3 fit\./);
+  const mark = await app.browser.execute(() => {
+    const canvas = document.querySelector('[data-testid="tilemap-canvas"]').getBoundingClientRect();
+    const box = document.querySelector('.fit-report-mark').getBoundingClientRect();
+    return { left: (box.left - canvas.left) / canvas.width, top: (box.top - canvas.top) / canvas.height, width: box.width / canvas.width };
+  });
+  // The frame covers the third area across and the second down: 32/64 and 16/48 of the map.
+  assert.ok(Math.abs(mark.left - 0.5) < 0.02 && Math.abs(mark.top - 1 / 3) < 0.02 && Math.abs(mark.width - 0.25) < 0.02, JSON.stringify(mark));
+  await app.screenshot(join(app.dirs.root, 'nes-picture-import.png'));
+  // One undo step brings back the map as it was before the drop.
+  await click(workshop, '↶ Undo');
+  await waitFor(async () => (await text(`${workshop} .workshop-toolbar`)).includes('32 × 30 metatiles'), { message: 'the map back after one Undo' });
 });
 
 test('Player 0 turned into Missile 0 comes back whole with one Undo', async () => {

@@ -21,12 +21,15 @@ export interface WorkshopActionsProps {
   onOpenFile(file: File): void;
   onSave(): void;
   onExport(): void;
+  /** Imports a picture into the workshop; the Import PNG button shows when given. */
+  onImportPicture?(file: File): void;
   edits: WorkshopEditHistory;
   onClose(): void;
 }
 
-export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, edits, onClose }: WorkshopActionsProps) {
+export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, onImportPicture, edits, onClose }: WorkshopActionsProps) {
   const openInput = useRef<HTMLInputElement>(null);
+  const pictureInput = useRef<HTMLInputElement>(null);
   return (
     <>
       <div className="workshop-actions">
@@ -42,6 +45,11 @@ export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFil
         <button type="button" className="button" onClick={onExport}>
           {labels.export}
         </button>
+        {onImportPicture && (
+          <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
+            Import PNG
+          </button>
+        )}
         <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>
           ↶ Undo
         </button>
@@ -53,6 +61,7 @@ export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFil
         </button>
       </div>
       <FileOpenInput inputRef={openInput} accept={accept} onFile={onOpenFile} />
+      {onImportPicture && <FileOpenInput inputRef={pictureInput} accept="image/png,.png" onFile={onImportPicture} />}
     </>
   );
 }

@@ -22,9 +22,13 @@ import * as model from './nes-tilemap-editor-model';
 import { readNesTileMap, serialiseNesTileMap, paletteColour, type NesTileMap } from './nes-tilemap-format';
 import { buildNesTileMapInclude } from './nes-tilemap-include';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
+import { MAP_TOOLS, METATILE_SIZES, mapCellPixels, placedCount } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
+import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
+import type { FitReport } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
+import { importImageToNesMap } from './nes-image-import';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const two = (value: number) => value.toString(16).toUpperCase().padStart(2, '0');
@@ -63,6 +67,17 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
+  const [pictureReport, setPictureReport] = useState<FitReport | null>(null);
+  const pictures = usePictureImport(
+    props.isOpen,
+    (image, name) => {
+      const { map: imported, report } = importImageToNesMap(stateRef.current.map, image);
+      setPictureReport(report);
+      const layer0 = imported.layers[0];
+      edit((current) => ({ ...current, tab: 'map', map: imported, selectedMetatile: imported.metatiles[0].id, activity: `Imported ${name}: ${layer0.width} × ${layer0.height} cells, ${imported.chrCount} CHR tiles, ${imported.metatiles.length} metatiles` }));
+    },
+    (message) => commit({ ...stateRef.current, activity: message }),
+  );
 
   const submitExport = async () => {
     if (!exportDialog) return;
@@ -117,7 +132,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const chrColours = [0, 1, 2, 3].map((value) => nesColour(paletteColour(map.palettes, 0, value)).rgb);
 
   return (
-    <section className="workshop tilemap-workshop" aria-label="NES Tilemap Editor" data-testid="workshop-nesTiles">
+    <section className="workshop tilemap-workshop" aria-label="NES Tilemap Editor" data-testid="workshop-nesTiles" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Nintendo Entertainment System</span>
@@ -131,6 +146,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           onCreate={() => setNewDialog(true)}
           accept=".json,.nestilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
+          onImportPicture={pictures.importFile}
         />
       </header>
       <div className="tilemap-frame">
@@ -210,8 +226,11 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
                       if (!cell) return;
                       stroke(phase, (current) => model.paintMap(current, [cell]));
                     }}
-                  />
+                  >
+                    <FitReportMarks report={pictureReport} scale={mapCellPixels(state.zoom) / 8} />
+                  </TileMapCanvas>
                 </div>
+                <FitReportLine report={pictureReport} onDismiss={() => setPictureReport(null)} />
                 <p className="workshop-statusline">
                   <span>{state.activity}</span>
                   <span className="muted">{`${placedCount(layer)} placed · ${Math.round(state.zoom * 100)}% view`}</span>

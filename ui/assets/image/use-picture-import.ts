@@ -1,0 +1,41 @@
+// A graphics workshop's picture import: from its Import PNG button, from a desktop drop on
+// the workshop (the shell hands the path to the open workshop through the workspace hook)
+// and from Ctrl+V of an image. Each arrives as one call of `onPicture`.
+import { useEffect, useRef } from 'react';
+import { errorText } from '../../bridge/bridge';
+import { setWorkspaceHooks, workspaceHooks } from '../../workbench/documents/workspace-hooks';
+import type { RgbaImage } from './fit';
+import { clipboardPicture, fileNameOf, pictureFromFile, pictureFromPath } from './picture-import';
+
+export function usePictureImport(active: boolean, onPicture: (image: RgbaImage, name: string) => void, onError: (message: string) => void) {
+  const handlers = useRef({ onPicture, onError });
+  handlers.current = { onPicture, onError };
+  const take = async (name: string, read: () => Promise<RgbaImage>) => {
+    try {
+      handlers.current.onPicture(await read(), name);
+    } catch (error) {
+      handlers.current.onError(`Could not import ${name}: ${errorText(error)}`);
+    }
+  };
+
+  useEffect(() => {
+    if (!active) return undefined;
+    const drop = (path: string) => take(fileNameOf(path), () => pictureFromPath(path));
+    setWorkspaceHooks({ dropPictureOnWorkshop: drop });
+    const paste = (event: ClipboardEvent) => {
+      const target = event.target as HTMLElement | null;
+      if (target?.closest('input, textarea, select, [contenteditable="true"]')) return;
+      const file = clipboardPicture(event);
+      if (!file) return;
+      event.preventDefault();
+      void take('the pasted picture', () => pictureFromFile(file));
+    };
+    document.addEventListener('paste', paste);
+    return () => {
+      document.removeEventListener('paste', paste);
+      if (workspaceHooks.dropPictureOnWorkshop === drop) setWorkspaceHooks({ dropPictureOnWorkshop: undefined });
+    };
+  }, [active]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  return { importFile: (file: File) => void take(file.name, () => pictureFromFile(file)) };
+}
