@@ -2,29 +2,18 @@
 // every 2 × 2 group clashes: the palette repair, then the whole include text. Usage, from ui/:
 //   npx esbuild ../bench/nes-tilemap-export-bench.ts --bundle --platform=node --format=esm \
 //     --outfile=/tmp/nes-tilemap-export-bench.mjs && node /tmp/nes-tilemap-export-bench.mjs [rounds]
-import { performance } from 'node:perf_hooks';
+import { measure as measureRounds } from './timing';
 import { newNesTileMap } from '../ui/assets/tilemap/nes-tilemap-format';
 import { repairNesPalettes } from '../ui/assets/tilemap/nes-palette-repair';
 import { buildNesTileMapInclude } from '../ui/assets/tilemap/nes-tilemap-include';
 
 const rounds = Number(process.argv[2] ?? 30);
+const measure = (work: () => unknown) => measureRounds(work, rounds);
 const map = newNesTileMap();
 const width = 256;
 const height = 120;
 map.layers = [{ name: 'background', width, height, cells: Array.from({ length: width * height }, (_, at) => ((at % width) + Math.floor(at / width)) % 2 === 0 ? 'edge' : 'corner') }];
 
-function measure(work: () => unknown): string {
-  for (let i = 0; i < 3; i += 1) work();
-  const times: number[] = [];
-  for (let i = 0; i < rounds; i += 1) {
-    const start = performance.now();
-    work();
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  const at = (q: number) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(1);
-  return `median ${at(0.5)} ms, p95 ${at(0.95)} ms, max ${at(1)} ms`;
-}
 
 console.log(`256 × 120 map, every group clashing, ${rounds} rounds`);
 console.log(`  repair (Apply NES-safe layout): ${measure(() => repairNesPalettes(map))}`);

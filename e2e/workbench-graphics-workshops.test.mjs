@@ -3,10 +3,10 @@
 // opens in the editor; a picture dropped on the sprite grid; a charset export that takes its range from the include it replaces.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, replaceFieldText, writeProject } from './workshop-steps.mjs';
+import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 const FONT_INCLUDE = [
   "' @glimby-asset kind=charset name=font target=c64",
@@ -87,27 +87,12 @@ test('a picture dropped on the sprite grid becomes the current frame', async () 
   await openToolsEntry(app, 'Sprite Editor');
   const workshop = await browser.$('[data-testid="workshop-sprites"]');
   await workshop.waitForDisplayed();
-  // A 24 × 21 picture, white bands six pixels wide at both sides and transparent between
-  // (the import crops to what is drawn, so the bands keep the full width), dropped as a
-  // file the way a file manager drops one.
-  const dropped = await browser.executeAsync((done) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 24;
-    canvas.height = 21;
-    const context = canvas.getContext('2d');
-    context.fillStyle = '#fff';
-    context.fillRect(0, 0, 6, 21);
-    context.fillRect(18, 0, 6, 21);
-    canvas.toBlob((blob) => {
-      const files = new DataTransfer();
-      files.items.add(new File([blob], 'dropped.png', { type: 'image/png' }));
-      const target = document.querySelector('[data-testid="workshop-sprites"] .sprite-grid-drop');
-      target.dispatchEvent(new DragEvent('dragover', { bubbles: true, cancelable: true, dataTransfer: files }));
-      target.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: files }));
-      done(files.files.length);
-    }, 'image/png');
-  });
-  assert.equal(dropped, 1);
+  // A 24 × 21 picture, white bands six pixels wide at both sides and black between (the
+  // import crops to what is drawn, so the bands keep the full width), dragged from the
+  // desktop: the shell hands the page its path.
+  const picture = join(app.dirs.root, 'dropped.png');
+  writeFileSync(picture, pngFile(24, 21, (x) => (x < 6 || x >= 18 ? [255, 255, 255] : [0, 0, 0])));
+  await dropFileOn(app, '[data-testid="workshop-sprites"] .sprite-grid-drop', picture, 'Drop to import a picture');
   await waitFor(async () => (await workshop.getText()).includes('Imported dropped.png into frame 1'), { message: 'the import status' });
   // Two bands of 6 × 21 pixels set, the transparent middle clear.
   await waitFor(async () => (await text('[data-testid="sprite-status-line"]')).includes('252 set pixels'), { message: 'the bands drawn' });

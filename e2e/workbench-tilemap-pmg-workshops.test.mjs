@@ -122,6 +122,16 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   // The frame covers the third area across and the second down: 32/64 and 16/48 of the map.
   assert.ok(Math.abs(mark.left - 0.5) < 0.02 && Math.abs(mark.top - 1 / 3) < 0.02 && Math.abs(mark.width - 0.25) < 0.02, JSON.stringify(mark));
   await app.screenshot(join(app.dirs.root, 'nes-picture-import.png'));
+  // The map out as a PNG at 2×, written through the core where the save dialog says.
+  const exported = join(app.dirs.root, 'level-out.png');
+  await app.queueDialogAnswers([exported]);
+  await click(workshop, 'Export PNG');
+  await (await app.browser.$('[role="dialog"][aria-label="Export PNG"]').$('label*=Scale').$('select')).selectByVisibleText('2×');
+  await click('[role="dialog"][aria-label="Export PNG"]', 'Export PNG');
+  await waitFor(() => existsSync(exported), { message: 'the PNG written', timeout: 15_000 });
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Exported whole map as level-out.png (128 × 96)'), { message: 'the export reported' });
+  const png = readFileSync(exported);
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [128, 96]);
   // One undo step brings back the map as it was before the drop.
   await click(workshop, '↶ Undo');
   await waitFor(async () => (await text(`${workshop} .workshop-toolbar`)).includes('32 × 30 metatiles'), { message: 'the map back after one Undo' });

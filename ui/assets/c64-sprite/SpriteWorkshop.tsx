@@ -22,6 +22,8 @@ import './sprite-workshop.css';
 import { readC64Sprite, serialiseC64Sprite, type C64SpriteAsset } from './sprite-format';
 import { packSpriteFrame, spriteColumns, type SpriteMode } from './sprite-pattern';
 import { imageToSpriteFrame } from './sprite-image-import';
+import type { RgbaImage } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
 import {
   addSpriteFrame,
   chooseSlot,
@@ -191,14 +193,22 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
       return;
     }
     try {
-      const decoded = await Promise.all(images.map(decodeImageFile));
-      const mode = stateRef.current.asset.mode;
-      const frames = decoded.map((image) => imageToSpriteFrame(image, mode));
-      edit((current) => importSpriteFrames(current, frames, images.map((file) => file.name)));
+      importPictures(await Promise.all(images.map(decodeImageFile)), images.map((file) => file.name));
     } catch {
       commit({ ...stateRef.current, status: 'Could not read those images.' });
     }
   };
+  const importPictures = (pictures: RgbaImage[], names: string[]) => {
+    const mode = stateRef.current.asset.mode;
+    const frames = pictures.map((image) => imageToSpriteFrame(image, mode));
+    edit((current) => importSpriteFrames(current, frames, names));
+  };
+  // A desktop drop arrives as a path through the shell, and Ctrl+V of an image as a file.
+  usePictureImport(
+    isOpen,
+    (picture, name) => importPictures([picture], [name]),
+    (message) => commit({ ...stateRef.current, status: message }),
+  );
 
   const openFile = async (file: File) => {
     const read = readC64Sprite(await file.text());
@@ -249,7 +259,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   const roleColour = colourOfRole(asset, state.role);
 
   return (
-    <section className="workshop sprite-workshop" aria-label="Sprite Workshop" data-testid="workshop-sprites">
+    <section className="workshop sprite-workshop" aria-label="Sprite Workshop" data-testid="workshop-sprites" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Commodore 64</span>

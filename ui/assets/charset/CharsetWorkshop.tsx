@@ -37,6 +37,10 @@ import {
 import { CHARSET_TEXTS, DISPLAY_COLOURS, cellColourWarning, glyphDisplayPixels, gridColours } from './charset-view-model';
 import { CharsetExportDialog } from './CharsetExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import type { FitReport, RgbaImage } from '../image/fit';
+import { PicturePreview } from '../image/PicturePreview';
+import { usePictureImport } from '../image/use-picture-import';
+import { charsetScreenPicture, importImageToCharset } from './charset-image-import';
 
 const MULTICOLOUR_PENS: ReadonlyArray<{ value: number; label: string; register: string; key: keyof C64ScreenPalette }> = [
   { value: 0, label: 'Background', register: '$D021', key: 'background' },
@@ -123,6 +127,26 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [dragging, setDragging] = useState(false);
+  const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
+  const pictureInput = useRef<HTMLInputElement>(null);
+  const pictures = usePictureImport(
+    isOpen,
+    (image, name) => {
+      const current = stateRef.current;
+      const imported = importImageToCharset(image, current.mode, current.palette);
+      const used = new Set(imported.screen).size;
+      setPictureImport({ picture: charsetScreenPicture(imported, current.mode), report: imported.report, name });
+      edit((now) => ({
+        ...now,
+        glyphs: imported.glyphs,
+        palette: variant === 'atari8' ? now.palette : imported.palette,
+        selected: 0,
+        status: `Imported ${name} · ${imported.columns} × ${imported.rows} cells in ${used} glyph${used === 1 ? '' : 's'}`,
+        activity: `Imported ${name} into ${used} glyph${used === 1 ? '' : 's'}`,
+      }));
+    },
+    (message) => commit({ ...stateRef.current, status: message }),
+  );
   const openInput = useRef<HTMLInputElement>(null);
 
   const { mode, palette, glyphs, selected } = state;
@@ -208,6 +232,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
       className="workshop charset-workshop"
       aria-label={texts.region}
       data-testid="workshop-charset"
+      data-drop-zone="graphics-workshop"
       onDragOver={(event) => {
         if (!event.dataTransfer.types.includes('Files')) return;
         event.preventDefault();
@@ -253,6 +278,9 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           >
             {texts.importLabel}
           </button>
+          <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
+            Import PNG
+          </button>
           <button type="button" className="button" onClick={() => void save()}>
             {texts.saveLabel}
           </button>
@@ -264,7 +292,11 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           </button>
         </div>
         <FileOpenInput inputRef={openInput} accept=".64c,.json,.c64charset.json,.atari8tiles.json,.atari8charset.json,application/json" onFile={(file) => void openFile(file)} />
+        <FileOpenInput inputRef={pictureInput} accept="image/png,.png" onFile={pictures.importFile} />
       </header>
+      {pictureImport && (
+        <PicturePreview picture={pictureImport.picture} report={pictureImport.report} title={`${pictureImport.name} as the imported glyphs draw it`} onDismiss={() => setPictureImport(null)} />
+      )}
       <div className="workshop-body">
         <aside className="workshop-side">
           <h3>

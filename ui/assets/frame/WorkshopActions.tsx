@@ -23,11 +23,13 @@ export interface WorkshopActionsProps {
   onExport(): void;
   /** Imports a picture into the workshop; the Import PNG button shows when given. */
   onImportPicture?(file: File): void;
+  /** Opens the Export PNG dialog; the button shows when given. */
+  onExportPicture?(): void;
   edits: WorkshopEditHistory;
   onClose(): void;
 }
 
-export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, onImportPicture, edits, onClose }: WorkshopActionsProps) {
+export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, onImportPicture, onExportPicture, edits, onClose }: WorkshopActionsProps) {
   const openInput = useRef<HTMLInputElement>(null);
   const pictureInput = useRef<HTMLInputElement>(null);
   return (
@@ -48,6 +50,11 @@ export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFil
         {onImportPicture && (
           <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
             Import PNG
+          </button>
+        )}
+        {onExportPicture && (
+          <button type="button" className="button" onClick={onExportPicture}>
+            Export PNG
           </button>
         )}
         <button type="button" className="button" disabled={!edits.canUndo} onClick={() => edits.history.undo()}>

@@ -85,10 +85,8 @@ export function encodePng(image: RgbaImage): Uint8Array {
   header.set([8, 6, 0, 0, 0], 8);
   const stride = width * 4;
   const raw = new Uint8Array((stride + 1) * height);
-  for (let y = 0; y < height; y += 1) {
-    raw[y * (stride + 1)] = 0;
-    for (let i = 0; i < stride; i += 1) raw[y * (stride + 1) + 1 + i] = data[y * stride + i];
-  }
+  const pixels = data instanceof Uint8ClampedArray || data instanceof Uint8Array ? data : Uint8Array.from(data);
+  for (let y = 0; y < height; y += 1) raw.set(pixels.subarray(y * stride, (y + 1) * stride), y * (stride + 1) + 1);
   const parts = [Uint8Array.from(SIGNATURE), chunk('IHDR', header), chunk('IDAT', storedZlib(raw)), chunk('IEND', new Uint8Array(0))];
   const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
   let at = 0;

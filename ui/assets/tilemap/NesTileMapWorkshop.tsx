@@ -29,6 +29,8 @@ import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
 import type { FitReport } from '../image/fit';
 import { usePictureImport } from '../image/use-picture-import';
 import { importImageToNesMap } from './nes-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { NES_PIXEL_ASPECT, nesMapPicture } from './nes-map-picture';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const two = (value: number) => value.toString(16).toUpperCase().padStart(2, '0');
@@ -68,6 +70,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const [newDialog, setNewDialog] = useState(false);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
   const [pictureReport, setPictureReport] = useState<FitReport | null>(null);
+  const [pictureExport, setPictureExport] = useState(false);
   const pictures = usePictureImport(
     props.isOpen,
     (image, name) => {
@@ -147,6 +150,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           accept=".json,.nestilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
           onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="tilemap-frame">
@@ -388,6 +392,27 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           busy={exportDialog.busy}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={[
+            {
+              label: 'Whole map',
+              name: `${map.name}.png`,
+              picture: () => {
+                const drawn = nesMapPicture(stateRef.current.map);
+                if (!drawn.ok) throw new Error(drawn.error);
+                return drawn.picture;
+              },
+            },
+          ]}
+          aspect={NES_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
+          }}
         />
       )}
     </section>

@@ -1,9 +1,13 @@
+import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { NES_COLOURS } from '../../common/nes-colours';
 import { hexRgb, type RgbaImage } from '../image/fit';
 import { nesBinaryFiles } from './nes-binaries';
 import { importImageToNesMap } from './nes-image-import';
 import { ppuScreen } from './nes-ppu-reference';
+import { NES_PIXEL_ASPECT, nesMapPicture } from './nes-map-picture';
+import { scalePicture } from '../image/picture-export';
+import { decodePng, encodePng } from '../image/png';
 import { newNesTileMap, serialiseNesTileMap } from './nes-tilemap-format';
 
 /** A picture drawn in NES colour indices, pixel by pixel. */
@@ -76,5 +80,33 @@ describe('NES picture import', () => {
     for (let y = 8; y < 232; y += 1) for (let x = 8; x < 248; x += 1) if (screen.pixels[y * 256 + x] !== screen.colourOf(colourAt(x, y))) differing += 1;
     // Every colour of the picture is a NES colour in a palette, so the PPU draws it exactly.
     expect(differing).toBe(0);
+  });
+});
+
+describe('NES map PNG export', () => {
+  it('exports a map whose import gives the same map back, byte for byte', () => {
+    const sets = [[0x16, 0x27, 0x30], [0x1a, 0x2a], [0x11, 0x21, 0x31]];
+    const first = imported(picture(96, 64, (x, y) => {
+      const set = sets[(Math.floor(x / 16) + Math.floor(y / 16)) % 3];
+      return (x * 5 + y * 3) % 4 === 0 ? 0x0f : set[(x + 2 * y) % set.length];
+    })).map;
+    const exported = nesMapPicture(first);
+    if (!exported.ok) throw new Error(exported.error);
+    const png = decodePng(encodePng(exported.picture), (data) => new Uint8Array(inflateSync(data)));
+    const again = importImageToNesMap(newNesTileMap('level.nestilemap.json'), png).map;
+    expect(serialiseNesTileMap(again)).toBe(serialiseNesTileMap(first));
+  });
+
+  it('scales by whole pixels and stretches to the 8:7 aspect by nearest neighbour', () => {
+    const map = imported(picture(16, 8, (x) => (x < 8 ? 0x16 : 0x0f))).map;
+    const exported = nesMapPicture(map);
+    if (!exported.ok) throw new Error(exported.error);
+    const scaled = scalePicture(exported.picture, { scale: 3, aspect: NES_PIXEL_ASPECT.value });
+    expect([scaled.width, scaled.height]).toEqual([55, 24]);
+    const red = [...hexRgb(NES_COLOURS[0x16].rgb), 255];
+    const at = (x: number, y: number) => Array.from((scaled.data as Uint8ClampedArray).slice((y * 55 + x) * 4, (y * 55 + x) * 4 + 4));
+    // Machine pixel 7 (the last red one) covers x 24 to 27 of 55; pixel 8 starts at 27.5.
+    expect([at(0, 0), at(26, 23)]).toEqual([red, red]);
+    expect(at(28, 0)).toEqual([0, 0, 0, 255]);
   });
 });
