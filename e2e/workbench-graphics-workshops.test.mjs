@@ -98,6 +98,42 @@ test('a picture dropped on the sprite grid becomes the current frame', async () 
   await waitFor(async () => (await text('[data-testid="sprite-status-line"]')).includes('252 set pixels'), { message: 'the bands drawn' });
 });
 
+test('a selection copied in one sprite frame is pasted into another, moved and turned', async () => {
+  const { browser } = app;
+  // The frame the drop filled: two white bands 6 pixels wide on a 24 × 21 grid.
+  const workshop = await browser.$('[data-testid="workshop-sprites"]');
+  const status = '[data-testid="sprite-status-line"]';
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'the dropped frame' });
+  await (await workshop.$('button=⬚ Select')).click();
+  // Drag from the top-left cell to the cell at (5, 20): the left band.
+  const grid = await browser.$('[data-testid="pixel-grid-Sprite pixels"]');
+  const size = await grid.getSize();
+  const cell = (x, y) => ({ origin: grid, x: Math.round(-size.width / 2 + (size.width / 24) * (x + 0.5)), y: Math.round(-size.height / 2 + (size.height / 21) * (y + 0.5)) });
+  await browser.action('pointer').move(cell(0, 0)).down().move({ ...cell(3, 10), duration: 100 }).move({ ...cell(5, 20), duration: 100 }).up().perform();
+  await waitFor(async () => (await workshop.getText()).includes('Selected 6 × 21 pixels'), { message: 'the band selected' });
+  await browser.keys(['Control', 'c']);
+  await waitFor(async () => (await workshop.getText()).match(/Copied 6 × 21 pixels/), { message: 'the band copied' });
+  await browser.keys(['Control']);
+
+  await (await workshop.$('//button[@role="option"][.//span[normalize-space()="2"]]')).click();
+  await waitFor(async () => (await text(status)).includes('0 set pixels'), { message: 'the blank second frame' });
+  await browser.keys(['Control', 'v']);
+  await browser.keys(['Control']);
+  await waitFor(async () => (await text(status)).includes('126 set pixels'), { message: 'the band pasted into frame 2' });
+  // Three steps right with the arrow key, then a quarter turn: a 21 × 6 bar from (3, 0).
+  for (let step = 0; step < 3; step += 1) await browser.keys(['ArrowRight']);
+  await waitFor(async () => (await workshop.getText()).includes('Moved the selection to 3, 0'), { message: 'the band moved' });
+  await (await workshop.$('button=Turn ↻')).click();
+  await waitFor(async () => (await workshop.getText()).includes('Turned 6 × 21 pixels'), { message: 'the band turned' });
+  await app.screenshot(join(app.dirs.root, 'sprite-selection.png'));
+  // The pattern bytes of frame 2: rows 0-5 set from column 3 ($1F $FF $FF), the rest clear.
+  const bytes = [...Array(6).fill('$1F, $FF, $FF'), ...Array(45).fill('$00')].join(', ');
+  await waitFor(async () => (await text('[data-testid="workshop-sprites"]')).includes(bytes), { message: 'the turned band in the pattern bytes' });
+  // The first frame is as it was.
+  await (await workshop.$('//button[@role="option"][.//span[normalize-space()="1"]]')).click();
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'frame 1 untouched' });
+});
+
 test('a charset export over an include installing 16 glyphs from 32 offers 32..47', async () => {
   const { browser } = app;
   await openToolsEntry(app, 'Charset/Tile Editor');

@@ -24,6 +24,7 @@ import { packSpriteFrame, spriteColumns, type SpriteMode } from './sprite-patter
 import { imageToSpriteFrame } from './sprite-image-import';
 import type { RgbaImage } from '../image/fit';
 import { usePictureImport } from '../image/use-picture-import';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 import {
   addSpriteFrame,
   chooseSlot,
@@ -45,6 +46,7 @@ import {
   spriteGridWidth,
   spriteStatusLine,
   type SpriteWorkshopState,
+  replaceFrame,
 } from './sprite-workshop-model';
 import { SpriteExportDialog } from './SpriteExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
@@ -203,6 +205,14 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
     const frames = pictures.map((image) => imageToSpriteFrame(image, mode));
     edit((current) => importSpriteFrames(current, frames, names));
   };
+  const selection = usePixelSelection({
+    active: isOpen,
+    kind: 'c64-sprite',
+    grid: () => stateRef.current.asset.frames[stateRef.current.current].map((row) => row.slice()),
+    apply: (grid, activity, record) => edit((current) => ({ ...replaceFrame(current, current.current, grid), status: activity }), record),
+    colours: () => gridColours(stateRef.current.asset),
+    report: (activity) => commit({ ...stateRef.current, status: activity }),
+  });
   // A desktop drop arrives as a path through the shell, and Ctrl+V of an image as a file.
   usePictureImport(
     isOpen,
@@ -349,10 +359,20 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
           <h3>Tools</h3>
           <div className="workshop-tools">
             {(['draw', 'erase', 'fill'] as const).map((tool) => (
-              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
+              <button
+                key={tool}
+                type="button"
+                className={`button${state.tool === tool && !selection.selecting ? ' is-active' : ''}`}
+                aria-pressed={state.tool === tool && !selection.selecting}
+                onClick={() => {
+                  selection.setSelecting(false);
+                  commit({ ...stateRef.current, tool });
+                }}
+              >
                 {tool === 'draw' ? '✎ Draw' : tool === 'erase' ? '⌫ Erase' : '▧ Fill'}
               </button>
             ))}
+            <SelectionButtons selection={selection} />
             <button type="button" className="button" onClick={() => edit(clearSpriteFrame)}>
               Clear
             </button>
@@ -400,6 +420,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
               void importImages([...event.dataTransfer.files]);
             }}
           >
+            <div style={{ position: 'relative', width: 'fit-content' }}>
             <PixelGrid
               width={columns}
               height={21}
@@ -410,6 +431,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
               gridLines
               label="Sprite pixels"
               onStroke={(cell, phase) => {
+                if (selection.selecting) return selection.onStroke(cell, phase);
                 if (!cell) return;
                 if (phase === 'start') {
                   edit((current) => (current.tool === 'fill' ? fillSprite(current, cell) : paintSprite(current, [cell])));
@@ -418,6 +440,8 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
                 }
               }}
             />
+            <SelectionFrame rect={selection.rect} cellWidth={(gridWidth / 24) * (multicolour ? 2 : 1)} cellHeight={gridWidth / 24} />
+            </div>
           </div>
           <p className="workshop-statusline" data-testid="sprite-status-line">
             {spriteStatusLine(state)}

@@ -25,6 +25,7 @@ export function usePictureImport(active: boolean, onPicture: (image: RgbaImage, 
     const paste = (event: ClipboardEvent) => {
       const target = event.target as HTMLElement | null;
       if (target?.closest('input, textarea, select, [contenteditable="true"]')) return;
+      if (event.defaultPrevented) return;
       const file = clipboardPicture(event);
       if (!file) return;
       event.preventDefault();
