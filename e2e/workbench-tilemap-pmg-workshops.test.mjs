@@ -208,3 +208,20 @@ test('a NES sprite pixel of value 3 lands in both bit planes', async () => {
   await click(workshop, '↶ Undo');
   await waitFor(async () => !(await data()).includes('$80'), { message: 'the pixel undone' });
 });
+
+test('a PNG dropped on the NES Sprite Workshop becomes its frames, the frame with a fourth colour framed in red', async () => {
+  // The NES Sprite Workshop of the test before. Frame 1: a red second row on transparency
+  // (black here, the top-left colour); frame 2: four colours, one more than a sprite has.
+  const rgbAt = (x, y) => (x < 8 ? (y === 1 ? [0xd8, 0x28, 0x00] : [0, 0, 0]) : [[0xd8, 0x28, 0x00], [0xfc, 0xfc, 0xfc], [0x00, 0x78, 0xf8], [0x00, 0xb8, 0x00]][(x + y) % 4]);
+  const picture = join(app.dirs.root, 'hero frames.png');
+  writeFileSync(picture, pngFile(16, 8, rgbAt));
+  const workshop = '[data-testid="workshop-nesSprites"]';
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  await dropFileOn(app, '[data-testid="pixel-grid-NES pixels"]', picture, 'Drop to import a picture');
+  await waitFor(async () => (await text(workshop)).includes('Imported hero frames.png as 2 frames'), { message: 'the frames imported' });
+  assert.match(await text('[data-testid="fit-report"]'), /1 area did not fit.*Frame 2 uses more than the 3 colours a sprite shows\./);
+  await app.browser.$('[data-testid="fit-report-marks"] .fit-report-mark').waitForDisplayed();
+  await app.screenshot(join(app.dirs.root, 'nes-sprite-picture.png'));
+  const data = () => app.browser.$(`${workshop} textarea[aria-label="NES tile data"]`).getValue();
+  await waitFor(async () => (await data()).startsWith('$00, $FF, $00, $00, $00, $00, $00, $00, $00'), { message: 'frame 1 holds the red row in plane 0' });
+});

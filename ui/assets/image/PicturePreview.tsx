@@ -6,8 +6,8 @@ import { FitReportLine, FitReportMarks } from './FitReportMarks';
 
 export function PicturePreview({ picture, report, title, onDismiss }: { picture: RgbaImage; report: FitReport; title: string; onDismiss(): void }) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
-  // Up to about 640 screen pixels across, at least 1:1.
-  const scale = Math.max(1, Math.min(4, Math.floor(640 / picture.width)));
+  // Up to about 640 screen pixels across, at most 8 and at least 1 a picture pixel.
+  const scale = Math.max(1, Math.min(8, Math.floor(640 / picture.width)));
   useEffect(() => {
     const context = canvasRef.current?.getContext('2d');
     if (!context) return;

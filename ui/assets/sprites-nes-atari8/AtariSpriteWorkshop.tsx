@@ -21,6 +21,8 @@ import { GTIA_LUMINANCE_NOTE, GTIA_PREVIEW } from './gtia-colours';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
+import { PicturePreview } from '../image/PicturePreview';
+import { importImageToAtariSprite } from './sprite-image-import';
 
 const DARK = '#101218';
 const HUE_HELP =
@@ -43,13 +45,14 @@ const loaded = (asset: AtariSpriteAsset | null, status: string): AtariState => (
 });
 
 export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsset>) {
-  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
     props,
     loaded,
     serialise: serialiseAtariSprite,
     read: readAtariSprite,
     kind: 'Atari sprite',
     downloadName: 'sprite.atari8sprite.json',
+    importPicture: importImageToAtariSprite,
   });
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
@@ -67,7 +70,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
   const partner = asset.spriteId % 4;
 
   return (
-    <section className="workshop atari-sprite-workshop" aria-label="Atari Sprite Workshop" data-testid="workshop-atariSprites" onKeyDown={(event) => event.key === 'Escape' && setColourPopup(false)}>
+    <section className="workshop atari-sprite-workshop" aria-label="Atari Sprite Workshop" data-testid="workshop-atariSprites" data-drop-zone="graphics-workshop" onKeyDown={(event) => event.key === 'Escape' && setColourPopup(false)}>
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Atari 8-bit</span>
@@ -81,6 +84,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari8sprite.json,application/json"
           onExport={() => setExportOpen(true)}
+          onImportPicture={pictures.importFile}
         />
       </header>
       <div className="workshop-body">
@@ -104,6 +108,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             <strong>{missile ? '1 × 16 missile rows' : '8 × 16 player pixels'}</strong>
             <span className="muted">One bit per pixel · one colour per object</span>
           </div>
+          {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
           <PixelGrid
             width={columns}
             height={16}

@@ -19,6 +19,8 @@ import { paintFramePixel, type PenTool } from './pen-paint';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
+import { PicturePreview } from '../image/PicturePreview';
+import { importImageToNesSprite } from './sprite-image-import';
 
 const TRANSPARENT = '#101218';
 
@@ -34,13 +36,14 @@ interface NesSpriteState {
 const loaded = (asset: NesSpriteAsset | null, status: string): NesSpriteState => ({ asset: asset ?? newNesSprite(), frame: 0, tool: 'draw', pen: 1, activity: asset ? 'Loaded NES sprite' : 'Blank NES sprite', status });
 
 export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) {
-  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
     props,
     loaded,
     serialise: serialiseNesSprite,
     read: readNesSprite,
     kind: 'NES sprite',
     downloadName: 'sprite.nessprite.json',
+    importPicture: importImageToNesSprite,
   });
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
@@ -55,7 +58,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   const shown = asset.frames[preview.frame];
 
   return (
-    <section className="workshop nes-sprite-workshop" aria-label="NES Sprite Workshop" data-testid="workshop-nesSprites" onKeyDown={(event) => event.key === 'Escape' && setPopup(null)}>
+    <section className="workshop nes-sprite-workshop" aria-label="NES Sprite Workshop" data-testid="workshop-nesSprites" data-drop-zone="graphics-workshop" onKeyDown={(event) => event.key === 'Escape' && setPopup(null)}>
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Nintendo Entertainment System</span>
@@ -69,6 +72,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           onCreate={() => setNewDialog(true)}
           accept=".json,.nessprite.json,application/json"
           onExport={() => setExportOpen(true)}
+          onImportPicture={pictures.importFile}
         />
       </header>
       <div className="workshop-body">
@@ -96,6 +100,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             <strong>8 × 8 NES pixels</strong>
             <span className="muted">Four indexed colors · 2 bitplanes</span>
           </div>
+          {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
           <PixelGrid
             width={8}
             height={8}
