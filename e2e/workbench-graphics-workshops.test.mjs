@@ -132,6 +132,18 @@ test('a selection copied in one sprite frame is pasted into another, moved and t
   // The first frame is as it was.
   await (await workshop.$('//button[@role="option"][.//span[normalize-space()="1"]]')).click();
   await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'frame 1 untouched' });
+
+  // Both frames out as one sheet PNG at 2×, through the save dialog and the core.
+  const sheet = join(app.dirs.root, 'hero-sheet.png');
+  await app.queueDialogAnswers([sheet]);
+  await (await workshop.$('button=Export PNG')).click();
+  const dialog = await browser.$('[role="dialog"][aria-label="Export PNG"]');
+  await (await dialog.$('label*=Picture').$('select')).selectByVisibleText('Sprite sheet (2 frames)');
+  await (await dialog.$('label*=Scale').$('select')).selectByVisibleText('2×');
+  await (await dialog.$('button=Export PNG')).click();
+  await waitFor(() => existsSync(sheet), { message: 'the sheet written', timeout: 15_000 });
+  const png = readFileSync(sheet);
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [96, 42]);
 });
 
 test('a charset export over an include installing 16 glyphs from 32 offers 32..47', async () => {

@@ -50,6 +50,9 @@ import {
 } from './sprite-workshop-model';
 import { SpriteExportDialog } from './SpriteExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { spritePictureChoices } from '../image/picture-export';
+import { C64_PAL_ASPECT } from './sprite-image-import';
 
 const TRANSPARENT = '#15171d';
 const NOTICE_KEY = 'glimbystudio.spriteSharedColourNoticeSeen';
@@ -157,6 +160,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   });
 
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [notice, setNotice] = useState(false);
   const gridBox = useRef<HTMLDivElement>(null);
@@ -292,6 +296,9 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
             onClick={() => imageInput.current?.click()}
           >
             Import image into frame
+          </button>
+          <button type="button" className="button" onClick={() => setPictureExport(true)}>
+            Export PNG
           </button>
           <button type="button" className="button" onClick={() => setExportOpen(true)}>
             Export sprite include
@@ -556,6 +563,17 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
             </div>
           </div>
         </div>
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.current, colours, multicolour ? 2 : 1)}
+          aspect={C64_PAL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, status: message });
+          }}
+        />
       )}
     </section>
   );

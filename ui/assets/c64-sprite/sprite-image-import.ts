@@ -73,3 +73,6 @@ export function imageToSpriteFrame(image: RgbaImage, mode: SpriteMode): SpriteFr
   }
   return frame;
 }
+
+/** A VIC-II pixel on a PAL screen is a little narrower than tall. */
+export const C64_PAL_ASPECT = { value: 0.936, label: 'PAL 0.94:1' };

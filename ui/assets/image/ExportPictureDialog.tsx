@@ -2,16 +2,8 @@
 // the integer scale, and whether to stretch to the hardware's pixel aspect.
 import { useState } from 'react';
 import { errorText } from '../../bridge/bridge';
-import type { RgbaImage } from './fit';
-import { scalePicture } from './picture-export';
+import { scalePicture, type PictureChoice } from './picture-export';
 import { savePicture } from './save-picture';
-
-export interface PictureChoice {
-  label: string;
-  /** The file name offered. */
-  name: string;
-  picture(): RgbaImage;
-}
 
 export interface ExportPictureDialogProps {
   choices: readonly PictureChoice[];

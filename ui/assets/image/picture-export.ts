@@ -1,7 +1,7 @@
 // A picture of what the machine shows, scaled for a PNG: an integer scale, and optionally
 // the hardware's pixel aspect (its pixels are not square on a television), by nearest
 // neighbour so every machine pixel stays one flat colour. Pure.
-import type { RgbaImage } from './fit';
+import { hexRgb, type RgbaImage } from './fit';
 
 export interface PictureScale {
   scale: number;
@@ -29,17 +29,48 @@ export function scalePicture(image: RgbaImage, { scale, aspect }: PictureScale):
   return { width, height, data };
 }
 
-/** Frames side by side in one sheet, a `gap` of transparent pixels between them. */
-export function pictureSheet(frames: readonly RgbaImage[], gap = 0): RgbaImage {
+/** Frames side by side in one sheet, top-aligned. */
+export function pictureSheet(frames: readonly RgbaImage[]): RgbaImage {
   const height = Math.max(...frames.map((frame) => frame.height));
-  const width = frames.reduce((sum, frame) => sum + frame.width, 0) + gap * Math.max(0, frames.length - 1);
+  const width = frames.reduce((sum, frame) => sum + frame.width, 0);
   const data = new Uint8ClampedArray(width * height * 4);
   let left = 0;
   for (const frame of frames) {
     for (let y = 0; y < frame.height; y += 1) {
       for (let i = 0; i < frame.width * 4; i += 1) data[(y * width + left) * 4 + i] = frame.data[y * frame.width * 4 + i];
     }
-    left += frame.width + gap;
+    left += frame.width;
   }
   return { width, height, data };
+}
+
+/** A frame of values in CSS colours, value 0 transparent; `cellWidth` screen pixels a value across. */
+export function framePicture(frame: readonly (readonly number[])[], colours: readonly string[], cellWidth = 1): RgbaImage {
+  const rgb = colours.map((colour) => (/^#[0-9a-f]{6}$/i.test(colour) ? hexRgb(colour) : ([0, 0, 0] as const)));
+  const width = (frame[0]?.length ?? 0) * cellWidth;
+  const data = new Uint8ClampedArray(width * frame.length * 4);
+  frame.forEach((row, y) =>
+    row.forEach((value, x) => {
+      if (value === 0) return;
+      const [r, g, b] = rgb[value] ?? [0, 0, 0];
+      for (let k = 0; k < cellWidth; k += 1) data.set([r, g, b, 255], (y * width + x * cellWidth + k) * 4);
+    }),
+  );
+  return { width, height: frame.length, data };
+}
+
+/** One thing the Export PNG dialog offers. */
+export interface PictureChoice {
+  label: string;
+  /** The file name offered. */
+  name: string;
+  picture(): RgbaImage;
+}
+
+/** A sprite's choices: the frame shown, and every frame side by side (as the import cuts them again). */
+export function spritePictureChoices(baseName: string, frames: readonly (readonly (readonly number[])[])[], current: number, colours: readonly string[], cellWidth = 1): PictureChoice[] {
+  return [
+    { label: `Frame ${current + 1}`, name: `${baseName}-frame-${current + 1}.png`, picture: () => framePicture(frames[current], colours, cellWidth) },
+    { label: `Sprite sheet (${frames.length} frames)`, name: `${baseName}-sheet.png`, picture: () => pictureSheet(frames.map((frame) => framePicture(frame, colours, cellWidth))) },
+  ];
 }

@@ -23,6 +23,9 @@ import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
 import { PicturePreview } from '../image/PicturePreview';
 import { importImageToAtariSprite } from './sprite-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { spritePictureChoices } from '../image/picture-export';
+import { ATARI_CLOCK_ASPECT } from './sprite-image-import';
 
 const DARK = '#101218';
 const HUE_HELP =
@@ -56,6 +59,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
   });
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [colourPopup, setColourPopup] = useState(false);
   const missile = isMissile(asset.spriteId);
@@ -85,6 +89,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           accept=".json,.atari8sprite.json,application/json"
           onExport={() => setExportOpen(true)}
           onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="workshop-body">
@@ -261,6 +266,17 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           onExported={(file) => {
             setExportOpen(false);
             setStatus(`Exported ${file}`);
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.frame, colours, clocks.pixelClocks)}
+          aspect={ATARI_CLOCK_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
           }}
         />
       )}

@@ -21,6 +21,9 @@ import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
 import { PicturePreview } from '../image/PicturePreview';
 import { importImageToNesSprite } from './sprite-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { spritePictureChoices } from '../image/picture-export';
+import { NES_PIXEL_ASPECT } from '../tilemap/nes-map-picture';
 
 const TRANSPARENT = '#101218';
 
@@ -47,6 +50,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   });
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   // The open colour popup: the palette list or a colour row. It closes on a choice, on a
   // pointer press outside it, or on Escape.
@@ -73,6 +77,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           accept=".json,.nessprite.json,application/json"
           onExport={() => setExportOpen(true)}
           onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="workshop-body">
@@ -244,6 +249,17 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           onExported={(file) => {
             setExportOpen(false);
             setStatus(`Exported ${file}`);
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.frame, colours, 1)}
+          aspect={NES_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
           }}
         />
       )}

@@ -1,4 +1,9 @@
+import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
+import { spritePictureChoices } from '../image/picture-export';
+import { decodePng, encodePng } from '../image/png';
+
+const inflate = (data: Uint8Array) => new Uint8Array(inflateSync(data));
 import { NES_COLOURS } from '../../common/nes-colours';
 import { hexRgb, type RgbaImage } from '../image/fit';
 import { GTIA_PREVIEW } from './gtia-colours';
@@ -44,5 +49,24 @@ describe('sprite picture import', () => {
     ['Atari', () => importImageToAtariSprite(newAtariSprite(), picture(8, 32, (x, y) => (y >= 16 && x === 3 ? GTIA_PREVIEW[0x94] : x === y % 8 ? GTIA_PREVIEW[0x46] : null))).report, 'Frame 2 uses more than the one colour a sprite shows.'],
   ])('reports the one %s frame over its colours', (_machine, report, message) => {
     expect(report().problems.map((problem) => problem.message)).toEqual([message]);
+  });
+});
+
+describe('sprite PNG export', () => {
+  it.each([
+    ['NES', () => {
+      const first = importImageToNesSprite(newNesSprite(), picture(24, 8, (x, y) => ((x * 3 + y) % 5 === 0 ? null : [nes(0x16), nes(0x30), nes(0x12)][(x + 2 * y) % 3]))).asset;
+      const colours = ['#000000', ...first.palettes[first.palette].map(nes)];
+      const sheet = spritePictureChoices('hero', first.frames, 0, colours)[1].picture();
+      return [first, importImageToNesSprite(newNesSprite(), decodePng(encodePng(sheet), inflate)).asset];
+    }],
+    ['Atari', () => {
+      const first = importImageToAtariSprite(newAtariSprite(), picture(16, 16, (x, y) => ((x + y) % 3 === 0 ? GTIA_PREVIEW[0x46] : null))).asset;
+      const sheet = spritePictureChoices('hero', first.frames, 0, ['#000000', GTIA_PREVIEW[first.colour]])[1].picture();
+      return [first, importImageToAtariSprite(newAtariSprite(), decodePng(encodePng(sheet), inflate)).asset];
+    }],
+  ])('gives the same %s sprite back when its sheet is imported again', (_machine, roundTrip) => {
+    const [first, again] = roundTrip();
+    expect(again).toEqual(first);
   });
 });

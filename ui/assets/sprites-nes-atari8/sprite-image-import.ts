@@ -26,3 +26,6 @@ export function importImageToAtariSprite(asset: AtariSpriteAsset, image: RgbaIma
   const fit = fitFrames(image, { frameWidth: pmgColumns(asset.spriteId), frameHeight: PMG_ROWS, palette: GTIA_RGB, candidates: GTIA_CANDIDATES, inks: 1, maxFrames: MAX_FRAMES, inkWords: 'one colour' });
   return { asset: { ...asset, frames: fit.frames, colour: fit.inks[0] ?? asset.colour }, report: fit.report };
 }
+
+/** A PMG pixel of normal width is one colour clock, 12:7 on an NTSC screen. */
+export const ATARI_CLOCK_ASPECT = { value: 12 / 7, label: 'NTSC colour clock 12:7' };
