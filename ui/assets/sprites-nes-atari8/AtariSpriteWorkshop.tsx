@@ -26,6 +26,7 @@ import { importImageToAtariSprite } from './sprite-image-import';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
 import { spritePictureChoices } from '../image/picture-export';
 import { ATARI_CLOCK_ASPECT } from './sprite-image-import';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const DARK = '#101218';
 const HUE_HELP =
@@ -48,7 +49,7 @@ const loaded = (asset: AtariSpriteAsset | null, status: string): AtariState => (
 });
 
 export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsset>) {
-  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures, frameSelection } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
     props,
     loaded,
     serialise: serialiseAtariSprite,
@@ -60,6 +61,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
   const [pictureExport, setPictureExport] = useState(false);
+  const selection = usePixelSelection(frameSelection('atari-sprite', () => colours));
   const [exportOpen, setExportOpen] = useState(false);
   const [colourPopup, setColourPopup] = useState(false);
   const missile = isMissile(asset.spriteId);
@@ -106,7 +108,13 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             minimum={1}
           />
           <h3>Tools</h3>
-          <SpriteToolButtons tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} onClearFrame={() => edit(clearAtariFrame(asset, state.frame))} />
+          <SpriteToolButtons tool={state.tool} onTool={(tool) => {
+              selection.setSelecting(false);
+              commit({ ...stateRef.current, tool });
+            }} onClearFrame={() => edit(clearAtariFrame(asset, state.frame))} />
+          <div className="workshop-tools">
+            <SelectionButtons selection={selection} />
+          </div>
         </aside>
         <div className="workshop-centre">
           <div className="workshop-toolbar">
@@ -114,6 +122,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             <span className="muted">One bit per pixel · one colour per object</span>
           </div>
           {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={columns}
             height={16}
@@ -123,9 +132,12 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             gridLines
             label="PMG pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (cell) strokeStep(phase, (before) => paintAtari(before.asset, before.frame, before.tool, cell.x, cell.y));
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={22} cellHeight={22} />
+          </div>
           <p className="workshop-statusline" data-testid="atari-status-line">
             <span>{state.activity}</span>
             <span className="muted">{`Frame ${state.frame + 1}`}</span>

@@ -24,6 +24,7 @@ import { importImageToNesSprite } from './sprite-image-import';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
 import { spritePictureChoices } from '../image/picture-export';
 import { NES_PIXEL_ASPECT } from '../tilemap/nes-map-picture';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const TRANSPARENT = '#101218';
 
@@ -39,7 +40,7 @@ interface NesSpriteState {
 const loaded = (asset: NesSpriteAsset | null, status: string): NesSpriteState => ({ asset: asset ?? newNesSprite(), frame: 0, tool: 'draw', pen: 1, activity: asset ? 'Loaded NES sprite' : 'Blank NES sprite', status });
 
 export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) {
-  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures, frameSelection } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
     props,
     loaded,
     serialise: serialiseNesSprite,
@@ -51,6 +52,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
   const [pictureExport, setPictureExport] = useState(false);
+  const selection = usePixelSelection(frameSelection('nes-sprite', () => colours));
   const [exportOpen, setExportOpen] = useState(false);
   // The open colour popup: the palette list or a colour row. It closes on a choice, on a
   // pointer press outside it, or on Escape.
@@ -96,9 +98,15 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           <h3>Tools</h3>
           <SpriteToolButtons
             tool={state.tool}
-            onTool={(tool) => commit({ ...stateRef.current, tool })}
+            onTool={(tool) => {
+              selection.setSelecting(false);
+              commit({ ...stateRef.current, tool });
+            }}
             onClearFrame={() => edit({ ...asset, frames: asset.frames.map((f, i) => (i === state.frame ? blankNesFrame() : f)) })}
           />
+          <div className="workshop-tools">
+            <SelectionButtons selection={selection} />
+          </div>
         </aside>
         <div className="workshop-centre">
           <div className="workshop-toolbar">
@@ -106,6 +114,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             <span className="muted">Four indexed colors · 2 bitplanes</span>
           </div>
           {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={8}
             height={8}
@@ -115,9 +124,12 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             gridLines
             label="NES pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (cell) strokeStep(phase, (before) => paintFramePixel(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={36} cellHeight={36} />
+          </div>
           <p className="workshop-statusline">
             <span>{state.activity}</span>
             <span className="muted">{`Frame ${state.frame + 1}`}</span>

@@ -13,6 +13,7 @@ import type { WorkshopProps } from '../frame/workshop-contract';
 import type { WorkshopActionsProps } from '../frame/WorkshopActions';
 import type { FitReport, RgbaImage } from '../image/fit';
 import { usePictureImport } from '../image/use-picture-import';
+import type { PixelSelectionOptions } from '../../common/use-pixel-selection';
 
 export interface SpriteEditingState<A> {
   asset: A;
@@ -185,6 +186,20 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     preview,
     openFile,
     save,
+    /** The Select tool's options for the frame shown (frames of rows of values). */
+    frameSelection: (kind: string, colours: () => readonly string[]): PixelSelectionOptions => ({
+      active: isOpen,
+      kind,
+      grid: () => (stateRef.current.asset.frames[stateRef.current.frame] as number[][]).map((row) => row.slice()),
+      apply: (grid, activity, record) => {
+        const now = stateRef.current;
+        const asset = { ...now.asset, frames: now.asset.frames.map((frame, index) => (index === now.frame ? grid : frame)) };
+        if (record) edit(asset, { activity } as Partial<S>);
+        else commit({ ...now, asset, activity });
+      },
+      colours,
+      report: (activity) => commit({ ...stateRef.current, activity }),
+    }),
     /** Imports a picked PNG; the last import's picture and report, and how to put them away. */
     pictures: { importFile: pictures.importFile, shown: pictureImport, dismiss: () => setPictureImport(null) },
   };
