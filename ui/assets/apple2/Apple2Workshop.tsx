@@ -38,6 +38,10 @@ import {
   type PlacementField,
 } from './apple2-workshop-model';
 import { FileOpenInput } from '../../common/FileOpenInput';
+import type { FitReport, RgbaImage } from '../image/fit';
+import { PicturePreview } from '../image/PicturePreview';
+import { usePictureImport } from '../image/use-picture-import';
+import { importImageToApple2 } from './apple2-image-import';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const ZOOM = { min: 1, max: 8 };
@@ -93,6 +97,18 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     if (undoable && next.asset !== before.asset) history.record(before.asset);
     commit(next);
   };
+  const pictureInput = useRef<HTMLInputElement>(null);
+  const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
+  const pictures = usePictureImport(
+    isOpen,
+    (image, name) => {
+      const fitted = importImageToApple2(stateRef.current.asset, image);
+      setPictureImport({ picture: image, report: fitted.report, name });
+      const count = fitted.asset.frames.length;
+      edit((current) => ({ ...current, asset: fitted.asset, current: 0, copyTarget: 0, status: `Imported ${name} as ${count} frame${count === 1 ? '' : 's'}` }));
+    },
+    (message) => commit({ ...stateRef.current, status: message }),
+  );
 
   const preview = useFramePreview(() => stateRef.current.asset.frames.length, PREVIEW_INTERVAL_MS);
   useEffect(() => {
@@ -178,7 +194,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   );
 
   return (
-    <section className="workshop apple2-workshop" aria-label="Apple II Graphics Editor" data-testid="workshop-appleII">
+    <section className="workshop apple2-workshop" aria-label="Apple II Graphics Editor" data-testid="workshop-appleII" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Graphics Workshop · {props.targetLabel ?? ''}</span>
@@ -195,12 +211,17 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save asset
           </button>
+          <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
+            Import PNG
+          </button>
           <button type="button" className="button primary" onClick={props.onClose}>
             Back to code
           </button>
         </div>
         <FileOpenInput inputRef={openInput} accept=".json,.apple2graphics,.apple2graphics.json,.apple2lores,.apple2lores.json,application/json" onFile={(file) => void openFile(file)} />
+        <FileOpenInput inputRef={pictureInput} accept="image/png,.png" onFile={pictures.importFile} />
       </header>
+      {pictureImport && <PicturePreview picture={pictureImport.picture} report={pictureImport.report} title={`${pictureImport.name}, cut into frames`} onDismiss={() => setPictureImport(null)} />}
       <div className="workshop-body">
         <aside className="workshop-side">
           <h3>Asset role</h3>

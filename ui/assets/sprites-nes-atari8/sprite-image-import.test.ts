@@ -2,26 +2,15 @@ import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { spritePictureChoices } from '../image/picture-export';
 import { decodePng, encodePng } from '../image/png';
-
-const inflate = (data: Uint8Array) => new Uint8Array(inflateSync(data));
 import { NES_COLOURS } from '../../common/nes-colours';
-import { hexRgb, type RgbaImage } from '../image/fit';
+import { pictureOf } from '../image/test-pictures';
 import { GTIA_PREVIEW } from './gtia-colours';
 import { importImageToAtariSprite, importImageToNesSprite } from './sprite-image-import';
 import { newAtariSprite, scanlineBytes } from './atari-sprite-format';
 import { nesTileBytes, newNesSprite } from './nes-sprite-format';
 
-/** A picture of CSS colours, null for a transparent pixel. */
-function picture(width: number, height: number, colourAt: (x: number, y: number) => string | null): RgbaImage {
-  const data = new Uint8ClampedArray(width * height * 4);
-  for (let y = 0; y < height; y += 1) {
-    for (let x = 0; x < width; x += 1) {
-      const colour = colourAt(x, y);
-      if (colour) data.set([...hexRgb(colour), 255], (y * width + x) * 4);
-    }
-  }
-  return { width, height, data };
-}
+const picture = pictureOf;
+const inflate = (data: Uint8Array) => new Uint8Array(inflateSync(data));
 const nes = (index: number) => NES_COLOURS[index].rgb;
 const hex = (bytes: number[]) => bytes.map((byte) => byte.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 
