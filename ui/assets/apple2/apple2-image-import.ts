@@ -6,6 +6,7 @@
 // asset holds one phase, so the one most coloured pixels ask for is taken, and every byte
 // whose pixels ask for the other is reported.
 import { hexRgb, quantise, type FitProblem, type FitReport, type RgbaImage } from '../image/fit';
+import { cutFrames } from '../image/fit-frames';
 import { APPLE2_DISPLAY_COLOURS, LORES_COLOURS } from './apple2-colours';
 import type { Apple2Asset } from './apple2-format';
 
@@ -15,33 +16,12 @@ const HIRES_RGB = APPLE2_DISPLAY_COLOURS.slice(LORES_COLOURS.length).map(hexRgb)
 const phaseOf = (colour: number) => (colour >= 4 ? 1 : colour >= 2 ? 0 : null);
 const MAX_FRAMES = 64;
 
-/** The frames of the asset's size a picture holds, left to right and then down, each pixel from `valueAt`. */
-function cutFrames(asset: Apple2Asset, image: RgbaImage, valueAt: (x: number, y: number) => number): { frames: number[][][]; notes: string[] } {
-  const across = Math.max(1, Math.ceil(image.width / asset.width));
-  const down = Math.max(1, Math.ceil(image.height / asset.height));
-  const frames: number[][][] = [];
-  for (let fy = 0; fy < down && frames.length < MAX_FRAMES; fy += 1) {
-    for (let fx = 0; fx < across && frames.length < MAX_FRAMES; fx += 1) {
-      frames.push(
-        Array.from({ length: asset.height }, (_, y) =>
-          Array.from({ length: asset.width }, (_, x) => {
-            const px = fx * asset.width + x;
-            const py = fy * asset.height + y;
-            return px < image.width && py < image.height ? valueAt(px, py) : 0;
-          }),
-        ),
-      );
-    }
-  }
-  return { frames, notes: across * down > MAX_FRAMES ? [`The picture holds ${across * down} frames; the first ${MAX_FRAMES} were taken`] : [] };
-}
-
 export function importImageToApple2(asset: Apple2Asset, image: RgbaImage): { asset: Apple2Asset; report: FitReport } {
   if (asset.mode !== 'HGR') {
     // Each lo-res cell shows any of the sixteen colours: nothing to report per cell.
     const values = quantise(image, LORES_RGB);
     const transparent = values.includes(-1) ? -1 : values[0];
-    const { frames, notes } = cutFrames(asset, image, (x, y) => {
+    const { frames, notes } = cutFrames(image, asset.width, asset.height, MAX_FRAMES, (x, y) => {
       const colour = values[y * image.width + x];
       return colour === transparent ? 0 : colour;
     });
@@ -55,7 +35,7 @@ export function importImageToApple2(asset: Apple2Asset, image: RgbaImage): { ass
     if (phase !== null) votes += phase === 1 ? 1 : -1;
   }
   const hgrPhase: 0 | 1 = votes > 0 ? 1 : 0;
-  const { frames, notes } = cutFrames(asset, image, (x, y) => {
+  const { frames, notes } = cutFrames(image, asset.width, asset.height, MAX_FRAMES, (x, y) => {
     const colour = values[y * image.width + x];
     return colour === background || colour === 0 ? 0 : 1;
   });

@@ -37,6 +37,8 @@ import {
 import { mariaMode, spriteGeometry } from './maria-modes';
 import { entryOf, frameBytes, kernelRowBytes } from './maria-packing';
 import { NewSpriteDialog } from './NewSpriteDialog';
+import { PicturePreview } from '../image/PicturePreview';
+import { importImageToAtari7800Sprite } from './atari7800-sprite-image-import';
 
 const TRANSPARENT = '#101218';
 const BACKGROUND_HELP =
@@ -69,13 +71,14 @@ function loaded(asset: Atari7800Sprite | null, shared: PaletteTable | null | und
 
 export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sprite>) {
   const { sharedPalettes } = props;
-  const { actions, state, stateRef, commit, setStatus, reloaded, edit, strokeStep, frames, preview: playback } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
+  const { actions, state, stateRef, commit, setStatus, reloaded, edit, strokeStep, frames, preview: playback, pictures } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
     props,
     loaded: (asset, status) => loaded(asset, sharedPalettes, status),
     serialise: serialiseAtari7800Sprite,
     read: readAtari7800Sprite,
     kind: 'Atari 7800 sprite',
     downloadName: 'sprite.atari7800sprite.json',
+    importPicture: importImageToAtari7800Sprite,
     // The colour table is not part of the undo history: an undone shape keeps the current table.
     restoredAsset: (asset, now) => ({ ...asset, palettes: threeColourRows(now.table) }),
   });
@@ -122,7 +125,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
   };
 
   return (
-    <section className="workshop atari7800-sprite-workshop" aria-label="Atari 7800 Sprite Workshop" data-testid="workshop-atari7800Sprites">
+    <section className="workshop atari7800-sprite-workshop" aria-label="Atari 7800 Sprite Workshop" data-testid="workshop-atari7800Sprites" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Atari 7800</span>
@@ -140,6 +143,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari7800sprite.json,application/json"
           onExport={() => setExportOpen(true)}
+          onImportPicture={pictures.importFile}
         />
       </header>
       <div className="workshop-body">
@@ -190,6 +194,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
             <strong>{toolbarSize}</strong>
             <span className="muted">{toolbarMode}</span>
           </div>
+          {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
           <div className="maria-canvas">
             <PixelGrid
               width={canvas.columns}
