@@ -196,3 +196,29 @@ export function SelectionButtons({ selection }: { selection: ReturnType<typeof u
     </>
   );
 }
+
+/** Drawing tool buttons beside the Select tool: choosing one puts the selection away. */
+export function PenToolButtons<T extends string>({ tools, tool, selection, onTool }: { tools: readonly (readonly [T, string])[]; tool: T; selection: ReturnType<typeof usePixelSelection>; onTool(tool: T): void }) {
+  return (
+    <>
+      {tools.map(([key, label]) => {
+        const pressed = tool === key && !selection.selecting;
+        return (
+          <button
+            key={key}
+            type="button"
+            className={`button${pressed ? ' is-active' : ''}`}
+            aria-pressed={pressed}
+            onClick={() => {
+              selection.setSelecting(false);
+              onTool(key);
+            }}
+          >
+            {label}
+          </button>
+        );
+      })}
+      <SelectionButtons selection={selection} />
+    </>
+  );
+}

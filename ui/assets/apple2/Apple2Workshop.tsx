@@ -42,6 +42,7 @@ import type { FitReport, RgbaImage } from '../image/fit';
 import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
 import { importImageToApple2 } from './apple2-image-import';
+import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const ZOOM = { min: 1, max: 8 };
@@ -97,6 +98,15 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     if (undoable && next.asset !== before.asset) history.record(before.asset);
     commit(next);
   };
+  const selection = usePixelSelection({
+    active: isOpen,
+    kind: 'apple2',
+    grid: () => stateRef.current.asset.frames[stateRef.current.current].map((row) => row.slice()),
+    apply: (grid, activity, record) =>
+      edit((current) => ({ ...current, asset: { ...current.asset, frames: current.asset.frames.map((frame, index) => (index === current.current ? grid : frame)) }, activity }), record),
+    colours: () => pensOf(stateRef.current.asset.mode).map((pen) => pen.rgb),
+    report: (activity) => commit({ ...stateRef.current, activity }),
+  });
   const pictureInput = useRef<HTMLInputElement>(null);
   const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
   const pictures = usePictureImport(
@@ -327,11 +337,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             <button type="button" className="button" disabled={asset.frames.length <= 1} onClick={() => edit((current) => deleteApple2Frame(current, current.current))}>
               Delete selected frame
             </button>
-            {(['draw', 'erase'] as const).map((tool) => (
-              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
-                {tool === 'draw' ? '✎ Draw' : '⌫ Erase'}
-              </button>
-            ))}
+            <PenToolButtons tools={[['draw', '✎ Draw'], ['erase', '⌫ Erase']] as const} tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <button type="button" className="button" onClick={() => edit(clearApple2Frame)}>
               Clear frame
             </button>
@@ -390,6 +396,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             <strong>{`${asset.width} × ${asset.height} ${hires ? 'hi-res pixels' : 'lo-res cells'}`}</strong>
             <span className="muted">{`View scale: ${cellSize}×`}</span>
           </div>
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={asset.width}
             height={asset.height}
@@ -399,6 +406,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             gridLines={cellSize >= 8}
             label="Apple II pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (!cell) {
                 setStrokeBase(null);
                 return;
@@ -417,6 +425,8 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
               commit(next);
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={cellSize} cellHeight={cellSize} />
+          </div>
           <p className="workshop-statusline" data-testid="apple2-status-line">
             <span>{state.activity}</span>
             <span className="muted">{`${inkCount(state)} ${hires ? 'set' : 'coloured'}`}</span>

@@ -24,7 +24,7 @@ import { packSpriteFrame, spriteColumns, type SpriteMode } from './sprite-patter
 import { imageToSpriteFrame } from './sprite-image-import';
 import type { RgbaImage } from '../image/fit';
 import { usePictureImport } from '../image/use-picture-import';
-import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
+import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 import {
   addSpriteFrame,
   chooseSlot,
@@ -365,21 +365,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
           </div>
           <h3>Tools</h3>
           <div className="workshop-tools">
-            {(['draw', 'erase', 'fill'] as const).map((tool) => (
-              <button
-                key={tool}
-                type="button"
-                className={`button${state.tool === tool && !selection.selecting ? ' is-active' : ''}`}
-                aria-pressed={state.tool === tool && !selection.selecting}
-                onClick={() => {
-                  selection.setSelecting(false);
-                  commit({ ...stateRef.current, tool });
-                }}
-              >
-                {tool === 'draw' ? '✎ Draw' : tool === 'erase' ? '⌫ Erase' : '▧ Fill'}
-              </button>
-            ))}
-            <SelectionButtons selection={selection} />
+            <PenToolButtons tools={[['draw', '✎ Draw'], ['erase', '⌫ Erase'], ['fill', '▧ Fill']] as const} tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <button type="button" className="button" onClick={() => edit(clearSpriteFrame)}>
               Clear
             </button>

@@ -41,6 +41,7 @@ import type { FitReport, RgbaImage } from '../image/fit';
 import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
 import { charsetScreenPicture, importImageToCharset } from './charset-image-import';
+import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const MULTICOLOUR_PENS: ReadonlyArray<{ value: number; label: string; register: string; key: keyof C64ScreenPalette }> = [
   { value: 0, label: 'Background', register: '$D021', key: 'background' },
@@ -129,6 +130,16 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   const [dragging, setDragging] = useState(false);
   const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
   const pictureInput = useRef<HTMLInputElement>(null);
+  // Selections within a glyph; a clip pastes into any glyph of the same mode.
+  const selection = usePixelSelection({
+    active: isOpen,
+    kind: `charset-${state.mode}`,
+    grid: () => stateRef.current.glyphs[stateRef.current.selected].map((row) => row.slice()),
+    apply: (grid, activity, record) =>
+      edit((current) => ({ ...current, glyphs: current.glyphs.map((glyph, index) => (index === current.selected ? grid : glyph)), activity }), record),
+    colours: () => colours,
+    report: (activity) => commit({ ...stateRef.current, activity }),
+  });
   const pictures = usePictureImport(
     isOpen,
     (image, name) => {
@@ -323,6 +334,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
             <strong>{`Glyph $${glyphHex(selected)}`}</strong>
             <span className="muted">{mode === 'multicolor' ? `${columns} × 8 colour cells` : `${columns} × 8 pixels`}</span>
           </div>
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={columns}
             height={8}
@@ -333,6 +345,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
             gridLines
             label="Glyph pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (!cell) return;
               if (phase === 'start' && stateRef.current.tool === 'fill') return edit((current) => fillGlyph(current, cell));
               if (stateRef.current.tool === 'fill') return;
@@ -347,6 +360,8 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
               commit(next);
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={mode === 'multicolor' ? 80 : 40} cellHeight={40} />
+          </div>
           <p className="workshop-statusline" data-testid="charset-status-line">
             <span>{state.activity}</span>
             <span className="muted">{`${litCount(glyph)} lit`}</span>
@@ -429,11 +444,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           )}
           <h3>Tools</h3>
           <div className="workshop-tools">
-            {(['draw', 'erase', 'fill'] as const).map((tool) => (
-              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
-                {tool === 'draw' ? '✎ Draw' : tool === 'erase' ? '⌫ Erase' : '▧ Fill'}
-              </button>
-            ))}
+            <PenToolButtons tools={[['draw', '✎ Draw'], ['erase', '⌫ Erase'], ['fill', '▧ Fill']] as const} tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <button type="button" className="button" onClick={() => edit(clearGlyph)}>
               Clear glyph
             </button>
