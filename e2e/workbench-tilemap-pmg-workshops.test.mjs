@@ -113,10 +113,10 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
   await dropFileOn(app, '[data-testid="tilemap-canvas"]', picture, 'Drop to import a picture');
   await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Imported level art.png: 8 × 6 cells'), { message: 'the picture imported' });
-  assert.match(await text('[data-testid="fit-report"]'), /1 area did not fit \(marked in red\).*Area 2, 1 uses 4 colours besides the background; 3 fit\./);
+  assert.match(await text(`${workshop} [data-testid="fit-report"]`), /1 area did not fit \(marked in red\).*Area 2, 1 uses 4 colours besides the background; 3 fit\./);
   const mark = await app.browser.execute(() => {
     const canvas = document.querySelector('[data-testid="tilemap-canvas"]').getBoundingClientRect();
-    const box = document.querySelector('.fit-report-mark').getBoundingClientRect();
+    const box = document.querySelector('[data-testid="workshop-nesTiles"] .fit-report-mark').getBoundingClientRect();
     return { left: (box.left - canvas.left) / canvas.width, top: (box.top - canvas.top) / canvas.height, width: box.width / canvas.width };
   });
   // The frame covers the third area across and the second down: 32/64 and 16/48 of the map.
@@ -219,8 +219,8 @@ test('a PNG dropped on the NES Sprite Workshop becomes its frames, the frame wit
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
   await dropFileOn(app, '[data-testid="pixel-grid-NES pixels"]', picture, 'Drop to import a picture');
   await waitFor(async () => (await text(workshop)).includes('Imported hero frames.png as 2 frames'), { message: 'the frames imported' });
-  assert.match(await text('[data-testid="fit-report"]'), /1 area did not fit.*Frame 2 uses more than the 3 colours a sprite shows\./);
-  await app.browser.$('[data-testid="fit-report-marks"] .fit-report-mark').waitForDisplayed();
+  assert.match(await text(`${workshop} [data-testid="fit-report"]`), /1 area did not fit.*Frame 2 uses more than the 3 colours a sprite shows\./);
+  await app.browser.$(`${workshop} [data-testid="fit-report-marks"] .fit-report-mark`).waitForDisplayed();
   await app.screenshot(join(app.dirs.root, 'nes-sprite-picture.png'));
   const data = () => app.browser.$(`${workshop} textarea[aria-label="NES tile data"]`).getValue();
   await waitFor(async () => (await data()).startsWith('$00, $FF, $00, $00, $00, $00, $00, $00, $00'), { message: 'frame 1 holds the red row in plane 0' });
