@@ -43,6 +43,8 @@ import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
 import { importImageToApple2 } from './apple2-image-import';
 import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { APPLE2_HIRES_ASPECT, APPLE2_LORES_ASPECT, apple2PictureChoices } from './apple2-image-import';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const ZOOM = { min: 1, max: 8 };
@@ -108,6 +110,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     report: (activity) => commit({ ...stateRef.current, activity }),
   });
   const pictureInput = useRef<HTMLInputElement>(null);
+  const [pictureExport, setPictureExport] = useState(false);
   const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
   const pictures = usePictureImport(
     isOpen,
@@ -223,6 +226,9 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
           </button>
           <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
             Import PNG
+          </button>
+          <button type="button" className="button" onClick={() => setPictureExport(true)}>
+            Export PNG
           </button>
           <button type="button" className="button primary" onClick={props.onClose}>
             Back to code
@@ -489,6 +495,17 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             </select>
           </label>
         </NewAssetDialog>
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={apple2PictureChoices(stateRef.current.asset, (props.loadedFileName ?? 'apple2').replace(/\..*$/, ''), stateRef.current.current, stateRef.current.artifact)}
+          aspect={asset.mode === 'HGR' ? APPLE2_HIRES_ASPECT : APPLE2_LORES_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, status: message });
+          }}
+        />
       )}
     </section>
   );

@@ -7,7 +7,8 @@
 // whose pixels ask for the other is reported.
 import { hexRgb, quantise, type FitProblem, type FitReport, type RgbaImage } from '../image/fit';
 import { cutFrames } from '../image/fit-frames';
-import { APPLE2_DISPLAY_COLOURS, LORES_COLOURS } from './apple2-colours';
+import { spritePictureChoices, type PictureChoice } from '../image/picture-export';
+import { APPLE2_DISPLAY_COLOURS, LORES_COLOURS, apple2DisplayCells } from './apple2-colours';
 import type { Apple2Asset } from './apple2-format';
 
 const LORES_RGB = LORES_COLOURS.map((colour) => hexRgb(colour.rgb));
@@ -49,4 +50,18 @@ export function importImageToApple2(asset: Apple2Asset, image: RgbaImage): { ass
     }
   }
   return { asset: { ...asset, frames, hgrPhase }, report: { problems, notes } };
+}
+
+/** On a 4:3 screen a hi-res pixel (280 across, 192 down) is a little narrower than tall. */
+export const APPLE2_HIRES_ASPECT = { value: (4 / 3) / (280 / 192), label: '4:3 screen, 0.91:1' };
+/** A lo-res cell (40 across, 48 down) is wider than tall. */
+export const APPLE2_LORES_ASPECT = { value: (4 / 3) / (40 / 48), label: '4:3 screen, 1.6:1' };
+
+/** The frame and the sheet as the screen shows them: hi-res in its artifact colours when those are on. */
+export function apple2PictureChoices(asset: Apple2Asset, baseName: string, current: number, artifact: boolean): PictureChoice[] {
+  const shown = asset.frames.map((frame) => {
+    const cells = apple2DisplayCells(frame, asset.mode, artifact, asset.hgrPhase ?? 0);
+    return frame.map((_, y) => Array.from(cells.subarray(y * asset.width, (y + 1) * asset.width)));
+  });
+  return spritePictureChoices(baseName, shown, current, APPLE2_DISPLAY_COLOURS);
 }

@@ -42,6 +42,9 @@ import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
 import { charsetScreenPicture, importImageToCharset } from './charset-image-import';
 import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { charsetPictureChoices } from '../image/picture-export';
+import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
 
 const MULTICOLOUR_PENS: ReadonlyArray<{ value: number; label: string; register: string; key: keyof C64ScreenPalette }> = [
   { value: 0, label: 'Background', register: '$D021', key: 'background' },
@@ -130,6 +133,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   const [dragging, setDragging] = useState(false);
   const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
   const pictureInput = useRef<HTMLInputElement>(null);
+  const [pictureExport, setPictureExport] = useState(false);
   // Selections within a glyph; a clip pastes into any glyph of the same mode.
   const selection = usePixelSelection({
     active: isOpen,
@@ -291,6 +295,9 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           </button>
           <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
             Import PNG
+          </button>
+          <button type="button" className="button" onClick={() => setPictureExport(true)}>
+            Export PNG
           </button>
           <button type="button" className="button" onClick={() => void save()}>
             {texts.saveLabel}
@@ -532,6 +539,17 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           onExported={(name) => {
             setExportOpen(false);
             commit({ ...stateRef.current, status: `Exported ${name}` });
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={charsetPictureChoices(stateRef.current.glyphs, (props.loadedFileName ?? 'charset').replace(/\..*$/, ''), stateRef.current.selected, colours, mode === 'multicolor' ? 2 : 1)}
+          aspect={variant === 'atari8' ? { value: 6 / 7, label: 'NTSC 6:7' } : C64_PAL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, status: message });
           }}
         />
       )}

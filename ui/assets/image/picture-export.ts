@@ -29,18 +29,21 @@ export function scalePicture(image: RgbaImage, { scale, aspect }: PictureScale):
   return { width, height, data };
 }
 
-/** Frames side by side in one sheet, top-aligned. */
-export function pictureSheet(frames: readonly RgbaImage[]): RgbaImage {
-  const height = Math.max(...frames.map((frame) => frame.height));
-  const width = frames.reduce((sum, frame) => sum + frame.width, 0);
+/** Frames of one size in a sheet, `across` to a row (all in one row unless given). */
+export function pictureSheet(frames: readonly RgbaImage[], across = frames.length): RgbaImage {
+  const frameWidth = Math.max(...frames.map((frame) => frame.width));
+  const frameHeight = Math.max(...frames.map((frame) => frame.height));
+  const columns = Math.max(1, Math.min(across, frames.length));
+  const width = frameWidth * columns;
+  const height = frameHeight * Math.ceil(frames.length / columns);
   const data = new Uint8ClampedArray(width * height * 4);
-  let left = 0;
-  for (const frame of frames) {
+  frames.forEach((frame, index) => {
+    const left = (index % columns) * frameWidth;
+    const top = Math.floor(index / columns) * frameHeight;
     for (let y = 0; y < frame.height; y += 1) {
-      for (let i = 0; i < frame.width * 4; i += 1) data[(y * width + left) * 4 + i] = frame.data[y * frame.width * 4 + i];
+      for (let i = 0; i < frame.width * 4; i += 1) data[((top + y) * width + left) * 4 + i] = frame.data[y * frame.width * 4 + i];
     }
-    left += frame.width;
-  }
+  });
   return { width, height, data };
 }
 
@@ -72,5 +75,14 @@ export function spritePictureChoices(baseName: string, frames: readonly (readonl
   return [
     { label: `Frame ${current + 1}`, name: `${baseName}-frame-${current + 1}.png`, picture: () => framePicture(frames[current], colours, cellWidth) },
     { label: `Sprite sheet (${frames.length} frames)`, name: `${baseName}-sheet.png`, picture: () => pictureSheet(frames.map((frame) => framePicture(frame, colours, cellWidth))) },
+  ];
+}
+
+/** A character set's choices: the glyph selected, and all 256 in a 16 × 16 sheet. */
+export function charsetPictureChoices(glyphs: readonly (readonly (readonly number[])[])[], baseName: string, selected: number, colours: readonly string[], cellWidth: number): PictureChoice[] {
+  const hex = selected.toString(16).toUpperCase().padStart(2, '0');
+  return [
+    { label: `Glyph $${hex}`, name: `${baseName}-glyph-${hex}.png`, picture: () => framePicture(glyphs[selected], colours, cellWidth) },
+    { label: 'All glyphs (16 × 16 sheet)', name: `${baseName}-sheet.png`, picture: () => pictureSheet(glyphs.map((glyph) => framePicture(glyph, colours, cellWidth)), 16) },
   ];
 }
