@@ -113,6 +113,7 @@ test('a selection copied in one sprite frame is pasted into another, moved and t
   await waitFor(async () => (await workshop.getText()).includes('Selected 6 × 21 pixels'), { message: 'the band selected' });
   await browser.keys(['Control', 'c']);
   await waitFor(async () => (await workshop.getText()).match(/Copied 6 × 21 pixels/), { message: 'the band copied' });
+  assert.match(await workshop.getText(), /Copied 6 × 21 pixels, also on the clipboard as a PNG/);
   await browser.keys(['Control']);
 
   await (await workshop.$('//button[@role="option"][.//span[normalize-space()="2"]]')).click();
@@ -132,6 +133,16 @@ test('a selection copied in one sprite frame is pasted into another, moved and t
   // The first frame is as it was.
   await (await workshop.$('//button[@role="option"][.//span[normalize-space()="1"]]')).click();
   await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'frame 1 untouched' });
+
+  // With the Select tool off, Ctrl+V takes the clipboard's PNG (the copied band) as a
+  // picture: the import crops to its ink, so the band fills the frame.
+  await (await workshop.$('button=✎ Draw')).click();
+  await browser.keys(['Control', 'v']);
+  await browser.keys(['Control']);
+  await waitFor(async () => (await workshop.getText()).includes('Imported the pasted picture into frame 1'), { message: 'the clipboard picture imported' });
+  await waitFor(async () => (await text(status)).includes('504 set pixels'), { message: 'the band stretched over the frame' });
+  await browser.keys(['Control', 'z']);
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'the paste undone in one step' });
 
   // Both frames out as one sheet PNG at 2×, through the save dialog and the core.
   const sheet = join(app.dirs.root, 'hero-sheet.png');
