@@ -38,7 +38,8 @@ import { mariaMode, spriteGeometry } from './maria-modes';
 import { entryOf, frameBytes, kernelRowBytes } from './maria-packing';
 import { NewSpriteDialog } from './NewSpriteDialog';
 import { PicturePreview } from '../image/PicturePreview';
-import { importImageToAtari7800Sprite } from './atari7800-sprite-image-import';
+import { MARIA_PIXEL_ASPECT, atari7800PictureChoices, importImageToAtari7800Sprite } from './atari7800-sprite-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
 
 const TRANSPARENT = '#101218';
 const BACKGROUND_HELP =
@@ -83,6 +84,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
     restoredAsset: (asset, now) => ({ ...asset, palettes: threeColourRows(now.table) }),
   });
   const [shownShared, setShownShared] = useState(sharedPalettes);
+  const [pictureExport, setPictureExport] = useState(false);
   if (shownShared !== sharedPalettes) {
     setShownShared(sharedPalettes);
     // The other 7800 workshop changed the project's table: show it, and keep this sprite's copy
@@ -144,6 +146,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           accept=".json,.atari7800sprite.json,application/json"
           onExport={() => setExportOpen(true)}
           onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="workshop-body">
@@ -323,6 +326,17 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           onExported={(file) => {
             setExportOpen(false);
             setStatus(`Exported ${file}`);
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={atari7800PictureChoices(stateRef.current.asset, (props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.frame, colours)}
+          aspect={MARIA_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
           }}
         />
       )}

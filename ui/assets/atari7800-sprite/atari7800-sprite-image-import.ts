@@ -8,6 +8,8 @@ import { colourDistance, hexRgb, quantise, type FitReport, type RgbaImage } from
 import { cutFrames, frameArea } from '../image/fit-frames';
 import type { Atari7800Sprite } from './atari7800-sprite-format';
 import { spriteGeometry } from './maria-modes';
+import { previewCells } from './atari7800-sprite-editor-model';
+import { spritePictureChoices, type PictureChoice } from '../image/picture-export';
 
 const MARIA_RGB = MARIA_PREVIEW.map(hexRgb);
 const MAX_FRAMES = 64;
@@ -32,4 +34,18 @@ export function importImageToAtari7800Sprite(asset: Atari7800Sprite, image: Rgba
   });
   const problems = [...off].map((frame) => ({ ...frameArea(image, artWidth, artHeight, frame), message: `Frame ${frame + 1} uses colours palette ${asset.palette} does not hold.` }));
   return { asset: { ...asset, frames }, report: { problems, notes } };
+}
+
+/** A 320-mode pixel on an NTSC screen is a little narrower than tall (a 160 pixel is two). */
+export const MARIA_PIXEL_ASPECT = { value: 6 / 7, label: 'NTSC 6:7' };
+
+/** The frame and the sheet as MARIA shows them, in screen pixels, in the colours of `swatchColours`. */
+export function atari7800PictureChoices(asset: Atari7800Sprite, baseName: string, current: number, colours: readonly string[]): PictureChoice[] {
+  const geometry = spriteGeometry(asset.cellCols, asset.cellRows, asset.mode);
+  const width = asset.output === 'api' ? geometry.artWidth : geometry.screenWidth;
+  const shown = asset.frames.map((frame) => {
+    const cells = previewCells(asset, frame);
+    return Array.from({ length: cells.length / width }, (_, y) => cells.slice(y * width, (y + 1) * width));
+  });
+  return spritePictureChoices(baseName, shown, current, colours);
 }
