@@ -38,6 +38,11 @@ import type { FitReport, RgbaImage } from '../image/fit';
 import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
 import { importImageToAtari7800Screen } from './atari7800-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { cropPicture } from '../image/picture-export';
+import { layerPicture } from '../tilemap/map-render';
+import { UNUSED, areaLayer } from './atari7800-map-render';
+import { MARIA_PIXEL_ASPECT } from '../atari7800-sprite/atari7800-sprite-image-import';
 
 const ZOOM = { min: 0.5, max: 3, step: 0.25 };
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
@@ -103,6 +108,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
 
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
   const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
   const pictures = usePictureImport(
     props.isOpen,
@@ -397,6 +403,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           accept=".json,.atari7800tilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}
           onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="tilemap-frame">
@@ -826,6 +833,21 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           busy={exportDialog.busy}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={stateRef.current.map.screens.map((one) => ({
+            label: `Screen ${one.name}`,
+            name: `${map.name}-${one.name}.png`,
+            picture: () => cropPicture(layerPicture(areaLayer(one), blocks, blocks.get(UNUSED)!), one.width * 8, one.height * 8),
+          }))}
+          aspect={MARIA_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
+          }}
         />
       )}
     </section>

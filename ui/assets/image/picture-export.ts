@@ -86,3 +86,12 @@ export function charsetPictureChoices(glyphs: readonly (readonly (readonly numbe
     { label: 'All glyphs (16 × 16 sheet)', name: `${baseName}-sheet.png`, picture: () => pictureSheet(glyphs.map((glyph) => framePicture(glyph, colours, cellWidth)), 16) },
   ];
 }
+
+/** The top-left width × height of a picture. */
+export function cropPicture(image: RgbaImage, width: number, height: number): RgbaImage {
+  const data = new Uint8ClampedArray(width * height * 4);
+  for (let y = 0; y < height; y += 1) {
+    for (let i = 0; i < width * 4; i += 1) data[y * width * 4 + i] = image.data[y * image.width * 4 + i];
+  }
+  return { width, height, data };
+}

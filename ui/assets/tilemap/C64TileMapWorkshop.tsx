@@ -24,6 +24,9 @@ import { TileMapCanvas } from './TileMapCanvas';
 import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
+import { layerPicture } from './map-render';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
@@ -90,6 +93,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const sheet = useMemo(() => (glyphs ? glyphs.map((pixels) => Array.from({ length: 8 }, (_, y) => pixels.slice(y * 8, y * 8 + 8))) : BLANK_SHEET), [glyphs]);
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
   const [importDialog, setImportDialog] = useState<string | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null } | null>(null);
 
@@ -121,6 +125,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           onCreate={() => setNewDialog(true)}
           accept=".json,.c64tilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="tilemap-frame">
@@ -353,6 +358,17 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           busy={false}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={[{ label: 'Whole map (8 pixels a cell, as the canvas draws it)', name: `${map.name}.png`, picture: () => layerPicture(stateRef.current.map.layers[0], previews, EMPTY) }]}
+          aspect={C64_PAL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
+          }}
         />
       )}
     </section>
