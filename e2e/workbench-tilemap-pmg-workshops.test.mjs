@@ -132,9 +132,23 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Exported whole map as level-out.png (128 × 96)'), { message: 'the export reported' });
   const png = readFileSync(exported);
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [128, 96]);
-  // One undo step brings back the map as it was before the drop.
-  await click(workshop, '↶ Undo');
-  await waitFor(async () => (await text(`${workshop} .workshop-toolbar`)).includes('32 × 30 metatiles'), { message: 'the map back after one Undo' });
+  // The Select tool: the top-left 2 × 2 cells (the red area) moved down two rows with the
+  // arrow keys, one undo step each.
+  const placed = async () => (await text(`${workshop} .workshop-statusline .muted`)).match(/^(\d+) placed/)?.[1];
+  const before = await placed();
+  await click(workshop, '⬚ Select');
+  const canvas = await app.browser.$('[data-testid="tilemap-canvas"]');
+  const size = await canvas.getSize();
+  const cell = (x, y) => ({ origin: canvas, x: Math.round(-size.width / 2 + (size.width / 8) * (x + 0.5)), y: Math.round(-size.height / 2 + (size.height / 6) * (y + 0.5)) });
+  await app.browser.action('pointer').move(cell(0, 0)).down().move({ ...cell(1, 1), duration: 100 }).up().perform();
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Selected 2 × 2 cells'), { message: 'the cells selected' });
+  await app.browser.keys(['ArrowDown']);
+  await app.browser.keys(['ArrowDown']);
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Moved the selection to 0, 2'), { message: 'the cells moved' });
+  assert.equal(await placed(), before);
+  // Two undo steps put the cells back, a third takes back the import.
+  for (let step = 0; step < 3; step += 1) await click(workshop, '↶ Undo');
+  await waitFor(async () => (await text(`${workshop} .workshop-toolbar`)).includes('32 × 30 metatiles'), { message: 'the map back after three Undos' });
 });
 
 test('Player 0 turned into Missile 0 comes back whole with one Undo', async () => {

@@ -35,6 +35,8 @@ export interface PixelSelectionOptions {
   colours(): readonly string[];
   /** Says what happened. */
   report(activity: string): void;
+  /** What the grid's units are called in messages ("pixels" unless given). */
+  unit?: string;
 }
 
 const inField = (target: EventTarget | null) => Boolean((target as HTMLElement | null)?.closest?.('input, textarea, select, [contenteditable="true"]'));
@@ -58,16 +60,16 @@ export function usePixelSelection(options: PixelSelectionOptions) {
   const latest = useRef({ options, rect, selecting });
   latest.current = { options, rect, selecting };
   const drag = useRef<{ mode: 'select' | 'move'; from: Cell; grid: number[][]; rect: Rect; moved: boolean } | null>(null);
-  const size = (r: Rect) => `${r.width} × ${r.height}`;
+  const size = (r: Rect) => `${r.width} × ${r.height} ${latest.current.options.unit ?? 'pixels'}`;
 
   const copy = (cut: boolean) => {
     const { options: o, rect: r } = latest.current;
     if (!r) return;
     const clip = copyRect(o.grid(), r);
     storeClip(o.kind, clip);
-    if (cut) o.apply(fillRect(o.grid(), r), `Cut ${size(r)} pixels`, true);
+    if (cut) o.apply(fillRect(o.grid(), r), `Cut ${size(r)}`, true);
     void clipToClipboard(clip, o.colours()).then((ok) => {
-      const what = `${cut ? 'Cut' : 'Copied'} ${size(r)} pixels`;
+      const what = `${cut ? 'Cut' : 'Copied'} ${size(r)}`;
       o.report(ok ? `${what}, also on the clipboard as a PNG` : `${what} (the system clipboard did not take the PNG)`);
     });
   };
@@ -76,13 +78,13 @@ export function usePixelSelection(options: PixelSelectionOptions) {
     const clip = storedClip(o.kind);
     if (!clip) return o.report('Nothing copied yet: select pixels and press Ctrl+C.');
     const at = clipRect(clip, r?.x ?? 0, r?.y ?? 0);
-    o.apply(pasteClip(o.grid(), clip, at.x, at.y), `Pasted ${size(at)} pixels at ${at.x}, ${at.y}`, true);
+    o.apply(pasteClip(o.grid(), clip, at.x, at.y), `Pasted ${size(at)} at ${at.x}, ${at.y}`, true);
     setRect(at);
     setSelecting(true);
   };
   const erase = () => {
     const { options: o, rect: r } = latest.current;
-    if (r) o.apply(fillRect(o.grid(), r), `Cleared ${size(r)} pixels`, true);
+    if (r) o.apply(fillRect(o.grid(), r), `Cleared ${size(r)}`, true);
   };
   const move = (dx: number, dy: number) => {
     const { options: o, rect: r } = latest.current;
@@ -95,7 +97,7 @@ export function usePixelSelection(options: PixelSelectionOptions) {
     const { options: o, rect: r } = latest.current;
     if (!r) return;
     const done = transformRect(o.grid(), r, change);
-    o.apply(done.grid, `${words} ${size(r)} pixels`, true);
+    o.apply(done.grid, `${words} ${size(r)}`, true);
     setRect(done.rect);
   };
 
@@ -127,7 +129,7 @@ export function usePixelSelection(options: PixelSelectionOptions) {
     if (phase === 'end' || !cell) {
       const done = drag.current;
       drag.current = null;
-      if (done?.mode === 'select') o.report(`Selected ${size(latest.current.rect ?? done.rect)} pixels`);
+      if (done?.mode === 'select') o.report(`Selected ${size(latest.current.rect ?? done.rect)}`);
       return;
     }
     if (phase === 'start') {

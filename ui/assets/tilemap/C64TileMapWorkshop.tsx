@@ -8,7 +8,6 @@ import { PixelGrid } from '../../common/PixelGrid';
 import { C64_PALETTE } from '../../common/c64-palette';
 import { downloadText } from '../../common/download';
 import { submitNewAssetName } from '../frame/new-asset-name';
-import { ToolButtons } from '../frame/ToolButtons';
 import type { CharsetSource, WorkshopProps } from '../frame/workshop-contract';
 import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
@@ -21,12 +20,15 @@ import { emptyCellBlock, metatilePreview, rgbaWord } from './map-render';
 import { MapSizeFields } from './MapSizeFields';
 import { MetatileMapViewControls } from './MapViewControls';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
+import { METATILE_SIZES, placedCount } from './tilemap-model';
+import { mapCellPixels } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
 import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
 import { layerPicture } from './map-render';
+import { SelectionFrame } from '../../common/use-pixel-selection';
+import { MapToolButtons, useMapSelection } from './map-selection';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
@@ -89,6 +91,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
     [map.metatiles, glyphs],
   );
   const layer = map.layers[0];
+  const selection = useMapSelection(props.isOpen, 'c64-tilemap', stateRef, edit, commit);
   const selected = model.selectedC64Metatile(state);
   const sheet = useMemo(() => (glyphs ? glyphs.map((pixels) => Array.from({ length: 8 }, (_, y) => pixels.slice(y * 8, y * 8 + 8))) : BLANK_SHEET), [glyphs]);
   const viewRef = useRef<HTMLDivElement>(null);
@@ -221,9 +224,12 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                     grid={state.grid}
                     describe={({ x, y }) => `${layer.name} ${x}, ${y} · ${map.metatiles.find((m) => m.id === layer.cells[y * layer.width + x])?.name ?? 'Empty'}`}
                     onStroke={(cell, phase) => {
+                      if (selection.selecting) return selection.onStroke(cell, phase);
                       if (cell) stroke(phase, (current) => model.paintC64Map(current, [cell]));
                     }}
-                  />
+                  >
+                    <SelectionFrame rect={selection.rect} cellWidth={mapCellPixels(state.zoom)} cellHeight={mapCellPixels(state.zoom)} />
+                  </TileMapCanvas>
                 </div>
                 <p className="workshop-statusline">
                   <span>{state.activity}</span>
@@ -296,7 +302,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                 ))}
               </select>
             </label>
-            <ToolButtons tools={MAP_TOOLS} tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} />
+            <MapToolButtons tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <p className="workshop-status" role="status">
               {state.status}
             </p>

@@ -8,7 +8,6 @@ import { downloadText } from '../../common/download';
 import { hexByte } from '../../common/hex-bytes';
 import { NES_COLOURS, nesColour, nesColourChoice } from '../../common/nes-colours';
 import { submitNewAssetName } from '../frame/new-asset-name';
-import { ToolButtons } from '../frame/ToolButtons';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
@@ -22,7 +21,7 @@ import * as model from './nes-tilemap-editor-model';
 import { readNesTileMap, serialiseNesTileMap, paletteColour, type NesTileMap } from './nes-tilemap-format';
 import { buildNesTileMapInclude } from './nes-tilemap-include';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, METATILE_SIZES, mapCellPixels, placedCount } from './tilemap-model';
+import { METATILE_SIZES, mapCellPixels, placedCount } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
 import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
@@ -31,6 +30,8 @@ import { usePictureImport } from '../image/use-picture-import';
 import { importImageToNesMap } from './nes-image-import';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
 import { NES_PIXEL_ASPECT, nesMapPicture } from './nes-map-picture';
+import { SelectionFrame } from '../../common/use-pixel-selection';
+import { MapToolButtons, useMapSelection } from './map-selection';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const two = (value: number) => value.toString(16).toUpperCase().padStart(2, '0');
@@ -63,6 +64,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
 
   const { map } = state;
   const layer = map.layers[0];
+  const selection = useMapSelection(props.isOpen, 'nes-tilemap', stateRef, edit, commit);
   const previews = useMemo(() => model.nesMetatilePreviews(map), [map.tiles, map.metatiles, map.palettes]);
   const check = useMemo(() => paletteCheck(map), [map.layers, map.metatiles]);
   const selected = model.selectedMetatileOf(state);
@@ -227,11 +229,13 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
                       return `${layer.name} ${x}, ${y} · ${name ?? 'Empty'}`;
                     }}
                     onStroke={(cell, phase) => {
+                      if (selection.selecting) return selection.onStroke(cell, phase);
                       if (!cell) return;
                       stroke(phase, (current) => model.paintMap(current, [cell]));
                     }}
                   >
                     <FitReportMarks report={pictureReport} scale={mapCellPixels(state.zoom) / 8} />
+                    <SelectionFrame rect={selection.rect} cellWidth={mapCellPixels(state.zoom)} cellHeight={mapCellPixels(state.zoom)} />
                   </TileMapCanvas>
                 </div>
                 <FitReportLine report={pictureReport} onDismiss={() => setPictureReport(null)} />
@@ -358,7 +362,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
               </>
             )}
             {state.tab === 'map' && (
-              <ToolButtons tools={MAP_TOOLS} tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} />
+              <MapToolButtons tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             )}
             <p className="workshop-status" role="status">
               {state.status}
