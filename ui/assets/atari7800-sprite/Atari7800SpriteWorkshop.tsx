@@ -22,6 +22,8 @@ import { buildAtari7800SpriteInclude, describeExportSource, NO_ATARI7800_SPRITE_
 import {
   canvasCells,
   canvasShape,
+  canvasValues,
+  cellSpan,
   clearSpriteFrame,
   coverageText,
   paintSprite,
@@ -32,6 +34,7 @@ import {
   previewCells,
   swatchColours,
   toolbarTexts,
+  writeCanvasValues,
   type SpriteTool,
 } from './atari7800-sprite-editor-model';
 import { mariaMode, spriteGeometry } from './maria-modes';
@@ -40,6 +43,7 @@ import { NewSpriteDialog } from './NewSpriteDialog';
 import { PicturePreview } from '../image/PicturePreview';
 import { MARIA_PIXEL_ASPECT, atari7800PictureChoices, importImageToAtari7800Sprite } from './atari7800-sprite-image-import';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const TRANSPARENT = '#101218';
 const BACKGROUND_HELP =
@@ -85,6 +89,19 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
   });
   const [shownShared, setShownShared] = useState(sharedPalettes);
   const [pictureExport, setPictureExport] = useState(false);
+  const selection = usePixelSelection({
+    active: props.isOpen,
+    kind: 'atari7800-sprite',
+    grid: () => canvasValues(stateRef.current.asset.frames[stateRef.current.frame], cellSpan(stateRef.current.asset)),
+    apply: (grid, activity, record) => {
+      const now = stateRef.current;
+      const asset = writeCanvasValues(now.asset, now.frame, grid);
+      if (record) edit(asset, { activity });
+      else commit({ ...now, asset, activity });
+    },
+    colours: () => [0, 1, 2, 3].map((value) => (value === 0 ? '#000000' : colours[1 + 4 * stateRef.current.asset.palette + entryOf(value, stateRef.current.asset.depth)])),
+    report: (activity) => commit({ ...stateRef.current, activity }),
+  });
   if (shownShared !== sharedPalettes) {
     setShownShared(sharedPalettes);
     // The other 7800 workshop changed the project's table: show it, and keep this sprite's copy
@@ -171,7 +188,17 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
             minimum={1}
           />
           <h3>Tools</h3>
-          <SpriteToolButtons tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} onClearFrame={() => edit(clearSpriteFrame(asset, state.frame))} />
+          <SpriteToolButtons
+            tool={state.tool}
+            onTool={(tool) => {
+              selection.setSelecting(false);
+              commit({ ...stateRef.current, tool });
+            }}
+            onClearFrame={() => edit(clearSpriteFrame(asset, state.frame))}
+          />
+          <div className="workshop-tools">
+            <SelectionButtons selection={selection} />
+          </div>
           <h3>Pixel entry</h3>
           <div className="workshop-tools" role="radiogroup" aria-label="Pixel entry">
             {pens.map((value) => (
@@ -199,6 +226,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           </div>
           {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
           <div className="maria-canvas">
+            <div style={{ position: 'relative', width: 'fit-content' }}>
             <PixelGrid
               width={canvas.columns}
               height={canvas.rows}
@@ -209,9 +237,12 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
               gridLines
               label="MARIA pixels"
               onStroke={(cell, phase) => {
+                if (selection.selecting) return selection.onStroke(cell, phase);
                 if (cell) strokeStep(phase, (before) => paintSprite(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
               }}
             />
+            <SelectionFrame rect={selection.rect} cellWidth={cellSize * canvas.cellAspect} cellHeight={cellSize} />
+            </div>
             {(asset.cellCols > 1 || asset.cellRows > 1) && (
               <div
                 className="maria-cell-guides"
