@@ -127,6 +127,7 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   await app.queueDialogAnswers([exported]);
   await click(workshop, 'Export PNG');
   await (await app.browser.$('[role="dialog"][aria-label="Export PNG"]').$('label*=Scale').$('select')).selectByVisibleText('2×');
+  await app.screenshot(join(app.dirs.root, 'nes-export-png-dialog.png'));
   await click('[role="dialog"][aria-label="Export PNG"]', 'Export PNG');
   await waitFor(() => existsSync(exported), { message: 'the PNG written', timeout: 15_000 });
   await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Exported whole map as level-out.png (128 × 96)'), { message: 'the export reported' });
