@@ -111,7 +111,7 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   const workshop = '[data-testid="workshop-nesTiles"]';
   await openToolsEntry(app, 'Tilemap Editor');
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
-  await dropFileOn(app, '[data-testid="tilemap-canvas"]', picture, 'Drop to import a picture');
+  await dropFileOn(app, `${workshop} [data-testid="tilemap-canvas"]`, picture, 'Drop to import a picture');
   await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Imported level art.png: 8 × 6 cells'), { message: 'the picture imported' });
   assert.match(await text(`${workshop} [data-testid="fit-report"]`), /1 area did not fit \(marked in red\).*Area 2, 1 uses 4 colours besides the background; 3 fit\./);
   const mark = await app.browser.execute(() => {
@@ -239,4 +239,27 @@ test('a PNG dropped on the NES Sprite Workshop becomes its frames, the frame wit
   await app.screenshot(join(app.dirs.root, 'nes-sprite-picture.png'));
   const data = () => app.browser.$(`${workshop} textarea[aria-label="NES tile data"]`).getValue();
   await waitFor(async () => (await data()).startsWith('$00, $FF, $00, $00, $00, $00, $00, $00, $00'), { message: 'frame 1 holds the red row in plane 0' });
+});
+
+test('a PNG dropped on the C64 Tilemap Editor is drawn in the glyphs of its charset source', async () => {
+  // A charset whose glyph $01 is a diagonal, listed in the project as its only source.
+  const glyphs = Array.from({ length: 256 }, (_, n) => Array.from({ length: 8 }, (_, y) => Array.from({ length: 8 }, (_, x) => (n === 1 && x === y ? 1 : 0))));
+  const charset = { format: 'glimbystudio-c64-charset', version: 1, target: 'c64', mode: 'standard', palette: { background: 6, color1: 2, color2: 3, cell: 1 }, glyphs };
+  const manifestPath = writeProject(app.dirs.root, 'Charset Map', 'c64', { 'charsets/font.c64charset.json': `${JSON.stringify(charset, null, 2)}\n` });
+  const manifest = JSON.parse(readFileSync(manifestPath, 'utf8'));
+  manifest.assets.charsets = ['charsets/font.c64charset.json'];
+  writeFileSync(manifestPath, `${JSON.stringify(manifest, null, 2)}\n`);
+  await openProjectFolder(app, manifestPath);
+  await openToolsEntry(app, 'Tilemap Editor');
+  const workshop = '[data-testid="workshop-tiles"]';
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  // 24 × 8 on C64 blue: the diagonal in white, a blank cell, then the diagonal with one pixel more.
+  const blue = [0x35, 0x28, 0x79];
+  const white = [0xff, 0xff, 0xff];
+  const picture = join(app.dirs.root, 'c64 level.png');
+  writeFileSync(picture, pngFile(24, 8, (x, y) => ((x < 8 && x === y) || (x >= 16 && (x - 16 === y || (x === 23 && y === 0))) ? white : blue)));
+  await dropFileOn(app, `${workshop} [data-testid="tilemap-canvas"]`, picture, 'Drop to import a picture');
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Imported c64 level.png: 3 × 1 cells'), { message: 'the picture imported' });
+  assert.match(await text(`${workshop} [data-testid="fit-report"]`), /Cell 2, 0 has no glyph of its own in the charset; glyph \$01 is nearest, 1 pixel off\./);
+  assert.match(await text(`${workshop} .workshop-statusline`), /2 placed/);
 });

@@ -29,6 +29,11 @@ import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
 import { layerPicture } from './map-render';
 import { SelectionFrame } from '../../common/use-pixel-selection';
 import { MapToolButtons, useMapSelection } from './map-selection';
+import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
+import type { FitReport } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
+import type { CharsetAsset } from '../charset/charset-format';
+import { importImageToC64Map } from './c64-map-image-import';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
@@ -97,6 +102,18 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [pictureExport, setPictureExport] = useState(false);
+  const [pictureReport, setPictureReport] = useState<FitReport | null>(null);
+  const pictures = usePictureImport(
+    props.isOpen,
+    (image, name) => {
+      const result = importImageToC64Map(stateRef.current.map, source?.project as CharsetAsset | undefined, image);
+      if (!result.ok) return commit({ ...stateRef.current, activity: `Could not import ${name}: ${result.error}` });
+      setPictureReport(result.report);
+      const first = result.map.layers[0];
+      edit((current) => ({ ...current, map: result.map, activity: `Imported ${name}: ${first.width} × ${first.height} cells in ${result.map.metatiles.length} metatiles` }));
+    },
+    (message) => commit({ ...stateRef.current, activity: message }),
+  );
   const [importDialog, setImportDialog] = useState<string | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null } | null>(null);
 
@@ -114,7 +131,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const switchTab = (tab: model.C64MapState['tab']) => commit({ ...stateRef.current, tab, clearArmed: false });
 
   return (
-    <section className="workshop tilemap-workshop" aria-label="Tilemap Editor" data-testid="workshop-tiles">
+    <section className="workshop tilemap-workshop" aria-label="Tilemap Editor" data-testid="workshop-tiles" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Commodore 64</span>
@@ -129,6 +146,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           accept=".json,.c64tilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
           onExportPicture={() => setPictureExport(true)}
+          onImportPicture={pictures.importFile}
         />
       </header>
       <div className="tilemap-frame">
@@ -229,8 +247,10 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                     }}
                   >
                     <SelectionFrame rect={selection.rect} cellWidth={mapCellPixels(state.zoom)} cellHeight={mapCellPixels(state.zoom)} />
+                    <FitReportMarks report={pictureReport} scale={mapCellPixels(state.zoom) / 8} />
                   </TileMapCanvas>
                 </div>
+                <FitReportLine report={pictureReport} onDismiss={() => setPictureReport(null)} />
                 <p className="workshop-statusline">
                   <span>{state.activity}</span>
                   <span className="muted">{`${placedCount(layer)} placed · ${Math.round(state.zoom * 100)}% view`}</span>
