@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { pictureOf } from '../image/test-pictures';
 import { LORES_COLOURS } from './apple2-colours';
-import { importImageToApple2 } from './apple2-image-import';
+import { apple2PictureChoices, importImageToApple2 } from './apple2-image-import';
 import { newApple2Asset } from './apple2-format';
 
 const picture = pictureOf;
@@ -34,5 +34,17 @@ describe('Apple II picture import', () => {
     expect(importImageToApple2(newApple2Asset('hgr-sprite'), image).report.problems).toEqual([
       { x: 7, y: 2, width: 7, height: 1, message: 'Byte 1 of row 2 uses colours of palette bit 1; this asset draws with bit 0.' },
     ]);
+  });
+});
+
+describe('Apple II PNG round trip', () => {
+  it.each([
+    ['lores-sprite', (x: number, y: number) => ((x + y) % 3 === 0 ? null : LORES_COLOURS[1 + ((x * 5 + y) % 15)].rgb)],
+    ['hgr-sprite', (x: number, y: number) => ((x * 3 + y) % 4 === 0 ? WHITE : null)],
+  ])('gives the same %s frames back when its sheet is imported again', (preset, colourAt) => {
+    const first = importImageToApple2(newApple2Asset(preset), picture(28, 16, colourAt)).asset;
+    const sheet = apple2PictureChoices(first, 'art', 0, false)[1].picture();
+    const again = importImageToApple2(newApple2Asset(preset), sheet).asset;
+    expect(again.frames).toEqual(first.frames);
   });
 });

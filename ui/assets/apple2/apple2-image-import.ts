@@ -1,6 +1,6 @@
 // A picture into Apple II graphics, cut into frames of the asset's size. Lo-res: each
 // pixel the nearest of the sixteen colours (transparency, or the top-left colour of a
-// picture without any, is 0). Hi-res: a pixel is set unless it is the background; its
+// picture without any, is 0). Hi-res: a pixel is set unless it is black or transparent; its
 // colour picks the asset's palette bit (violet and green are phase 0, blue and orange
 // phase 1, white and black either), the bit the hardware sets for each 7-pixel byte. The
 // asset holds one phase, so the one most coloured pixels ask for is taken, and every byte
@@ -28,8 +28,8 @@ export function importImageToApple2(asset: Apple2Asset, image: RgbaImage): { ass
     });
     return { asset: { ...asset, frames }, report: { problems: [], notes } };
   }
+  // A hi-res pixel that is off shows black: black and transparency are off, all else on.
   const values = quantise(image, HIRES_RGB);
-  const background = values.includes(-1) ? -1 : values[0];
   let votes = 0;
   for (const colour of values) {
     const phase = phaseOf(colour);
@@ -38,7 +38,7 @@ export function importImageToApple2(asset: Apple2Asset, image: RgbaImage): { ass
   const hgrPhase: 0 | 1 = votes > 0 ? 1 : 0;
   const { frames, notes } = cutFrames(image, asset.width, asset.height, MAX_FRAMES, (x, y) => {
     const colour = values[y * image.width + x];
-    return colour === background || colour === 0 ? 0 : 1;
+    return colour <= 0 ? 0 : 1;
   });
   const problems: FitProblem[] = [];
   // A byte holds 7 screen pixels; one asking for the other phase cannot show its colour.

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { C64_PALETTE } from '../../common/c64-palette';
 import { DEFAULT_C64_SCREEN_PALETTE } from '../../common/c64-character-colours';
 import { hexRgb, type RgbaImage } from '../image/fit';
-import { importImageToCharset } from './charset-image-import';
+import { charsetScreenPicture, importImageToCharset } from './charset-image-import';
 import { packGlyph, type CharsetMode } from './glyph-bytes';
 
 /** A picture drawn in C64 colour numbers. */
@@ -39,5 +39,19 @@ describe('C64 character set picture import', () => {
     ['multicolor', picture(16, 8, (x, y) => [0, 2, 3, x >= 8 ? 14 : 5][((x >> 1) + y) % 4]), 'Cell 1, 0 uses Light blue, which a multicolour cell cannot show (colours 0-7 only).'],
   ] as const)('reports the one %s cell over its limit', (mode, image, message) => {
     expect(fit(image, mode).report.problems.map((problem) => problem.message)).toEqual([message]);
+  });
+});
+
+describe('C64 character set picture round trip', () => {
+  it.each([
+    // Hi-res: a blue background and one colour of its own a cell.
+    ['standard', (x: number, y: number) => ((x + y * 3) % 4 === 0 ? [5, 7, 1][(x >> 3) % 3] : 6)],
+    // Multicolour: blue, shared red and cyan, and one colour of its own a cell.
+    ['multicolor', (x: number, y: number) => [6, 2, 3, [5, 7, 1][(x >> 3) % 3]][((x >> 1) + y * 3 + (x >> 4)) % 4]],
+  ] as const)('gives the same %s glyphs back from the screen it shows', (mode, colourAt) => {
+    const first = fit(picture(32, 16, colourAt), mode);
+    expect(first.report.problems).toEqual([]);
+    const again = fit(charsetScreenPicture(first, mode), mode);
+    expect([again.glyphs, again.screen, again.palette]).toEqual([first.glyphs, first.screen, first.palette]);
   });
 });
