@@ -8,7 +8,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, replaceFieldText, writeProject } from './workshop-steps.mjs';
+import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 let app;
 before(async () => {
@@ -136,6 +136,22 @@ test('the include exports and opens in the editor', async () => {
       }),
     { message: 'the include open in the editor with its header' },
   );
+});
+
+test('a PNG dropped on the tile map workshop becomes tiles of the current screen', async () => {
+  await openToolsEntry(app, 'Tilemap Editor');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  // 24 × 16 on black: a white diagonal in the first and last cells of each row.
+  const picture = join(app.dirs.root, 'hall art.png');
+  writeFileSync(picture, pngFile(24, 16, (x, y) => ((x < 8 || x >= 16) && x % 8 === y % 8 ? [255, 255, 255] : [0, 0, 0])));
+  await dropFileOn(app, `${workshop} .tilemap-scroll`, picture, 'Drop to import a picture');
+  await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Imported hall art.png into'), { message: 'the picture imported' });
+  assert.match(await text(`${workshop} .workshop-statusline`), /3 × 2 tiles/);
+  assert.match(await text(`${workshop} .workshop-toolbar`), /3 × 2 of 40 × 24 tiles/);
+  await app.browser.$(`${workshop} [data-testid="picture-preview"]`).waitForDisplayed();
+  // One undo step puts the screen back.
+  await click(workshop, '↶ Undo');
+  await waitFor(async () => !(await text(`${workshop} .workshop-toolbar`)).includes('3 × 2 of 40'), { message: 'the screen back' });
 });
 
 test('the sprite workshop shows the new colour, draws a 160A object, shares its own colour edit, and exports', async () => {

@@ -3,10 +3,10 @@
 // opens in the editor; a picture dropped on the sprite grid; a charset export that takes its range from the include it replaces.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { openProjectFolder, openToolsEntry, replaceFieldText, writeProject } from './workshop-steps.mjs';
+import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 const FONT_INCLUDE = [
   "' @glimby-asset kind=charset name=font target=c64",
@@ -87,30 +87,74 @@ test('a picture dropped on the sprite grid becomes the current frame', async () 
   await openToolsEntry(app, 'Sprite Workshop');
   const workshop = await browser.$('[data-testid="workshop-sprites"]');
   await workshop.waitForDisplayed();
-  // A 24 × 21 picture, white bands six pixels wide at both sides and transparent between
-  // (the import crops to what is drawn, so the bands keep the full width), dropped as a
-  // file the way a file manager drops one.
-  const dropped = await browser.executeAsync((done) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 24;
-    canvas.height = 21;
-    const context = canvas.getContext('2d');
-    context.fillStyle = '#fff';
-    context.fillRect(0, 0, 6, 21);
-    context.fillRect(18, 0, 6, 21);
-    canvas.toBlob((blob) => {
-      const files = new DataTransfer();
-      files.items.add(new File([blob], 'dropped.png', { type: 'image/png' }));
-      const target = document.querySelector('[data-testid="workshop-sprites"] .sprite-grid-drop');
-      target.dispatchEvent(new DragEvent('dragover', { bubbles: true, cancelable: true, dataTransfer: files }));
-      target.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: files }));
-      done(files.files.length);
-    }, 'image/png');
-  });
-  assert.equal(dropped, 1);
+  // A 24 × 21 picture, white bands six pixels wide at both sides and black between (the
+  // import crops to what is drawn, so the bands keep the full width), dragged from the
+  // desktop: the shell hands the page its path.
+  const picture = join(app.dirs.root, 'dropped.png');
+  writeFileSync(picture, pngFile(24, 21, (x) => (x < 6 || x >= 18 ? [255, 255, 255] : [0, 0, 0])));
+  await dropFileOn(app, '[data-testid="workshop-sprites"] .sprite-grid-drop', picture, 'Drop to import a picture');
   await waitFor(async () => (await workshop.getText()).includes('Imported dropped.png into frame 1'), { message: 'the import status' });
   // Two bands of 6 × 21 pixels set, the transparent middle clear.
   await waitFor(async () => (await text('[data-testid="sprite-status-line"]')).includes('252 set pixels'), { message: 'the bands drawn' });
+});
+
+test('a selection copied in one sprite frame is pasted into another, moved and turned', async () => {
+  const { browser } = app;
+  // The frame the drop filled: two white bands 6 pixels wide on a 24 × 21 grid.
+  const workshop = await browser.$('[data-testid="workshop-sprites"]');
+  const status = '[data-testid="sprite-status-line"]';
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'the dropped frame' });
+  await (await workshop.$('button=⬚ Select')).click();
+  // Drag from the top-left cell to the cell at (5, 20): the left band.
+  const grid = await browser.$('[data-testid="pixel-grid-Sprite pixels"]');
+  const size = await grid.getSize();
+  const cell = (x, y) => ({ origin: grid, x: Math.round(-size.width / 2 + (size.width / 24) * (x + 0.5)), y: Math.round(-size.height / 2 + (size.height / 21) * (y + 0.5)) });
+  await browser.action('pointer').move(cell(0, 0)).down().move({ ...cell(3, 10), duration: 100 }).move({ ...cell(5, 20), duration: 100 }).up().perform();
+  await waitFor(async () => (await workshop.getText()).includes('Selected 6 × 21 pixels'), { message: 'the band selected' });
+  await browser.keys(['Control', 'c']);
+  await waitFor(async () => (await workshop.getText()).match(/Copied 6 × 21 pixels/), { message: 'the band copied' });
+  assert.match(await workshop.getText(), /Copied 6 × 21 pixels, also on the clipboard as a PNG/);
+  await browser.keys(['Control']);
+
+  await (await workshop.$('//button[@role="option"][.//span[normalize-space()="2"]]')).click();
+  await waitFor(async () => (await text(status)).includes('0 set pixels'), { message: 'the blank second frame' });
+  await browser.keys(['Control', 'v']);
+  await browser.keys(['Control']);
+  await waitFor(async () => (await text(status)).includes('126 set pixels'), { message: 'the band pasted into frame 2' });
+  // Three steps right with the arrow key, then a quarter turn: a 21 × 6 bar from (3, 0).
+  for (let step = 0; step < 3; step += 1) await browser.keys(['ArrowRight']);
+  await waitFor(async () => (await workshop.getText()).includes('Moved the selection to 3, 0'), { message: 'the band moved' });
+  await (await workshop.$('button=Turn ↻')).click();
+  await waitFor(async () => (await workshop.getText()).includes('Turned 6 × 21 pixels'), { message: 'the band turned' });
+  await app.screenshot(join(app.dirs.root, 'sprite-selection.png'));
+  // The pattern bytes of frame 2: rows 0-5 set from column 3 ($1F $FF $FF), the rest clear.
+  const bytes = [...Array(6).fill('$1F, $FF, $FF'), ...Array(45).fill('$00')].join(', ');
+  await waitFor(async () => (await text('[data-testid="workshop-sprites"]')).includes(bytes), { message: 'the turned band in the pattern bytes' });
+  // The first frame is as it was.
+  await (await workshop.$('//button[@role="option"][.//span[normalize-space()="1"]]')).click();
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'frame 1 untouched' });
+
+  // With the Select tool off, Ctrl+V takes the clipboard's PNG (the copied band) as a
+  // picture: the import crops to its ink, so the band fills the frame.
+  await (await workshop.$('button=✎ Draw')).click();
+  await browser.keys(['Control', 'v']);
+  await browser.keys(['Control']);
+  await waitFor(async () => (await workshop.getText()).includes('Imported the pasted picture into frame 1'), { message: 'the clipboard picture imported' });
+  await waitFor(async () => (await text(status)).includes('504 set pixels'), { message: 'the band stretched over the frame' });
+  await browser.keys(['Control', 'z']);
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'the paste undone in one step' });
+
+  // Both frames out as one sheet PNG at 2×, through the save dialog and the core.
+  const sheet = join(app.dirs.root, 'hero-sheet.png');
+  await app.queueDialogAnswers([sheet]);
+  await (await workshop.$('button=Export PNG')).click();
+  const dialog = await browser.$('[role="dialog"][aria-label="Export PNG"]');
+  await (await dialog.$('label*=Picture').$('select')).selectByVisibleText('Sprite sheet (2 frames)');
+  await (await dialog.$('label*=Scale').$('select')).selectByVisibleText('2×');
+  await (await dialog.$('button=Export PNG')).click();
+  await waitFor(() => existsSync(sheet), { message: 'the sheet written', timeout: 15_000 });
+  const png = readFileSync(sheet);
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [96, 42]);
 });
 
 test('a charset export over an include installing 16 glyphs from 32 offers 32..47', async () => {

@@ -1,6 +1,7 @@
 // Steps the workshop tests and benchmarks share: a project folder on disk, opened through
 // the Project menu, a Tools-menu entry chosen and a field's text replaced as a user would.
 import { mkdirSync, writeFileSync } from 'node:fs';
+import { crc32, deflateSync } from 'node:zlib';
 import { join } from 'node:path';
 import { waitFor } from './harness.mjs';
 
@@ -115,4 +116,40 @@ export async function answerQuestion(app, label) {
   await button.click();
   await waitFor(() => app.browser.execute(() => !document.querySelector('[data-testid="ask-dialog"]')), { message: 'the question to close' });
   return text;
+}
+
+/** A PNG file of width × height RGB pixels, `rgbAt(x, y)` giving [r, g, b]. */
+export function pngFile(width, height, rgbAt) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc32(body), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) raw.set(rgbAt(x, y), y * (width * 3 + 1) + 1 + x * 3);
+  }
+  const signature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  return Buffer.concat([signature, chunk('IHDR', header), chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+/** Drags a file from the desktop over an element of the page and drops it there, through the shell. */
+export async function dropFileOn(app, selector, path, overlayTitle) {
+  const place = await app.browser.execute((selector) => {
+    const rect = document.querySelector(selector).getBoundingClientRect();
+    return { x: Math.round(rect.left + rect.width / 2), y: Math.round(rect.top + Math.min(40, rect.height / 2)) };
+  }, selector);
+  await app.injectDrag('enter', [path], place.x, place.y);
+  if (overlayTitle) {
+    const overlay = () => app.browser.execute(() => document.querySelector('[data-testid="drop-overlay"]')?.textContent ?? '');
+    await waitFor(async () => (await overlay()).includes(overlayTitle), { message: `the overlay "${overlayTitle}"` });
+  }
+  await app.injectDrag('drop', [path], place.x, place.y);
 }

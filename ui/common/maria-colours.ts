@@ -1,8 +1,8 @@
 // The NTSC preview of the 256 MARIA colour bytes the Atari 7800 workshops show. The chip
-// numbers hues and luminances as the Atari 8-bit chip does, so the ramp comes from the GTIA
-// preview; the entries below are where the 7800's picture differs and are shown exactly.
+// numbers hues and luminances as the Atari 8-bit chip does, so the ramp is the Atari one, with
+// all sixteen luminances; the entries below are where the 7800's picture differs and are shown exactly.
 // The export writes the byte, never these colours.
-import { GTIA_PREVIEW } from '../assets/sprites-nes-atari8/gtia-colours';
+import { NTSC_RAMP } from '../assets/sprites-nes-atari8/gtia-colours';
 import { atariColourLongForm, atariColourName } from './atari-colour-names';
 import { hexByte } from './hex-bytes';
 
@@ -15,7 +15,7 @@ const MEASURED: Record<number, string> = {
   0xff: '#FFFF96',
 };
 
-export const MARIA_PREVIEW: readonly string[] = GTIA_PREVIEW.map((colour, byte) => MEASURED[byte] ?? colour);
+export const MARIA_PREVIEW: readonly string[] = NTSC_RAMP.map((colour, byte) => MEASURED[byte] ?? colour);
 
 const inRange = (byte: number) => Number.isInteger(byte) && byte >= 0 && byte <= 255;
 

@@ -39,6 +39,13 @@ import {
 } from './apple2-workshop-model';
 import { FileOpenInput } from '../../common/FileOpenInput';
 import { useWorkshopStatus } from '../frame/use-workshop-status';
+import type { FitReport, RgbaImage } from '../image/fit';
+import { PicturePreview } from '../image/PicturePreview';
+import { usePictureImport } from '../image/use-picture-import';
+import { importImageToApple2 } from './apple2-image-import';
+import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { APPLE2_HIRES_ASPECT, APPLE2_LORES_ASPECT, apple2PictureChoices } from './apple2-image-import';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const ZOOM = { min: 1, max: 8 };
@@ -94,6 +101,28 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
     if (undoable && next.asset !== before.asset) history.record(before.asset);
     commit(next);
   };
+  const selection = usePixelSelection({
+    active: isOpen,
+    kind: 'apple2',
+    grid: () => stateRef.current.asset.frames[stateRef.current.current].map((row) => row.slice()),
+    apply: (grid, activity, record) =>
+      edit((current) => ({ ...current, asset: { ...current.asset, frames: current.asset.frames.map((frame, index) => (index === current.current ? grid : frame)) }, activity }), record),
+    colours: () => pensOf(stateRef.current.asset.mode).map((pen) => pen.rgb),
+    report: (activity) => commit({ ...stateRef.current, activity }),
+  });
+  const pictureInput = useRef<HTMLInputElement>(null);
+  const [pictureExport, setPictureExport] = useState(false);
+  const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
+  const pictures = usePictureImport(
+    isOpen,
+    (image, name) => {
+      const fitted = importImageToApple2(stateRef.current.asset, image);
+      setPictureImport({ picture: image, report: fitted.report, name });
+      const count = fitted.asset.frames.length;
+      edit((current) => ({ ...current, asset: fitted.asset, current: 0, copyTarget: 0, status: `Imported ${name} as ${count} frame${count === 1 ? '' : 's'}` }));
+    },
+    (message) => commit({ ...stateRef.current, status: message }),
+  );
 
   const preview = useFramePreview(() => stateRef.current.asset.frames.length, PREVIEW_INTERVAL_MS);
   useEffect(() => {
@@ -183,7 +212,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
   );
 
   return (
-    <section className="workshop apple2-workshop" aria-label="Apple II Graphics Editor" data-testid="workshop-appleII">
+    <section className="workshop apple2-workshop" aria-label="Apple II Graphics Editor" data-testid="workshop-appleII" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Graphics Workshop · {props.targetLabel ?? ''}</span>
@@ -200,12 +229,20 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
           <button type="button" className="button" onClick={() => void save()}>
             Save asset
           </button>
+          <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
+            Import PNG
+          </button>
+          <button type="button" className="button" onClick={() => setPictureExport(true)}>
+            Export PNG
+          </button>
           <button type="button" className="button primary" onClick={props.onClose}>
             Back to code
           </button>
         </div>
         <FileOpenInput inputRef={openInput} accept=".json,.apple2graphics,.apple2graphics.json,.apple2lores,.apple2lores.json,application/json" onFile={(file) => void openFile(file)} />
+        <FileOpenInput inputRef={pictureInput} accept="image/png,.png" onFile={pictures.importFile} />
       </header>
+      {pictureImport && <PicturePreview picture={pictureImport.picture} report={pictureImport.report} title={`${pictureImport.name}, cut into frames`} onDismiss={() => setPictureImport(null)} />}
       <div className="workshop-body">
         <aside className="workshop-side">
           <h3>Asset role</h3>
@@ -311,11 +348,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             <button type="button" className="button" disabled={asset.frames.length <= 1} onClick={() => edit((current) => deleteApple2Frame(current, current.current))}>
               Delete selected frame
             </button>
-            {(['draw', 'erase'] as const).map((tool) => (
-              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
-                {tool === 'draw' ? '✎ Draw' : '⌫ Erase'}
-              </button>
-            ))}
+            <PenToolButtons tools={[['draw', '✎ Draw'], ['erase', '⌫ Erase']] as const} tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <button type="button" className="button" onClick={() => edit(clearApple2Frame)}>
               Clear frame
             </button>
@@ -374,6 +407,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             <strong>{`${asset.width} × ${asset.height} ${hires ? 'hi-res pixels' : 'lo-res cells'}`}</strong>
             <span className="muted">{`View scale: ${cellSize}×`}</span>
           </div>
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={asset.width}
             height={asset.height}
@@ -383,6 +417,7 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             gridLines={cellSize >= 8}
             label="Apple II pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (!cell) {
                 setStrokeBase(null);
                 return;
@@ -401,6 +436,8 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
               commit(next);
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={cellSize} cellHeight={cellSize} />
+          </div>
           <p className="workshop-statusline" data-testid="apple2-status-line">
             <span>{state.activity}</span>
             <span className="muted">{`${inkCount(state)} ${hires ? 'set' : 'coloured'}`}</span>
@@ -463,6 +500,17 @@ export default function Apple2Workshop(props: WorkshopProps<Apple2Asset>) {
             </select>
           </label>
         </NewAssetDialog>
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={apple2PictureChoices(stateRef.current.asset, (props.loadedFileName ?? 'apple2').replace(/\..*$/, ''), stateRef.current.current, stateRef.current.artifact)}
+          aspect={asset.mode === 'HGR' ? APPLE2_HIRES_ASPECT : APPLE2_LORES_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, status: message });
+          }}
+        />
       )}
     </section>
   );

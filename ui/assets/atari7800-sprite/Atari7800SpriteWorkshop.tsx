@@ -22,6 +22,8 @@ import { buildAtari7800SpriteInclude, describeExportSource, NO_ATARI7800_SPRITE_
 import {
   canvasCells,
   canvasShape,
+  canvasValues,
+  cellSpan,
   clearSpriteFrame,
   coverageText,
   paintSprite,
@@ -32,11 +34,16 @@ import {
   previewCells,
   swatchColours,
   toolbarTexts,
+  writeCanvasValues,
   type SpriteTool,
 } from './atari7800-sprite-editor-model';
 import { mariaMode, spriteGeometry } from './maria-modes';
 import { entryOf, frameBytes, kernelRowBytes } from './maria-packing';
 import { NewSpriteDialog } from './NewSpriteDialog';
+import { PicturePreview } from '../image/PicturePreview';
+import { MARIA_PIXEL_ASPECT, atari7800PictureChoices, importImageToAtari7800Sprite } from './atari7800-sprite-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const TRANSPARENT = '#101218';
 const BACKGROUND_HELP =
@@ -69,17 +76,32 @@ function loaded(asset: Atari7800Sprite | null, shared: PaletteTable | null | und
 
 export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sprite>) {
   const { sharedPalettes } = props;
-  const { actions, state, stateRef, commit, setStatus, reloaded, edit, strokeStep, frames, preview: playback } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
+  const { actions, state, stateRef, commit, setStatus, reloaded, edit, strokeStep, frames, preview: playback, pictures } = useSpriteWorkshop<Atari7800Sprite, SpriteState>({
     props,
     loaded: (asset, status) => loaded(asset, sharedPalettes, status),
     serialise: serialiseAtari7800Sprite,
     read: readAtari7800Sprite,
     kind: 'Atari 7800 sprite',
     downloadName: 'sprite.atari7800sprite.json',
+    importPicture: importImageToAtari7800Sprite,
     // The colour table is not part of the undo history: an undone shape keeps the current table.
     restoredAsset: (asset, now) => ({ ...asset, palettes: threeColourRows(now.table) }),
   });
   const [shownShared, setShownShared] = useState(sharedPalettes);
+  const [pictureExport, setPictureExport] = useState(false);
+  const selection = usePixelSelection({
+    active: props.isOpen,
+    kind: 'atari7800-sprite',
+    grid: () => canvasValues(stateRef.current.asset.frames[stateRef.current.frame], cellSpan(stateRef.current.asset)),
+    apply: (grid, activity, record) => {
+      const now = stateRef.current;
+      const asset = writeCanvasValues(now.asset, now.frame, grid);
+      if (record) edit(asset, { activity });
+      else commit({ ...now, asset, activity });
+    },
+    colours: () => [0, 1, 2, 3].map((value) => (value === 0 ? '#000000' : colours[1 + 4 * stateRef.current.asset.palette + entryOf(value, stateRef.current.asset.depth)])),
+    report: (activity) => commit({ ...stateRef.current, activity }),
+  });
   if (shownShared !== sharedPalettes) {
     setShownShared(sharedPalettes);
     // The other 7800 workshop changed the project's table: show it, and keep this sprite's copy
@@ -122,7 +144,7 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
   };
 
   return (
-    <section className="workshop atari7800-sprite-workshop" aria-label="Atari 7800 Sprite Workshop" data-testid="workshop-atari7800Sprites">
+    <section className="workshop atari7800-sprite-workshop" aria-label="Atari 7800 Sprite Workshop" data-testid="workshop-atari7800Sprites" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Atari 7800</span>
@@ -140,6 +162,8 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari7800sprite.json,application/json"
           onExport={() => setExportOpen(true)}
+          onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="workshop-body">
@@ -164,7 +188,17 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
             minimum={1}
           />
           <h3>Tools</h3>
-          <SpriteToolButtons tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} onClearFrame={() => edit(clearSpriteFrame(asset, state.frame))} />
+          <SpriteToolButtons
+            tool={state.tool}
+            onTool={(tool) => {
+              selection.setSelecting(false);
+              commit({ ...stateRef.current, tool });
+            }}
+            onClearFrame={() => edit(clearSpriteFrame(asset, state.frame))}
+          />
+          <div className="workshop-tools">
+            <SelectionButtons selection={selection} />
+          </div>
           <h3>Pixel entry</h3>
           <div className="workshop-tools" role="radiogroup" aria-label="Pixel entry">
             {pens.map((value) => (
@@ -190,7 +224,9 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
             <strong>{toolbarSize}</strong>
             <span className="muted">{toolbarMode}</span>
           </div>
+          {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
           <div className="maria-canvas">
+            <div style={{ position: 'relative', width: 'fit-content' }}>
             <PixelGrid
               width={canvas.columns}
               height={canvas.rows}
@@ -201,9 +237,12 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
               gridLines
               label="MARIA pixels"
               onStroke={(cell, phase) => {
+                if (selection.selecting) return selection.onStroke(cell, phase);
                 if (cell) strokeStep(phase, (before) => paintSprite(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
               }}
             />
+            <SelectionFrame rect={selection.rect} cellWidth={cellSize * canvas.cellAspect} cellHeight={cellSize} />
+            </div>
             {(asset.cellCols > 1 || asset.cellRows > 1) && (
               <div
                 className="maria-cell-guides"
@@ -318,6 +357,17 @@ export default function Atari7800SpriteWorkshop(props: WorkshopProps<Atari7800Sp
           onExported={(file) => {
             setExportOpen(false);
             setStatus(`Exported ${file}`);
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={atari7800PictureChoices(stateRef.current.asset, (props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.frame, colours)}
+          aspect={MARIA_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
           }}
         />
       )}

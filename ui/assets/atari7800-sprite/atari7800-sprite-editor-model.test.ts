@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createdSprite, newApiSprite, type Atari7800Sprite } from './atari7800-sprite-format';
-import { canvasCells, canvasShape, coverageText, paintSprite, penValues, toolbarTexts } from './atari7800-sprite-editor-model';
+import { canvasCells, canvasShape, canvasValues, coverageText, paintSprite, penValues, toolbarTexts, writeCanvasValues } from './atari7800-sprite-editor-model';
 import type { MariaModeName } from './maria-modes';
 
 const kernel = (mode: MariaModeName, cellCols = 1): Atari7800Sprite => ({ ...createdSprite({ output: 'kernel', mode, cellCols, cellRows: 1 }), mode });
@@ -55,5 +55,20 @@ describe('Atari 7800 sprite texts', () => {
     expect(coverageText(sprite, sprite.frames[0])).toBe('Empty · object is 8 cells wide');
     expect(coverageText(drawn, drawn.frames[0])).toBe('Art fills 5 of 8 cells · 10 of 16 screen px · 3 of 8 lines');
     expect(toolbarTexts(kernel('320B'))[1]).toBe('320B · 2 MARIA byte(s) across (8 pixels) · square pixels (1:1) · three colours plus transparent');
+  });
+});
+
+describe('Atari 7800 sprite selections', () => {
+  it('writes only the canvas cells that changed, to both art pixels of a 160 pixel', () => {
+    const base = kernel('160A', 2);
+    // Art pixels 0 and 1 differ (1 and 3): one 160 pixel showing 3.
+    const frame = base.frames[0].map((row, y) => row.map((_, x) => (y === 0 && x === 0 ? 1 : y === 0 && x === 1 ? 3 : 0)));
+    const sprite = { ...base, frames: [frame, ...base.frames.slice(1)] };
+    const values = canvasValues(frame, 2).map((row) => row.slice());
+    expect(values[0].slice(0, 2)).toEqual([3, 0]);
+    values[0][1] = 2;
+    const written = writeCanvasValues(sprite, 0, values).frames[0][0];
+    // The untouched pair keeps its two values; the changed one gets 2 in both art pixels.
+    expect(written.slice(0, 4)).toEqual([1, 3, 2, 2]);
   });
 });

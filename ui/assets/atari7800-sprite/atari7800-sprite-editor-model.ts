@@ -35,7 +35,7 @@ export function penValues(sprite: Shape): number[] {
 }
 
 /** A frame as canvas cells: the stored value of each cell (a pair shows the larger). */
-function canvasValues(frame: SpriteFrame, span: number): number[][] {
+export function canvasValues(frame: SpriteFrame, span: number): number[][] {
   if (span === 1) return frame;
   return frame.map((row) => Array.from({ length: row.length / span }, (_, x) => Math.max(row[2 * x], row[2 * x + 1])));
 }
@@ -64,6 +64,18 @@ export function paintSprite(sprite: Atari7800Sprite, frameIndex: number, tool: S
     }),
   );
   if (!any) return sprite;
+  return { ...sprite, frames: sprite.frames.map((f, i) => (i === frameIndex ? next : f)) };
+}
+
+/**
+ * The frame with new canvas values (one a canvas cell, as `canvasValues` gives them): each
+ * cell that changed is written to every art pixel it spans; the others keep their pixels.
+ */
+export function writeCanvasValues(sprite: Atari7800Sprite, frameIndex: number, values: readonly (readonly number[])[]): Atari7800Sprite {
+  const frame = sprite.frames[frameIndex];
+  const span = cellSpan(sprite);
+  const before = canvasValues(frame, span);
+  const next = frame.map((row, y) => row.map((old, x) => (values[y]?.[Math.floor(x / span)] !== before[y][Math.floor(x / span)] ? (values[y]?.[Math.floor(x / span)] ?? old) : old)));
   return { ...sprite, frames: sprite.frames.map((f, i) => (i === frameIndex ? next : f)) };
 }
 

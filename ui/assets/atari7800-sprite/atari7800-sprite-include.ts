@@ -10,6 +10,7 @@ import { spriteSymbolFor } from '../sprites-nes-atari8/sprite-symbols';
 import type { Atari7800Sprite } from './atari7800-sprite-format';
 import { mariaMode, spriteGeometry } from './maria-modes';
 import { apiFrameBytes, kernelFrameRows } from './maria-packing';
+import { uniqueSymbol } from '../frame/include-symbols';
 
 export const NO_ATARI7800_SPRITE_TICKED = 'Select at least one Atari 7800 sprite to export.';
 
@@ -25,11 +26,7 @@ export function includeSymbol(includeName: string): string {
 function animationSymbols(names: readonly string[]): string[] {
   const used = new Set<string>();
   return names.map((name) => {
-    const base = symbolBase(name) || 'ANIM';
-    let symbol = base;
-    for (let n = 2; used.has(symbol); n += 1) symbol = `${base}_${n}`;
-    used.add(symbol);
-    return symbol;
+    return uniqueSymbol(symbolBase(name) || 'ANIM', used);
   });
 }
 

@@ -86,6 +86,10 @@ describe('MARIA packing', () => {
       { palette: 4, entry: 0 },
       null, null, null, null,
     ]);
+    // 320B writes a pair only when a high bit is set: 1, 1 packs to $0C and MARIA draws
+    // nothing, while 1 beside 2 draws both.
+    expect(kernelRowBytes([1, 1, 0, 0, 0, 0, 0, 0], kernel('320B', 2, 0))).toEqual([0x0c, 0x00]);
+    expect(shown('320B', 2, 0, [1, 1, 0, 0, 1, 2])).toEqual([null, null, null, null, { palette: 0, entry: 1 }, { palette: 0, entry: 2 }, null, null]);
     // 320D takes each entry's low bit from palette bits 1 and 0 in turn.
     expect(shown('320D', 1, 3, [1, 0]).slice(0, 2)).toEqual([{ palette: 0, entry: 3 }, { palette: 0, entry: 1 }]);
     expect(shown('320C', 1, 2, [0, 1])).toEqual([{ palette: 2, entry: 0 }, { palette: 2, entry: 2 }, null, null, null, null, null, null]);

@@ -78,7 +78,7 @@ export function frameBytes(frame: SpriteFrame, sprite: PackedSprite & Pick<Atari
 /** What one screen pixel shows: nothing (transparent), or an entry of a palette (entry 0 is the background). */
 export type ShownPixel = { palette: number; entry: number } | null;
 
-/** The line-buffer words a byte writes: null for a word MARIA leaves unwritten (all its data bits clear). */
+/** The line-buffer words a byte writes: null for a word MARIA leaves unwritten (its colour bits clear). */
 function lineWords(byte: number, mode: MariaMode, palette: number): ({ value: number } | null)[] {
   if (mode.writeMode === 0) {
     return [0, 1, 2, 3].map((k) => {
@@ -90,7 +90,9 @@ function lineWords(byte: number, mode: MariaMode, palette: number): ({ value: nu
   return [0, 1].map((k) => {
     const colour = (byte >> (6 - 2 * k)) & 3;
     const paletteLow = (byte >> (2 - 2 * k)) & 3;
-    return colour === 0 && paletteLow === 0 ? null : { value: (top << 2) | (paletteLow << 2) | colour };
+    // MARIA skips the write when the two colour bits are clear, whatever the palette bits
+    // say: a 320B pair whose high bits are both 0 stays transparent, entry-1 pixels included.
+    return colour === 0 ? null : { value: (top << 2) | (paletteLow << 2) | colour };
   });
 }
 

@@ -34,6 +34,15 @@ import {
 import { buildAtari7800TileMapInclude, includeSymbol } from './atari7800-tilemap-include';
 import * as model from './atari7800-tilemap-editor-model';
 import { Atari7800MapCanvas } from './Atari7800MapCanvas';
+import type { FitReport, RgbaImage } from '../image/fit';
+import { PicturePreview } from '../image/PicturePreview';
+import { usePictureImport } from '../image/use-picture-import';
+import { importImageToAtari7800Screen } from './atari7800-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { cropPicture } from '../image/picture-export';
+import { layerPicture } from '../tilemap/map-render';
+import { UNUSED, areaLayer } from './atari7800-map-render';
+import { MARIA_PIXEL_ASPECT } from '../atari7800-sprite/atari7800-sprite-image-import';
 
 const ZOOM = { min: 0.5, max: 3, step: 0.25 };
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
@@ -99,6 +108,19 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
 
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
+  const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
+  const pictures = usePictureImport(
+    props.isOpen,
+    (image, name) => {
+      const now = stateRef.current;
+      const { map: imported, report } = importImageToAtari7800Screen(now.map, now.screen, now.palettes, image);
+      setPictureImport({ picture: image, report, name });
+      const target = imported.screens[now.screen];
+      edit((current) => ({ ...current, map: imported, tab: 'map', activity: `Imported ${name} into ${target.name}: ${target.width} × ${target.height} tiles, ${imported.tiles.length} tiles in the map` }));
+    },
+    (message) => commit({ ...stateRef.current, activity: message }),
+  );
   const [importDialog, setImportDialog] = useState<number | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
   const [markerAt, setMarkerAt] = useState({ column: 1, row: 1 });
@@ -366,7 +388,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
   };
 
   return (
-    <section className="workshop tilemap-workshop" aria-label="Atari 7800 Tilemap Editor" data-testid="workshop-atari7800Tiles">
+    <section className="workshop tilemap-workshop" aria-label="Atari 7800 Tilemap Editor" data-testid="workshop-atari7800Tiles" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Atari 7800</span>
@@ -380,6 +402,8 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari7800tilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'level-map.cbi', error: null, busy: false })}
+          onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="tilemap-frame">
@@ -461,6 +485,9 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
                   <span className="muted">{`${screen.width} × ${screen.height} of 40 × 24 tiles`}</span>
                   <MapViewControls grid={state.grid} onGrid={(grid) => commit({ ...stateRef.current, grid })} zoom={state.zoom} onZoomStep={zoomBy} onFit={fit} />
                 </div>
+                {pictureImport && (
+                  <PicturePreview picture={pictureImport.picture} report={pictureImport.report} title={`${pictureImport.name}, cut into tiles`} onDismiss={() => setPictureImport(null)} />
+                )}
                 <div className="tilemap-scroll">
                   <Atari7800MapCanvas
                     screen={screen}
@@ -806,6 +833,21 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           busy={exportDialog.busy}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={stateRef.current.map.screens.map((one) => ({
+            label: `Screen ${one.name}`,
+            name: `${map.name}-${one.name}.png`,
+            picture: () => cropPicture(layerPicture(areaLayer(one), blocks, blocks.get(UNUSED)!), one.width * 8, one.height * 8),
+          }))}
+          aspect={MARIA_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
+          }}
         />
       )}
     </section>

@@ -6,6 +6,7 @@ import { hexByteList } from '../../common/hex-bytes';
 import { includeHeaderLine } from '../frame/include-header';
 import { screenBudget } from './atari7800-budget';
 import { COLLISIONS, MARKER_INFO, MARKER_KINDS, type Atari7800TileMap } from './atari7800-tilemap-format';
+import { uniqueSymbol } from '../frame/include-symbols';
 
 const MAP_LINE_VALUES = 40;
 
@@ -36,10 +37,7 @@ export function screenSymbols(symbol: string, names: readonly string[]): string[
   return names.map((name) => {
     const part = symbolPart(name);
     const base = `${symbol}_${part === '' ? 'SCREEN' : /^[0-9]/.test(part) ? `SCREEN_${part}` : part}`;
-    let unique = base;
-    for (let n = 2; used.has(unique); n += 1) unique = `${base}_${n}`;
-    used.add(unique);
-    return unique;
+    return uniqueSymbol(base, used);
   });
 }
 

@@ -22,6 +22,9 @@ import './sprite-workshop.css';
 import { readC64Sprite, serialiseC64Sprite, type C64SpriteAsset } from './sprite-format';
 import { packSpriteFrame, spriteColumns, type SpriteMode } from './sprite-pattern';
 import { imageToSpriteFrame } from './sprite-image-import';
+import type { RgbaImage } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
+import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 import {
   addSpriteFrame,
   chooseSlot,
@@ -43,10 +46,14 @@ import {
   spriteGridWidth,
   spriteStatusLine,
   type SpriteWorkshopState,
+  replaceFrame,
 } from './sprite-workshop-model';
 import { SpriteExportDialog } from './SpriteExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
 import { useWorkshopStatus } from '../frame/use-workshop-status';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { spritePictureChoices } from '../image/picture-export';
+import { C64_PAL_ASPECT } from './sprite-image-import';
 
 const TRANSPARENT = '#15171d';
 const NOTICE_KEY = 'glimbystudio.spriteSharedColourNoticeSeen';
@@ -154,6 +161,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   });
 
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [notice, setNotice] = useState(false);
   const gridBox = useRef<HTMLDivElement>(null);
@@ -192,14 +200,30 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
       return;
     }
     try {
-      const decoded = await Promise.all(images.map(decodeImageFile));
-      const mode = stateRef.current.asset.mode;
-      const frames = decoded.map((image) => imageToSpriteFrame(image, mode));
-      edit((current) => importSpriteFrames(current, frames, images.map((file) => file.name)));
+      importPictures(await Promise.all(images.map(decodeImageFile)), images.map((file) => file.name));
     } catch {
       commit({ ...stateRef.current, status: 'Could not read those images.' });
     }
   };
+  const importPictures = (pictures: RgbaImage[], names: string[]) => {
+    const mode = stateRef.current.asset.mode;
+    const frames = pictures.map((image) => imageToSpriteFrame(image, mode));
+    edit((current) => importSpriteFrames(current, frames, names));
+  };
+  const selection = usePixelSelection({
+    active: isOpen,
+    kind: 'c64-sprite',
+    grid: () => stateRef.current.asset.frames[stateRef.current.current].map((row) => row.slice()),
+    apply: (grid, activity, record) => edit((current) => ({ ...replaceFrame(current, current.current, grid), status: activity }), record),
+    colours: () => gridColours(stateRef.current.asset),
+    report: (activity) => commit({ ...stateRef.current, status: activity }),
+  });
+  // A desktop drop arrives as a path through the shell, and Ctrl+V of an image as a file.
+  usePictureImport(
+    isOpen,
+    (picture, name) => importPictures([picture], [name]),
+    (message) => commit({ ...stateRef.current, status: message }),
+  );
 
   const openFile = async (file: File) => {
     const read = readC64Sprite(await file.text());
@@ -254,7 +278,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
   const roleColour = colourOfRole(asset, state.role);
 
   return (
-    <section className="workshop sprite-workshop" aria-label="Sprite Workshop" data-testid="workshop-sprites">
+    <section className="workshop sprite-workshop" aria-label="Sprite Workshop" data-testid="workshop-sprites" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Commodore 64</span>
@@ -277,6 +301,9 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
             onClick={() => imageInput.current?.click()}
           >
             Import image into frame
+          </button>
+          <button type="button" className="button" onClick={() => setPictureExport(true)}>
+            Export PNG
           </button>
           <button type="button" className="button" onClick={() => setExportOpen(true)}>
             Export sprite include
@@ -343,11 +370,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
           </div>
           <h3>Tools</h3>
           <div className="workshop-tools">
-            {(['draw', 'erase', 'fill'] as const).map((tool) => (
-              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
-                {tool === 'draw' ? '✎ Draw' : tool === 'erase' ? '⌫ Erase' : '▧ Fill'}
-              </button>
-            ))}
+            <PenToolButtons tools={[['draw', '✎ Draw'], ['erase', '⌫ Erase'], ['fill', '▧ Fill']] as const} tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <button type="button" className="button" onClick={() => edit(clearSpriteFrame)}>
               Clear
             </button>
@@ -395,6 +418,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
               void importImages([...event.dataTransfer.files]);
             }}
           >
+            <div style={{ position: 'relative', width: 'fit-content' }}>
             <PixelGrid
               width={columns}
               height={21}
@@ -405,6 +429,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
               gridLines
               label="Sprite pixels"
               onStroke={(cell, phase) => {
+                if (selection.selecting) return selection.onStroke(cell, phase);
                 if (!cell) return;
                 if (phase === 'start') {
                   edit((current) => (current.tool === 'fill' ? fillSprite(current, cell) : paintSprite(current, [cell])));
@@ -413,6 +438,8 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
                 }
               }}
             />
+            <SelectionFrame rect={selection.rect} cellWidth={(gridWidth / 24) * (multicolour ? 2 : 1)} cellHeight={gridWidth / 24} />
+            </div>
           </div>
           <p className="workshop-statusline" data-testid="sprite-status-line">
             {spriteStatusLine(state)}
@@ -527,6 +554,17 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
             </div>
           </div>
         </div>
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.current, colours, multicolour ? 2 : 1)}
+          aspect={C64_PAL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, status: message });
+          }}
+        />
       )}
     </section>
   );

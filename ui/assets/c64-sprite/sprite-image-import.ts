@@ -2,18 +2,13 @@
 // transparent and brighter than the background threshold) is cropped, split into the
 // mode's cells, and each cell's average colour picks a value: dark is transparent,
 // reddish is Shared 0, bright is Shared 1, and the rest is the sprite's own colour.
+import type { RgbaImage } from '../image/fit';
 import { SPRITE_ROWS, blankSpriteFrame, spriteColumns, type SpriteFrame, type SpriteMode } from './sprite-pattern';
 
 export const BACKGROUND_THRESHOLD = 60;
 export const HIGHLIGHT_THRESHOLD = 170;
 export const ACCENT_STRENGTH = 20;
 
-/** Decoded RGBA pixels, as ImageData holds them. */
-export interface RgbaImage {
-  width: number;
-  height: number;
-  data: ArrayLike<number>;
-}
 
 export function luminance(r: number, g: number, b: number): number {
   return (299 * r + 587 * g + 114 * b) / 1000;
@@ -78,3 +73,6 @@ export function imageToSpriteFrame(image: RgbaImage, mode: SpriteMode): SpriteFr
   }
   return frame;
 }
+
+/** A VIC-II pixel on a PAL screen is a little narrower than tall. */
+export const C64_PAL_ASPECT = { value: 0.936, label: 'PAL 0.94:1' };

@@ -5,6 +5,7 @@ import { stripControlCharacters } from '../../common/generated-text';
 import { hexByteList } from '../../common/hex-bytes';
 import type { C64SpriteAsset } from './sprite-format';
 import { packSpriteFrame } from './sprite-pattern';
+import { uniqueSymbol } from '../frame/include-symbols';
 
 export interface SpriteExportSource {
   id: string;
@@ -23,10 +24,7 @@ export function spriteBaseName(name: string): string {
 export function spriteSymbol(name: string, used: Set<string>): string {
   const base = spriteBaseName(name).replace(/[^A-Za-z0-9]+/g, '_').replace(/^_+|_+$/g, '').toUpperCase() || 'SPRITE';
   const symbol = /^[0-9]/.test(base) ? `C64_SPRITE_SPRITE_${base}` : `C64_SPRITE_${base}`;
-  let unique = symbol;
-  for (let n = 2; used.has(unique); n += 1) unique = `${symbol}_${n}`;
-  used.add(unique);
-  return unique;
+  return uniqueSymbol(symbol, used);
 }
 
 export const INCLUDE_NAME_ERROR = 'Enter a valid include name without folder traversal.';

@@ -62,7 +62,7 @@ function withFrames(state: SpriteWorkshopState, frames: SpriteFrame[]): SpriteWo
   return { ...state, asset: { ...state.asset, frames } };
 }
 
-function replaceFrame(state: SpriteWorkshopState, index: number, frame: SpriteFrame): SpriteWorkshopState {
+export function replaceFrame(state: SpriteWorkshopState, index: number, frame: SpriteFrame): SpriteWorkshopState {
   return withFrames(state, state.asset.frames.map((existing, position) => (position === index ? frame : existing)));
 }
 

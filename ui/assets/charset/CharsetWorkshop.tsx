@@ -38,6 +38,14 @@ import { CHARSET_TEXTS, DISPLAY_COLOURS, cellColourWarning, glyphDisplayPixels, 
 import { CharsetExportDialog } from './CharsetExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
 import { useWorkshopStatus } from '../frame/use-workshop-status';
+import type { FitReport, RgbaImage } from '../image/fit';
+import { PicturePreview } from '../image/PicturePreview';
+import { usePictureImport } from '../image/use-picture-import';
+import { charsetScreenPicture, importImageToCharset } from './charset-image-import';
+import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { charsetPictureChoices } from '../image/picture-export';
+import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
 
 const MULTICOLOUR_PENS: ReadonlyArray<{ value: number; label: string; register: string; key: keyof C64ScreenPalette }> = [
   { value: 0, label: 'Background', register: '$D021', key: 'background' },
@@ -123,6 +131,37 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
   const [newDialog, setNewDialog] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [dragging, setDragging] = useState(false);
+  const [pictureImport, setPictureImport] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
+  const pictureInput = useRef<HTMLInputElement>(null);
+  const [pictureExport, setPictureExport] = useState(false);
+  // Selections within a glyph; a clip pastes into any glyph of the same mode.
+  const selection = usePixelSelection({
+    active: isOpen,
+    kind: `charset-${state.mode}`,
+    grid: () => stateRef.current.glyphs[stateRef.current.selected].map((row) => row.slice()),
+    apply: (grid, activity, record) =>
+      edit((current) => ({ ...current, glyphs: current.glyphs.map((glyph, index) => (index === current.selected ? grid : glyph)), activity }), record),
+    colours: () => colours,
+    report: (activity) => commit({ ...stateRef.current, activity }),
+  });
+  const pictures = usePictureImport(
+    isOpen,
+    (image, name) => {
+      const current = stateRef.current;
+      const imported = importImageToCharset(image, current.mode, current.palette);
+      const used = new Set(imported.screen).size;
+      setPictureImport({ picture: charsetScreenPicture(imported, current.mode), report: imported.report, name });
+      edit((now) => ({
+        ...now,
+        glyphs: imported.glyphs,
+        palette: variant === 'atari8' ? now.palette : imported.palette,
+        selected: 0,
+        status: `Imported ${name} · ${imported.columns} × ${imported.rows} cells in ${used} glyph${used === 1 ? '' : 's'}`,
+        activity: `Imported ${name} into ${used} glyph${used === 1 ? '' : 's'}`,
+      }));
+    },
+    (message) => commit({ ...stateRef.current, status: message }),
+  );
   const openInput = useRef<HTMLInputElement>(null);
 
   const { mode, palette, glyphs, selected } = state;
@@ -211,6 +250,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
       className="workshop charset-workshop"
       aria-label={texts.region}
       data-testid="workshop-charset"
+      data-drop-zone="graphics-workshop"
       onDragOver={(event) => {
         if (!event.dataTransfer.types.includes('Files')) return;
         event.preventDefault();
@@ -256,6 +296,12 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           >
             {texts.importLabel}
           </button>
+          <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
+            Import PNG
+          </button>
+          <button type="button" className="button" onClick={() => setPictureExport(true)}>
+            Export PNG
+          </button>
           <button type="button" className="button" onClick={() => void save()}>
             {texts.saveLabel}
           </button>
@@ -267,7 +313,11 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           </button>
         </div>
         <FileOpenInput inputRef={openInput} accept=".64c,.json,.c64charset.json,.atari8tiles.json,.atari8charset.json,application/json" onFile={(file) => void openFile(file)} />
+        <FileOpenInput inputRef={pictureInput} accept="image/png,.png" onFile={pictures.importFile} />
       </header>
+      {pictureImport && (
+        <PicturePreview picture={pictureImport.picture} report={pictureImport.report} title={`${pictureImport.name} as the imported glyphs draw it`} onDismiss={() => setPictureImport(null)} />
+      )}
       <div className="workshop-body">
         <aside className="workshop-side">
           <h3>
@@ -294,6 +344,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
             <strong>{`Glyph $${glyphHex(selected)}`}</strong>
             <span className="muted">{mode === 'multicolor' ? `${columns} × 8 colour cells` : `${columns} × 8 pixels`}</span>
           </div>
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={columns}
             height={8}
@@ -304,6 +355,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
             gridLines
             label="Glyph pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (!cell) return;
               if (phase === 'start' && stateRef.current.tool === 'fill') return edit((current) => fillGlyph(current, cell));
               if (stateRef.current.tool === 'fill') return;
@@ -318,6 +370,8 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
               commit(next);
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={mode === 'multicolor' ? 80 : 40} cellHeight={40} />
+          </div>
           <p className="workshop-statusline" data-testid="charset-status-line">
             <span>{state.activity}</span>
             <span className="muted">{`${litCount(glyph)} lit`}</span>
@@ -400,11 +454,7 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           )}
           <h3>Tools</h3>
           <div className="workshop-tools">
-            {(['draw', 'erase', 'fill'] as const).map((tool) => (
-              <button key={tool} type="button" className={`button${state.tool === tool ? ' is-active' : ''}`} aria-pressed={state.tool === tool} onClick={() => commit({ ...stateRef.current, tool })}>
-                {tool === 'draw' ? '✎ Draw' : tool === 'erase' ? '⌫ Erase' : '▧ Fill'}
-              </button>
-            ))}
+            <PenToolButtons tools={[['draw', '✎ Draw'], ['erase', '⌫ Erase'], ['fill', '▧ Fill']] as const} tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <button type="button" className="button" onClick={() => edit(clearGlyph)}>
               Clear glyph
             </button>
@@ -492,6 +542,17 @@ export default function CharsetWorkshop(props: WorkshopProps<CharsetAsset>) {
           onExported={(name) => {
             setExportOpen(false);
             commit({ ...stateRef.current, status: `Exported ${name}` });
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={charsetPictureChoices(stateRef.current.glyphs, (props.loadedFileName ?? 'charset').replace(/\..*$/, ''), stateRef.current.selected, colours, mode === 'multicolor' ? 2 : 1)}
+          aspect={variant === 'atari8' ? { value: 6 / 7, label: 'NTSC 6:7' } : C64_PAL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, status: message });
           }}
         />
       )}

@@ -22,12 +22,17 @@ export interface WorkshopActionsProps {
   onOpenFile(file: File): void;
   onSave(): void;
   onExport(): void;
+  /** Imports a picture into the workshop; the Import PNG button shows when given. */
+  onImportPicture?(file: File): void;
+  /** Opens the Export PNG dialog; the button shows when given. */
+  onExportPicture?(): void;
   edits: WorkshopEditHistory;
   onClose(): void;
 }
 
-export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, edits, onClose }: WorkshopActionsProps) {
+export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFile, onSave, onExport, onImportPicture, onExportPicture, edits, onClose }: WorkshopActionsProps) {
   const openInput = useRef<HTMLInputElement>(null);
+  const pictureInput = useRef<HTMLInputElement>(null);
   return (
     <>
       <div className="workshop-actions">
@@ -43,12 +48,23 @@ export function WorkshopActions({ labels, canCreate, onCreate, accept, onOpenFil
         <button type="button" className="button" onClick={onExport}>
           {labels.export}
         </button>
+        {onImportPicture && (
+          <button type="button" className="button" onClick={() => pictureInput.current?.click()}>
+            Import PNG
+          </button>
+        )}
+        {onExportPicture && (
+          <button type="button" className="button" onClick={onExportPicture}>
+            Export PNG
+          </button>
+        )}
         <UndoRedoButtons edits={edits} />
         <button type="button" className="button primary" onClick={onClose}>
           Back to code
         </button>
       </div>
       <FileOpenInput inputRef={openInput} accept={accept} onFile={onOpenFile} />
+      {onImportPicture && <FileOpenInput inputRef={pictureInput} accept="image/png,.png" onFile={onImportPicture} />}
     </>
   );
 }

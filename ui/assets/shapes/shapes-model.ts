@@ -3,6 +3,7 @@
 import { includeHeaderLine } from '../frame/include-header';
 import { stripControlCharacters } from '../../common/generated-text';
 import { parseJsonOf } from '../../common/guarded-json';
+import { uniqueSymbol } from '../frame/include-symbols';
 
 export type ShapeRole = 'sprites' | 'tiles';
 
@@ -175,15 +176,10 @@ export function symbolPrefix(baseName: string): string {
   return `SHAPES_${symbolPart(baseName)}`;
 }
 
-/** Each shape's symbol; repeated symbols get "_2", "_3" and so on. */
+/** Each shape's symbol; a symbol already taken (by a shape or the set's own constants) gets "_2", "_3" and so on. */
 export function shapeSymbols(prefix: string, shapes: readonly Shape[]): string[] {
-  const seen = new Map<string, number>();
-  return shapes.map((shape) => {
-    const symbol = `${prefix}_${symbolPart(shape.name)}`;
-    const count = (seen.get(symbol) ?? 0) + 1;
-    seen.set(symbol, count);
-    return count === 1 ? symbol : `${symbol}_${count}`;
-  });
+  const used = new Set([`${prefix}_COUNT`, `${prefix}_BYTES_PER_SHAPE`]);
+  return shapes.map((shape) => uniqueSymbol(`${prefix}_${symbolPart(shape.name)}`, used));
 }
 
 /** The default include name for a file name: its base name plus `.cbi`. */

@@ -17,10 +17,16 @@ import '../tilemap/tilemap-workshop.css';
 import { PMG_SIZES, blankAtariFrame, isMissile, newAtariSprite, pmgColumns, pmgSymbol, previewClocks, readAtariSprite, scanlineBytes, serialiseAtariSprite, type AtariSpriteAsset } from './atari-sprite-format';
 import { buildAtariSpriteInclude, NO_ATARI_SPRITE_TICKED } from './atari-sprite-include';
 import { chooseColour, chooseObject, chooseSize, clearAtariFrame, paintAtari, registerText, toggleFifthPlayer, type AtariTool } from './atari-sprite-editor-model';
-import { GTIA_PREVIEW } from './gtia-colours';
+import { GTIA_LUMINANCE_NOTE, GTIA_PREVIEW } from './gtia-colours';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
+import { PicturePreview } from '../image/PicturePreview';
+import { importImageToAtariSprite } from './sprite-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { spritePictureChoices } from '../image/picture-export';
+import { ATARI_CLOCK_ASPECT } from './sprite-image-import';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const DARK = '#101218';
 const HUE_HELP =
@@ -43,16 +49,19 @@ const loaded = (asset: AtariSpriteAsset | null, status: string): AtariState => (
 });
 
 export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsset>) {
-  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures, frameSelection } = useSpriteWorkshop<AtariSpriteAsset, AtariState>({
     props,
     loaded,
     serialise: serialiseAtariSprite,
     read: readAtariSprite,
     kind: 'Atari sprite',
     downloadName: 'sprite.atari8sprite.json',
+    importPicture: importImageToAtariSprite,
   });
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
+  const selection = usePixelSelection(frameSelection('atari-sprite', () => colours));
   const [exportOpen, setExportOpen] = useState(false);
   const [colourPopup, setColourPopup] = useState(false);
   const missile = isMissile(asset.spriteId);
@@ -67,7 +76,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
   const partner = asset.spriteId % 4;
 
   return (
-    <section className="workshop atari-sprite-workshop" aria-label="Atari Sprite Workshop" data-testid="workshop-atariSprites" onKeyDown={(event) => event.key === 'Escape' && setColourPopup(false)}>
+    <section className="workshop atari-sprite-workshop" aria-label="Atari Sprite Workshop" data-testid="workshop-atariSprites" data-drop-zone="graphics-workshop" onKeyDown={(event) => event.key === 'Escape' && setColourPopup(false)}>
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Atari 8-bit</span>
@@ -81,6 +90,8 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           onCreate={() => setNewDialog(true)}
           accept=".json,.atari8sprite.json,application/json"
           onExport={() => setExportOpen(true)}
+          onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="workshop-body">
@@ -97,13 +108,21 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             minimum={1}
           />
           <h3>Tools</h3>
-          <SpriteToolButtons tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} onClearFrame={() => edit(clearAtariFrame(asset, state.frame))} />
+          <SpriteToolButtons tool={state.tool} onTool={(tool) => {
+              selection.setSelecting(false);
+              commit({ ...stateRef.current, tool });
+            }} onClearFrame={() => edit(clearAtariFrame(asset, state.frame))} />
+          <div className="workshop-tools">
+            <SelectionButtons selection={selection} />
+          </div>
         </aside>
         <div className="workshop-centre">
           <div className="workshop-toolbar">
             <strong>{missile ? '1 × 16 missile rows' : '8 × 16 player pixels'}</strong>
             <span className="muted">One bit per pixel · one colour per object</span>
           </div>
+          {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={columns}
             height={16}
@@ -113,9 +132,12 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
             gridLines
             label="PMG pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (cell) strokeStep(phase, (before) => paintAtari(before.asset, before.frame, before.tool, cell.x, cell.y));
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={22} cellHeight={22} />
+          </div>
           <p className="workshop-statusline" data-testid="atari-status-line">
             <span>{state.activity}</span>
             <span className="muted">{`Frame ${state.frame + 1}`}</span>
@@ -174,6 +196,7 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           {colourPopup && (
             <div className="atari-colour-popup" role="dialog" aria-label="GTIA colours">
               <p className="field-help">{HUE_HELP}</p>
+              <p className="field-help">{GTIA_LUMINANCE_NOTE}</p>
               <div className="atari-colour-grid">
                 {GTIA_PREVIEW.map((css, byte) => (
                   <button
@@ -255,6 +278,17 @@ export default function AtariSpriteWorkshop(props: WorkshopProps<AtariSpriteAsse
           onExported={(file) => {
             setExportOpen(false);
             setStatus(`Exported ${file}`);
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.frame, colours, clocks.pixelClocks)}
+          aspect={ATARI_CLOCK_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
           }}
         />
       )}

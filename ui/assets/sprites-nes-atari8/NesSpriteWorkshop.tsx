@@ -19,6 +19,12 @@ import { paintFramePixel, type PenTool } from './pen-paint';
 import { SpriteSetExportDialog } from './SpriteSetExportDialog';
 import { SpriteToolButtons } from './SpriteToolButtons';
 import { SPRITE_ACTION_LABELS, useSpriteWorkshop } from './use-sprite-workshop';
+import { PicturePreview } from '../image/PicturePreview';
+import { importImageToNesSprite } from './sprite-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { spritePictureChoices } from '../image/picture-export';
+import { NES_PIXEL_ASPECT } from '../tilemap/nes-map-picture';
+import { SelectionButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 
 const TRANSPARENT = '#101218';
 
@@ -34,16 +40,19 @@ interface NesSpriteState {
 const loaded = (asset: NesSpriteAsset | null, status: string): NesSpriteState => ({ asset: asset ?? newNesSprite(), frame: 0, tool: 'draw', pen: 1, activity: asset ? 'Loaded NES sprite' : 'Blank NES sprite', status });
 
 export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) {
-  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
+  const { actions, state, stateRef, commit, setStatus, edit, strokeStep, frames, preview, pictures, frameSelection } = useSpriteWorkshop<NesSpriteAsset, NesSpriteState>({
     props,
     loaded,
     serialise: serialiseNesSprite,
     read: readNesSprite,
     kind: 'NES sprite',
     downloadName: 'sprite.nessprite.json',
+    importPicture: importImageToNesSprite,
   });
   const { asset } = state;
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
+  const selection = usePixelSelection(frameSelection('nes-sprite', () => colours));
   const [exportOpen, setExportOpen] = useState(false);
   // The open colour popup: the palette list or a colour row. It closes on a choice, on a
   // pointer press outside it, or on Escape.
@@ -55,7 +64,7 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
   const shown = asset.frames[preview.frame];
 
   return (
-    <section className="workshop nes-sprite-workshop" aria-label="NES Sprite Workshop" data-testid="workshop-nesSprites" onKeyDown={(event) => event.key === 'Escape' && setPopup(null)}>
+    <section className="workshop nes-sprite-workshop" aria-label="NES Sprite Workshop" data-testid="workshop-nesSprites" data-drop-zone="graphics-workshop" onKeyDown={(event) => event.key === 'Escape' && setPopup(null)}>
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Nintendo Entertainment System</span>
@@ -69,6 +78,8 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           onCreate={() => setNewDialog(true)}
           accept=".json,.nessprite.json,application/json"
           onExport={() => setExportOpen(true)}
+          onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="workshop-body">
@@ -87,15 +98,23 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           <h3>Tools</h3>
           <SpriteToolButtons
             tool={state.tool}
-            onTool={(tool) => commit({ ...stateRef.current, tool })}
+            onTool={(tool) => {
+              selection.setSelecting(false);
+              commit({ ...stateRef.current, tool });
+            }}
             onClearFrame={() => edit({ ...asset, frames: asset.frames.map((f, i) => (i === state.frame ? blankNesFrame() : f)) })}
           />
+          <div className="workshop-tools">
+            <SelectionButtons selection={selection} />
+          </div>
         </aside>
         <div className="workshop-centre">
           <div className="workshop-toolbar">
             <strong>8 × 8 NES pixels</strong>
             <span className="muted">Four indexed colors · 2 bitplanes</span>
           </div>
+          {pictures.shown && <PicturePreview picture={pictures.shown.picture} report={pictures.shown.report} title={`${pictures.shown.name}, cut into frames`} onDismiss={pictures.dismiss} />}
+          <div style={{ position: 'relative', width: 'fit-content' }}>
           <PixelGrid
             width={8}
             height={8}
@@ -105,9 +124,12 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
             gridLines
             label="NES pixels"
             onStroke={(cell, phase) => {
+              if (selection.selecting) return selection.onStroke(cell, phase);
               if (cell) strokeStep(phase, (before) => paintFramePixel(before.asset, before.frame, before.tool, before.pen, cell.x, cell.y));
             }}
           />
+          <SelectionFrame rect={selection.rect} cellWidth={36} cellHeight={36} />
+          </div>
           <p className="workshop-statusline">
             <span>{state.activity}</span>
             <span className="muted">{`Frame ${state.frame + 1}`}</span>
@@ -239,6 +261,17 @@ export default function NesSpriteWorkshop(props: WorkshopProps<NesSpriteAsset>) 
           onExported={(file) => {
             setExportOpen(false);
             setStatus(`Exported ${file}`);
+          }}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.frame, colours, 1)}
+          aspect={NES_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
           }}
         />
       )}

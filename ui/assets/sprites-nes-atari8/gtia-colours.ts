@@ -1,5 +1,4 @@
-// The Atari Sprite Workshop's NTSC preview of the 256 GTIA colour bytes. Luminance 0-15 is a
-// ramp; each hue turns the ramp by its phase on the colour wheel. Hue 0 is the grey ramp
+// The NTSC preview of the 256 Atari colour bytes. Luminance is a ramp; each hue turns the ramp by its phase on the colour wheel. Hue 0 is the grey ramp
 // #000000 to #FFFFFF in steps of #111111. The export writes the byte, never these colours.
 
 function clampByte(value: number): number {
@@ -24,6 +23,10 @@ function ntscColour(hue: number, luminance: number): string {
   return hex(r * 255, g * 255, b * 255);
 }
 
+function rampColour(hue: number, luminance: number): string {
+  return hue === 0 ? hex(luminance * 17, luminance * 17, luminance * 17) : ntscColour(hue, luminance);
+}
+
 // Reference entries the preview shows exactly; the formula above only comes close to them.
 const MEASURED: Record<number, string> = {
   0x10: '#1A0700',
@@ -33,10 +36,19 @@ const MEASURED: Record<number, string> = {
   0x94: '#11519B',
 };
 
+/** Sixteen luminance steps per hue, as a chip that reads all four luminance bits shows them. */
+export const NTSC_RAMP: readonly string[] = Array.from({ length: 256 }, (_, byte) => MEASURED[byte] ?? rampColour(byte >> 4, byte & 15));
+
+/**
+ * What GTIA shows for each colour byte. Outside its 16-shade mode GTIA ignores luminance
+ * bit 0, so a hue has eight shades from black to its brightest, and an odd byte shows the
+ * even one below it. The brightest shade (14 and 15) is the ramp's luminance 15.
+ */
 export const GTIA_PREVIEW: readonly string[] = Array.from({ length: 256 }, (_, byte) => {
-  const hue = byte >> 4;
-  const luminance = byte & 15;
-  if (MEASURED[byte]) return MEASURED[byte];
-  if (hue === 0) return hex(luminance * 17, luminance * 17, luminance * 17);
-  return ntscColour(hue, luminance);
+  const even = byte & 0xfe;
+  if (even === 0x1e) return MEASURED[0x1f];
+  return MEASURED[even] ?? rampColour(byte >> 4, ((byte & 15) >> 1) * (15 / 7));
 });
+
+/** Said next to the swatches. */
+export const GTIA_LUMINANCE_NOTE = 'GTIA ignores bit 0 of the luminance in these modes, so each odd column shows the same colour as the even column before it; the export still writes the byte you pick.';

@@ -1,5 +1,6 @@
 // Include symbols and export checks the NES and Atari sprite workshops share.
 import { checkIncludeName, SPRITE_SUFFIX_ERROR } from '../c64-sprite/sprite-include';
+import { uniqueSymbol } from '../frame/include-symbols';
 
 /**
  * `{prefix}{BASE}` from a file name: the extension stripped, runs of other characters as
@@ -13,10 +14,7 @@ export function spriteSymbolFor(name: string, extension: string, prefix: string,
   else if (lower.endsWith(extension)) base = name.slice(0, -extension.length);
   const cleaned = base.replace(/[^A-Za-z0-9]+/g, '_').replace(/^_+|_+$/g, '').toUpperCase() || `SPRITE_${position}`;
   const symbol = /^[0-9]/.test(cleaned) ? `${prefix}SPRITE_${cleaned}` : `${prefix}${cleaned}`;
-  let unique = symbol;
-  for (let n = 2; used.has(unique); n += 1) unique = `${symbol}_${n}`;
-  used.add(unique);
-  return unique;
+  return uniqueSymbol(symbol, used);
 }
 
 /** The name first, then that a sprite is ticked, then the `-sprites.cbi` ending. */

@@ -5,6 +5,7 @@ import { buildNesSpriteInclude, NO_NES_SPRITE_TICKED } from './nes-sprite-includ
 import { BAD_ATARI_SPRITE, INVALID_ATARI_SPRITE, changeObject, newAtariSprite, previewClocks, readAtariSprite, scanlineBytes, serialiseAtariSprite } from './atari-sprite-format';
 import { buildAtariSpriteInclude } from './atari-sprite-include';
 import { GTIA_PREVIEW } from './gtia-colours';
+import { MARIA_PREVIEW } from '../../common/maria-colours';
 import { checkSpriteExport, spriteSymbolFor } from './sprite-symbols';
 
 const source = <T,>(name: string, project: T) => ({ id: name, name, project });
@@ -101,8 +102,12 @@ describe('Atari sprites', () => {
     expect(lines).toContain('CONST ATARI_SPRITE_SPRITE_9LIVES_DATA(31) AS U8 =');
   });
 
-  it('previews the grey ramp and the reference entries', () => {
-    expect([GTIA_PREVIEW[0], GTIA_PREVIEW[1], GTIA_PREVIEW[15]]).toEqual(['#000000', '#111111', '#FFFFFF']);
+  it('previews eight shades a hue, as GTIA drops luminance bit 0, and the reference entries', () => {
+    expect([0, 1, 2, 3, 14, 15].map((byte) => GTIA_PREVIEW[byte])).toEqual(['#000000', '#000000', '#242424', '#242424', '#FFFFFF', '#FFFFFF']);
+    expect(GTIA_PREVIEW.every((colour, byte) => colour === GTIA_PREVIEW[byte & 0xfe])).toBe(true);
+    expect(new Set(GTIA_PREVIEW).size).toBe(128);
+    // MARIA reads all four bits: its preview keeps sixteen shades.
+    expect([0, 1, 15].map((byte) => MARIA_PREVIEW[byte])).toEqual(['#000000', '#111111', '#FFFFFF']);
     expect([GTIA_PREVIEW[0x10], GTIA_PREVIEW[0x2a], GTIA_PREVIEW[0x94]]).toEqual(['#1A0700', '#DB9F4F', '#11519B']);
     expect(GTIA_PREVIEW.every((colour) => /^#[0-9A-F]{6}$/.test(colour))).toBe(true);
   });

@@ -12,6 +12,9 @@ import { useFramePreview } from '../../common/use-frame-preview';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import type { WorkshopActionsProps } from '../frame/WorkshopActions';
 import { useWorkshopStatus } from '../frame/use-workshop-status';
+import type { FitReport, RgbaImage } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
+import type { PixelSelectionOptions } from '../../common/use-pixel-selection';
 
 export interface SpriteEditingState<A> {
   asset: A;
@@ -34,6 +37,15 @@ export interface SpriteWorkshopOptions<A extends { frames: readonly unknown[] },
   downloadName: string;
   /** An undone or redone asset as the workshop shows it (the 7800 keeps the current colour table). */
   restoredAsset?(asset: A, now: S): A;
+  /** Fits a picture to the sprite (button, desktop drop, Ctrl+V); one undo step. */
+  importPicture?(asset: A, image: RgbaImage): { asset: A; report: FitReport };
+}
+
+/** The last picture import: the picture and what of it did not fit. */
+export interface PictureImportShown {
+  picture: RgbaImage;
+  report: FitReport;
+  name: string;
 }
 
 /** The header row's labels, the same in every sprite workshop. */
@@ -150,6 +162,18 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     remove: () => edit({ ...asset, frames: withoutFrame(asset.frames, state.frame) } as A, { frame: indexAfterDelete(state.frame, state.frame, asset.frames.length - 1) } as Partial<S>),
   };
 
+  const [pictureImport, setPictureImport] = useState<PictureImportShown | null>(null);
+  const pictures = usePictureImport(
+    isOpen && options.importPicture !== undefined,
+    (image, name) => {
+      const fitted = options.importPicture?.(stateRef.current.asset, image);
+      if (!fitted) return;
+      setPictureImport({ picture: image, report: fitted.report, name });
+      const count = fitted.asset.frames.length;
+      edit(fitted.asset, { frame: 0, activity: `Imported ${name} as ${count} frame${count === 1 ? '' : 's'}` } as Partial<S>);
+    },
+    (message) => setStatus(message),
+  );
   /** The header row's Open, Save, Undo, Redo and Back to code. */
   const actions: Pick<WorkshopActionsProps, 'onOpenFile' | 'onSave' | 'edits' | 'onClose'> = {
     onOpenFile: (file) => void openFile(file),
@@ -175,5 +199,21 @@ export function useSpriteWorkshop<A extends { frames: readonly unknown[] }, S ex
     preview,
     openFile,
     save,
+    /** The Select tool's options for the frame shown (frames of rows of values). */
+    frameSelection: (kind: string, colours: () => readonly string[]): PixelSelectionOptions => ({
+      active: isOpen,
+      kind,
+      grid: () => (stateRef.current.asset.frames[stateRef.current.frame] as number[][]).map((row) => row.slice()),
+      apply: (grid, activity, record) => {
+        const now = stateRef.current;
+        const asset = { ...now.asset, frames: now.asset.frames.map((frame, index) => (index === now.frame ? grid : frame)) };
+        if (record) edit(asset, { activity } as Partial<S>);
+        else commit({ ...now, asset, activity });
+      },
+      colours,
+      report: (activity) => commit({ ...stateRef.current, activity }),
+    }),
+    /** Imports a picked PNG; the last import's picture and report, and how to put them away. */
+    pictures: { importFile: pictures.importFile, shown: pictureImport, dismiss: () => setPictureImport(null) },
   };
 }

@@ -8,7 +8,6 @@ import { PixelGrid } from '../../common/PixelGrid';
 import { C64_PALETTE } from '../../common/c64-palette';
 import { downloadText } from '../../common/download';
 import { submitNewAssetName } from '../frame/new-asset-name';
-import { ToolButtons } from '../frame/ToolButtons';
 import type { CharsetSource, WorkshopProps } from '../frame/workshop-contract';
 import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
@@ -21,9 +20,20 @@ import { emptyCellBlock, metatilePreview, rgbaWord } from './map-render';
 import { MapSizeFields } from './MapSizeFields';
 import { MetatileMapViewControls } from './MapViewControls';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
+import { METATILE_SIZES, placedCount } from './tilemap-model';
+import { mapCellPixels } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
+import { layerPicture } from './map-render';
+import { SelectionFrame } from '../../common/use-pixel-selection';
+import { MapToolButtons, useMapSelection } from './map-selection';
+import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
+import type { FitReport } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
+import type { CharsetAsset } from '../charset/charset-format';
+import { importImageToC64Map } from './c64-map-image-import';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
@@ -86,10 +96,24 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
     [map.metatiles, glyphs],
   );
   const layer = map.layers[0];
+  const selection = useMapSelection(props.isOpen, 'c64-tilemap', stateRef, edit, commit);
   const selected = model.selectedC64Metatile(state);
   const sheet = useMemo(() => (glyphs ? glyphs.map((pixels) => Array.from({ length: 8 }, (_, y) => pixels.slice(y * 8, y * 8 + 8))) : BLANK_SHEET), [glyphs]);
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
+  const [pictureExport, setPictureExport] = useState(false);
+  const [pictureReport, setPictureReport] = useState<FitReport | null>(null);
+  const pictures = usePictureImport(
+    props.isOpen,
+    (image, name) => {
+      const result = importImageToC64Map(stateRef.current.map, source?.project as CharsetAsset | undefined, image);
+      if (!result.ok) return commit({ ...stateRef.current, activity: `Could not import ${name}: ${result.error}` });
+      setPictureReport(result.report);
+      const first = result.map.layers[0];
+      edit((current) => ({ ...current, map: result.map, activity: `Imported ${name}: ${first.width} × ${first.height} cells in ${result.map.metatiles.length} metatiles` }));
+    },
+    (message) => commit({ ...stateRef.current, activity: message }),
+  );
   const [importDialog, setImportDialog] = useState<string | null>(null);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null } | null>(null);
 
@@ -107,7 +131,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const switchTab = (tab: model.C64MapState['tab']) => commit({ ...stateRef.current, tab, clearArmed: false });
 
   return (
-    <section className="workshop tilemap-workshop" aria-label="Tilemap Editor" data-testid="workshop-tiles">
+    <section className="workshop tilemap-workshop" aria-label="Tilemap Editor" data-testid="workshop-tiles" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Commodore 64</span>
@@ -121,6 +145,8 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           onCreate={() => setNewDialog(true)}
           accept=".json,.c64tilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'platform-map.cbi', error: null })}
+          onExportPicture={() => setPictureExport(true)}
+          onImportPicture={pictures.importFile}
         />
       </header>
       <div className="tilemap-frame">
@@ -216,10 +242,15 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                     grid={state.grid}
                     describe={({ x, y }) => `${layer.name} ${x}, ${y} · ${map.metatiles.find((m) => m.id === layer.cells[y * layer.width + x])?.name ?? 'Empty'}`}
                     onStroke={(cell, phase) => {
+                      if (selection.selecting) return selection.onStroke(cell, phase);
                       if (cell) stroke(phase, (current) => model.paintC64Map(current, [cell]));
                     }}
-                  />
+                  >
+                    <SelectionFrame rect={selection.rect} cellWidth={mapCellPixels(state.zoom)} cellHeight={mapCellPixels(state.zoom)} />
+                    <FitReportMarks report={pictureReport} scale={mapCellPixels(state.zoom) / 8} />
+                  </TileMapCanvas>
                 </div>
+                <FitReportLine report={pictureReport} onDismiss={() => setPictureReport(null)} />
                 <p className="workshop-statusline">
                   <span>{state.activity}</span>
                   <span className="muted">{`${placedCount(layer)} placed · ${Math.round(state.zoom * 100)}% view`}</span>
@@ -291,7 +322,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                 ))}
               </select>
             </label>
-            <ToolButtons tools={MAP_TOOLS} tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} />
+            <MapToolButtons tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             <p className="workshop-status" role="status">
               {state.status}
             </p>
@@ -353,6 +384,17 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
           busy={false}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={[{ label: 'Whole map (8 pixels a cell, as the canvas draws it)', name: `${map.name}.png`, picture: () => layerPicture(stateRef.current.map.layers[0], previews, EMPTY) }]}
+          aspect={C64_PAL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
+          }}
         />
       )}
     </section>

@@ -8,7 +8,6 @@ import { downloadText } from '../../common/download';
 import { hexByte } from '../../common/hex-bytes';
 import { NES_COLOURS, nesColour, nesColourChoice } from '../../common/nes-colours';
 import { submitNewAssetName } from '../frame/new-asset-name';
-import { ToolButtons } from '../frame/ToolButtons';
 import type { WorkshopProps } from '../frame/workshop-contract';
 import { WorkshopActions } from '../frame/WorkshopActions';
 import '../frame/workshops.css';
@@ -22,9 +21,17 @@ import * as model from './nes-tilemap-editor-model';
 import { readNesTileMap, serialiseNesTileMap, paletteColour, type NesTileMap } from './nes-tilemap-format';
 import { buildNesTileMapInclude } from './nes-tilemap-include';
 import { TileMapCanvas } from './TileMapCanvas';
-import { MAP_TOOLS, METATILE_SIZES, placedCount } from './tilemap-model';
+import { METATILE_SIZES, mapCellPixels, placedCount } from './tilemap-model';
 import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
+import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
+import type { FitReport } from '../image/fit';
+import { usePictureImport } from '../image/use-picture-import';
+import { importImageToNesMap } from './nes-image-import';
+import { ExportPictureDialog } from '../image/ExportPictureDialog';
+import { NES_PIXEL_ASPECT, nesMapPicture } from './nes-map-picture';
+import { SelectionFrame } from '../../common/use-pixel-selection';
+import { MapToolButtons, useMapSelection } from './map-selection';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const two = (value: number) => value.toString(16).toUpperCase().padStart(2, '0');
@@ -57,12 +64,25 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
 
   const { map } = state;
   const layer = map.layers[0];
+  const selection = useMapSelection(props.isOpen, 'nes-tilemap', stateRef, edit, commit);
   const previews = useMemo(() => model.nesMetatilePreviews(map), [map.tiles, map.metatiles, map.palettes]);
   const check = useMemo(() => paletteCheck(map), [map.layers, map.metatiles]);
   const selected = model.selectedMetatileOf(state);
   const viewRef = useRef<HTMLDivElement>(null);
   const [newDialog, setNewDialog] = useState(false);
   const [exportDialog, setExportDialog] = useState<{ name: string; error: string | null; busy: boolean } | null>(null);
+  const [pictureReport, setPictureReport] = useState<FitReport | null>(null);
+  const [pictureExport, setPictureExport] = useState(false);
+  const pictures = usePictureImport(
+    props.isOpen,
+    (image, name) => {
+      const { map: imported, report } = importImageToNesMap(stateRef.current.map, image);
+      setPictureReport(report);
+      const layer0 = imported.layers[0];
+      edit((current) => ({ ...current, tab: 'map', map: imported, selectedMetatile: imported.metatiles[0].id, activity: `Imported ${name}: ${layer0.width} × ${layer0.height} cells, ${imported.chrCount} CHR tiles, ${imported.metatiles.length} metatiles` }));
+    },
+    (message) => commit({ ...stateRef.current, activity: message }),
+  );
 
   const submitExport = async () => {
     if (!exportDialog) return;
@@ -117,7 +137,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
   const chrColours = [0, 1, 2, 3].map((value) => nesColour(paletteColour(map.palettes, 0, value)).rgb);
 
   return (
-    <section className="workshop tilemap-workshop" aria-label="NES Tilemap Editor" data-testid="workshop-nesTiles">
+    <section className="workshop tilemap-workshop" aria-label="NES Tilemap Editor" data-testid="workshop-nesTiles" data-drop-zone="graphics-workshop">
       <header className="workshop-header">
         <div>
           <span className="eyebrow">Asset editor · Nintendo Entertainment System</span>
@@ -131,6 +151,8 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           onCreate={() => setNewDialog(true)}
           accept=".json,.nestilemap.json,application/json"
           onExport={() => setExportDialog({ name: 'scrolling-background.cbi', error: null, busy: false })}
+          onImportPicture={pictures.importFile}
+          onExportPicture={() => setPictureExport(true)}
         />
       </header>
       <div className="tilemap-frame">
@@ -207,11 +229,16 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
                       return `${layer.name} ${x}, ${y} · ${name ?? 'Empty'}`;
                     }}
                     onStroke={(cell, phase) => {
+                      if (selection.selecting) return selection.onStroke(cell, phase);
                       if (!cell) return;
                       stroke(phase, (current) => model.paintMap(current, [cell]));
                     }}
-                  />
+                  >
+                    <FitReportMarks report={pictureReport} scale={mapCellPixels(state.zoom) / 8} />
+                    <SelectionFrame rect={selection.rect} cellWidth={mapCellPixels(state.zoom)} cellHeight={mapCellPixels(state.zoom)} />
+                  </TileMapCanvas>
                 </div>
+                <FitReportLine report={pictureReport} onDismiss={() => setPictureReport(null)} />
                 <p className="workshop-statusline">
                   <span>{state.activity}</span>
                   <span className="muted">{`${placedCount(layer)} placed · ${Math.round(state.zoom * 100)}% view`}</span>
@@ -335,7 +362,7 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
               </>
             )}
             {state.tab === 'map' && (
-              <ToolButtons tools={MAP_TOOLS} tool={state.tool} onTool={(tool) => commit({ ...stateRef.current, tool })} />
+              <MapToolButtons tool={state.tool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, tool })} />
             )}
             <p className="workshop-status" role="status">
               {state.status}
@@ -369,6 +396,27 @@ export default function NesTileMapWorkshop(props: WorkshopProps<NesTileMap>) {
           busy={exportDialog.busy}
           onCancel={() => setExportDialog(null)}
           onExport={() => void submitExport()}
+        />
+      )}
+      {pictureExport && (
+        <ExportPictureDialog
+          choices={[
+            {
+              label: 'Whole map',
+              name: `${map.name}.png`,
+              picture: () => {
+                const drawn = nesMapPicture(stateRef.current.map);
+                if (!drawn.ok) throw new Error(drawn.error);
+                return drawn.picture;
+              },
+            },
+          ]}
+          aspect={NES_PIXEL_ASPECT}
+          onCancel={() => setPictureExport(false)}
+          onDone={(message) => {
+            setPictureExport(false);
+            commit({ ...stateRef.current, activity: message });
+          }}
         />
       )}
     </section>

@@ -1,7 +1,7 @@
 // The map canvas of the tile map workshops: the first layer painted 8 image pixels a cell
 // and scaled to ⌊32 × zoom⌉ screen pixels a cell, strokes of the primary button reported
 // cell by cell, and a tooltip naming the cell under the pointer.
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef, type ReactNode } from 'react';
 import { cellAtPoint, type Cell } from '../../common/strokes';
 import { CELL_IMAGE_PIXELS, emptyCellMarks, paintLayer } from './map-render';
 import { mapCellPixels, type TileLayer } from './tilemap-model';
@@ -16,9 +16,11 @@ export interface TileMapCanvasProps {
   /** "{layer} {x}, {y} · {name}" for the hovered cell. */
   describe(cell: Cell): string;
   onStroke(cell: Cell | null, phase: 'start' | 'move' | 'end'): void;
+  /** Drawn over the canvas (the picture import's report). */
+  children?: ReactNode;
 }
 
-export function TileMapCanvas({ layer, previews, empty, zoom, grid, describe, onStroke }: TileMapCanvasProps) {
+export function TileMapCanvas({ layer, previews, empty, zoom, grid, describe, onStroke, children }: TileMapCanvasProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const cellPixels = mapCellPixels(zoom);
   const width = layer.width * cellPixels;
@@ -61,6 +63,7 @@ export function TileMapCanvas({ layer, previews, empty, zoom, grid, describe, on
         ))}
       </div>
       {grid && <div style={{ ...lines, position: 'absolute', inset: 0, pointerEvents: 'none' }} />}
+      {children}
     </div>
   );
 }

@@ -11,9 +11,9 @@ export function c64TileMapSymbol(name: string): string {
 }
 
 /** A map value per cell of the layer: the metatile's index, 0 when empty or unknown. */
-export function mapValues(cells: readonly (string | null)[], metatiles: readonly { id: string }[]): number[] {
+export function mapValues(cells: readonly (string | null)[], metatiles: readonly { id: string }[], emptyValue = 0): number[] {
   const index = new Map(metatiles.map((metatile, position) => [metatile.id, position]));
-  return cells.map((cell) => (cell === null ? 0 : (index.get(cell) ?? 0)));
+  return cells.map((cell) => (cell === null ? emptyValue : (index.get(cell) ?? emptyValue)));
 }
 
 /** Each metatile's start in the concatenated cell list, and that list. */

@@ -52,3 +52,12 @@ export function emptyCellMarks(layer: TileLayer): string[] {
     return row;
   });
 }
+
+/** The layer as the map canvas paints it (8 image pixels a cell), as RGBA pixels for a PNG. */
+export function layerPicture(layer: TileLayer, previews: ReadonlyMap<string, Uint32Array>, empty: Uint32Array): { width: number; height: number; data: Uint8ClampedArray } {
+  const width = layer.width * CELL_IMAGE_PIXELS;
+  const height = layer.height * CELL_IMAGE_PIXELS;
+  const words = new Uint32Array(width * height);
+  paintLayer(words, layer, previews, empty);
+  return { width, height, data: new Uint8ClampedArray(words.buffer) };
+}

@@ -6,6 +6,7 @@ import { attributeBytes, chrBytes, mapBytes, nametableBytes, paletteBytes } from
 import { tileLayout } from './nes-tile-layout';
 import { repairNesPalettes } from './nes-palette-repair';
 import { parseJsonOf } from '../../common/guarded-json';
+import { emptyCellExport } from './nes-empty-cells';
 
 export type NesBinaryFiles = Record<string, Uint8Array>;
 
@@ -27,14 +28,16 @@ export function nesBinaryFiles(text: string): NesBinaryFiles {
   if (!read.ok) throw new Error(read.error);
   const repaired = repairNesPalettes(read.map);
   if (!repaired.ok) throw new Error(repaired.error);
-  const map = repaired.repair.map;
-  const layout = tileLayout(map);
+  const layout = tileLayout(repaired.repair.map);
   if (!layout.ok) throw new Error(layout.error);
+  const empty = emptyCellExport(repaired.repair.map, layout.layout);
+  if (!empty.ok) throw new Error(empty.error);
+  const map = empty.result.map;
   return {
     'chr.bin': Uint8Array.from(chrBytes(map.tiles, map.chrCount)),
     'palettes.bin': Uint8Array.from(paletteBytes(map.palettes)),
-    'map.bin': Uint8Array.from(mapBytes(map)),
-    'nametable.bin': Uint8Array.from(nametableBytes(map, layout.layout)),
+    'map.bin': Uint8Array.from(mapBytes(map, empty.result.value)),
+    'nametable.bin': Uint8Array.from(nametableBytes(map, layout.layout, empty.result.pattern)),
     'attributes.bin': Uint8Array.from(attributeBytes(map, layout.layout)),
   };
 }

@@ -47,16 +47,26 @@ export function repairNesPalettes(map: NesTileMap): { ok: true; repair: PaletteR
     return id;
   };
 
+  // The tile palettes are read once and kept current as cells change, so the repair is
+  // linear in the map's size (a cell of a large metatile spans several groups, and a
+  // later group must see what an earlier one wrote).
+  const palettes = tilePalettes(map, layout);
+  const setCell = (at: number, id: string, palette: number) => {
+    cells[at] = id;
+    const cellX = at % layer.width;
+    const cellY = Math.floor(at / layer.width);
+    for (let ty = cellY * layout.unitHeight; ty < (cellY + 1) * layout.unitHeight; ty += 1) {
+      for (let tx = cellX * layout.unitWidth; tx < (cellX + 1) * layout.unitWidth; tx += 1) palettes[ty * layout.width + tx] = palette;
+    }
+  };
   for (const group of groups) {
-    // Read the group again: an earlier group may have changed a cell it shares.
-    const current = { layers: [{ ...layer, cells }], metatiles };
-    const keep = majorityPalette(groupPalettes(tilePalettes(current, layout), layout, group.x, group.y, 2));
+    const keep = majorityPalette(groupPalettes(palettes, layout, group.x, group.y, 2));
     for (let ty = group.y; ty < Math.min(group.y + 2, layout.height); ty += 1) {
       for (let tx = group.x; tx < Math.min(group.x + 2, layout.width); tx += 1) {
         const at = Math.floor(ty / layout.unitHeight) * layer.width + Math.floor(tx / layout.unitWidth);
         const id = cells[at];
         const metatile = id === null ? undefined : byId.get(id);
-        if (metatile && metatile.palette !== keep) cells[at] = variantOf(metatile, keep);
+        if (metatile && metatile.palette !== keep) setCell(at, variantOf(metatile, keep), keep);
       }
     }
   }

@@ -21,13 +21,13 @@ export function paletteBytes(palettes: readonly (readonly number[])[]): number[]
   return [0, 1, 2, 3].flatMap((p) => [0, 1, 2, 3].map((v) => palettes[p]?.[v] ?? 15));
 }
 
-/** Metatile index per map cell of the first layer; empty and unknown cells are 0. */
-export function mapBytes(map: Pick<NesTileMap, 'layers' | 'metatiles'>): number[] {
-  return mapValues(map.layers[0].cells, map.metatiles);
+/** Metatile index per map cell of the first layer; empty and unknown cells are `emptyValue`. */
+export function mapBytes(map: Pick<NesTileMap, 'layers' | 'metatiles'>, emptyValue = 0): number[] {
+  return mapValues(map.layers[0].cells, map.metatiles, emptyValue);
 }
 
-/** The CHR number of every 8 × 8 tile of the layout, row by row; empty cells show pattern 0. */
-export function nametableBytes(map: Pick<NesTileMap, 'layers' | 'metatiles'>, layout: TileLayout): number[] {
+/** The CHR number of every 8 × 8 tile of the layout, row by row; empty cells show `emptyPattern`. */
+export function nametableBytes(map: Pick<NesTileMap, 'layers' | 'metatiles'>, layout: TileLayout, emptyPattern = 0): number[] {
   const layer = map.layers[0];
   const byId = new Map(map.metatiles.map((metatile) => [metatile.id, metatile]));
   const out: number[] = [];
@@ -36,7 +36,7 @@ export function nametableBytes(map: Pick<NesTileMap, 'layers' | 'metatiles'>, la
       const id = layer.cells[Math.floor(ty / layout.unitHeight) * layer.width + Math.floor(tx / layout.unitWidth)];
       const metatile = id === null ? undefined : byId.get(id);
       if (!metatile) {
-        out.push(0);
+        out.push(emptyPattern);
         continue;
       }
       // A metatile smaller than the layout unit cannot occur: the layout is its size.

@@ -9,6 +9,7 @@ import { hexByte, hexByteList } from '../../common/hex-bytes';
 import { metatileOffsets } from './c64-tilemap-include';
 import type { NesTileMap } from './nes-tilemap-format';
 import { repairNesPalettes } from './nes-palette-repair';
+import { emptyCellExport } from './nes-empty-cells';
 import { attributeBytes, attributeSize, chrBytes, mapBytes, paletteBytes } from './nes-tilemap-bytes';
 import { placedMetatiles, tileLayout } from './nes-tile-layout';
 import { arrayBound, includeSymbolBase } from './tilemap-model';
@@ -41,17 +42,19 @@ const decimal = (values: readonly number[]) => values.join(', ');
 export function buildNesTileMapInclude(source: NesTileMap): { ok: true; include: NesTileMapInclude } | { ok: false; error: string } {
   const repaired = repairNesPalettes(source);
   if (!repaired.ok) return { ok: false, error: `Could not prepare a NES-compatible export: ${repaired.error}` };
-  const map = repaired.repair.map;
-  const found = tileLayout(map);
+  const found = tileLayout(repaired.repair.map);
   if (!found.ok) return { ok: false, error: `Could not prepare a NES-compatible export: ${found.error}` };
   const layout = found.layout;
+  const empty = emptyCellExport(repaired.repair.map, layout);
+  if (!empty.ok) return { ok: false, error: `Could not prepare a NES-compatible export: ${empty.error}` };
+  const map = empty.result.map;
   const single = layout.unitWidth === 1 && layout.unitHeight === 1;
 
   const S = nesTileMapSymbol(map.name);
   const layer = map.layers[0];
   const n = map.metatiles.length;
   const chr = chrBytes(map.tiles, map.chrCount);
-  const values = mapBytes(map);
+  const values = mapBytes(map, empty.result.value);
   const attributes = attributeBytes(map, layout);
   const attributeGrid = attributeSize(layout);
 

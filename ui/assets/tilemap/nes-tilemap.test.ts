@@ -4,6 +4,8 @@ import { attributeBytes, chrBytes, chrPatternBytes, nametableBytes } from './nes
 import { paletteCheck, tileLayout } from './nes-tile-layout';
 import { TOO_MANY_METATILES, repairNesPalettes } from './nes-palette-repair';
 import { buildNesTileMapInclude } from './nes-tilemap-include';
+import { NO_BLANK_PATTERN, emptyCellExport } from './nes-empty-cells';
+import { nesBinaryFiles } from './nes-binaries';
 
 const hex = (bytes: number[]) => bytes.map((byte) => byte.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 
@@ -163,5 +165,54 @@ describe('NES include', () => {
     );
     expect(built.include.text).not.toContain('METATILE_CHR_DATA');
     expect(built.include.warnings).toEqual(['Big uses CHR tile 46, past the 64 exported patterns.']);
+  });
+});
+
+describe('NES export of empty cells', () => {
+  // "Blank" deleted: metatile 0 is now the all-ones Solid tile.
+  const withoutBlank = () => newNesTileMap().metatiles.filter((metatile) => metatile.id !== 'blank');
+
+  it('gives empty cells a blank metatile and the all-zero pattern, not metatile 0', () => {
+    const map = mapOf(3, 1, ['solid', '', 'edge'], withoutBlank());
+    const built = buildNesTileMapInclude(map);
+    if (!built.ok) throw new Error(built.error);
+    const lines = built.include.text.split('\n');
+    expect(lines).toContain('CONST NES_TILEMAP_LEVEL_MAP(2) AS U8 = 0, 3, 1');
+    expect(lines).toContain('CONST NES_TILEMAP_LEVEL_METATILE_CHR_DATA(3) AS U8 = 1, 2, 3, 0');
+    expect(lines).toContain("' 3: empty-cell (1x1) palette 0");
+    const files = nesBinaryFiles(serialiseNesTileMap(map));
+    expect([...files['map.bin']]).toEqual([0, 3, 1]);
+    expect([...files['nametable.bin']]).toEqual([1, 0, 2]);
+  });
+
+  it.each([
+    ['a blank metatile the map has', (map: NesTileMap) => map, 0, 0, 64],
+    ['a blank pattern past chrCount', (map: NesTileMap) => ({ ...map, chrCount: 2, tiles: map.tiles.map((t, i) => (i === 0 ? t.map((r) => r.map(() => 3)) : t)) }), 4, 4, 5],
+  ])('uses %s', (_case, change, value, pattern, chrCount) => {
+    const map = change(mapOf(2, 1, ['solid', '']));
+    const found = emptyCellExport(map, layoutOf(map));
+    if (!found.ok) throw new Error(found.error);
+    expect([found.result.value, found.result.pattern, found.result.map.chrCount]).toEqual([value, pattern, chrCount]);
+  });
+
+  it('refuses a map with empty cells and no blank pattern', () => {
+    const map = mapOf(2, 1, ['solid', '']);
+    map.tiles = map.tiles.map((t) => t.map((r) => r.map(() => 1)));
+    expect(buildNesTileMapInclude(map)).toEqual({ ok: false, error: `Could not prepare a NES-compatible export: ${NO_BLANK_PATTERN}` });
+  });
+});
+
+describe('NES palette repair on a full map', () => {
+  it('repairs a 256 × 120 map whose every group clashes in linear time', () => {
+    const ids = Array.from({ length: 256 * 120 }, (_, at) => ((at % 256) + Math.floor(at / 256)) % 2 === 0 ? 'edge' : 'corner');
+    const map = mapOf(256, 120, ids);
+    const started = performance.now();
+    const result = repairNesPalettes(map);
+    const took = performance.now() - started;
+    if (!result.ok) throw new Error(result.error);
+    expect(result.repair.groupsFixed).toBe(128 * 60);
+    expect(paletteCheck(result.repair.map)).toEqual({ ok: true, conflicts: 0 });
+    // The former repair took minutes on this map; a linear one takes milliseconds.
+    expect(took).toBeLessThan(1500);
   });
 });

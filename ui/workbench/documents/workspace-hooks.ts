@@ -41,6 +41,8 @@ export interface WorkspaceHooks {
   // Hands a music file read in the page (browser preview) to the Music Workshop; false when the
   // workshop is switched off, whose message is then logged instead.
   handMusicBytesToWorkshop?: (name: string, bytes: Uint8Array) => boolean;
+  // Hands a picture dropped over the open graphics workshop to it, to import.
+  dropPictureOnWorkshop?: (path: string) => Promise<void>;
   // Hands a tune file dropped over the SID Music Workshop to it.
   dropTune?: (path: string) => Promise<void>;
   // Empties the help history.

@@ -29,6 +29,7 @@ function pointerPlace(payload: DragPayload): PointerPlace {
     overSidWorkshop: Boolean(element?.closest('[data-drop-zone="sid-workshop"]')),
     overEditor: Boolean(element?.closest('[data-drop-zone="editor"]')),
     overMusicWorkshop: Boolean(element?.closest('[data-drop-zone="music-workshop"]')),
+    overGraphicsWorkshop: Boolean(element?.closest('[data-drop-zone="graphics-workshop"]')) && workspaceHooks.dropPictureOnWorkshop !== undefined,
   };
 }
 
@@ -56,6 +57,10 @@ export async function routeDrop(paths: string[], place: PointerPlace): Promise<v
     case 'music':
       if (workspaceHooks.handToMusicWorkshop) workspaceHooks.handToMusicWorkshop(plan.path);
       else log('info', `${fileName(plan.path)} is a music file; the Music Workshop is not available in this build yet.`);
+      return;
+    case 'picture':
+      if (workspaceHooks.dropPictureOnWorkshop) await workspaceHooks.dropPictureOnWorkshop(plan.path);
+      else await workspaceHooks.importIntoProject?.([plan.path]);
       return;
     case 'import':
       await workspaceHooks.importIntoProject?.(plan.paths);

@@ -65,3 +65,14 @@ describe('drop routing', () => {
     });
   });
 });
+
+describe('pictures dropped on a graphics workshop', () => {
+  const overWorkshop = { overSidWorkshop: false, overEditor: false, overGraphicsWorkshop: true };
+  it('hands the PNG to the workshop under the pointer, and copies it into the project elsewhere', () => {
+    expect(dragView(['/art/Level.PNG'], overWorkshop).overlay?.title).toBe('Drop to import a picture');
+    expect(dropPlan(['/art/notes.txt', '/art/Level.PNG'], overWorkshop, true)).toEqual({ kind: 'picture', path: '/art/Level.PNG' });
+    expect(dropPlan(['/art/Level.png'], nowhere, true)).toEqual({ kind: 'import', paths: ['/art/Level.png'] });
+    // A project among the paths still opens the project.
+    expect(dropPlan(['/art/Level.png', '/p/Game.glimby'], overWorkshop, true).kind).toBe('project');
+  });
+});

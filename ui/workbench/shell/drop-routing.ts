@@ -19,6 +19,14 @@ export interface PointerPlace {
   overSidWorkshop: boolean;
   overEditor: boolean;
   overMusicWorkshop?: boolean;
+  overGraphicsWorkshop?: boolean;
+}
+
+const isPicture = (path: string) => /\.png$/i.test(path);
+
+/** A PNG the open graphics workshop imports when it is dropped on it. */
+function forGraphicsWorkshop(paths: readonly string[], place: PointerPlace): string | undefined {
+  return place.overGraphicsWorkshop ? paths.find(isPicture) : undefined;
 }
 
 /** A file the open Music Workshop takes when it is dropped on it: a module, a sample, MIDI or FamiTracker (.ftm or its text export). */
@@ -54,6 +62,14 @@ export function dragView(paths: readonly string[], place: PointerPlace): DragVie
       editorHint: false,
     };
   }
+  const picture = forGraphicsWorkshop(paths, place);
+  if (picture) {
+    return {
+      overlay: { title: 'Drop to import a picture', detail: `${fileName(picture)} is fitted to the machine in the open workshop · PNG` },
+      editorMarked: false,
+      editorHint: false,
+    };
+  }
   const charset = paths.find(isCharsetFile);
   const overlay = charset
     ? {
@@ -69,6 +85,7 @@ export type DropPlan =
   | { kind: 'tune'; path: string }
   | { kind: 'project'; path: string; others: number }
   | { kind: 'music'; path: string }
+  | { kind: 'picture'; path: string }
   | { kind: 'import'; paths: string[] }
   | { kind: 'nothing' };
 
@@ -78,6 +95,8 @@ export function dropPlan(paths: readonly string[], place: PointerPlace, projectO
   const tune = paths.find(isTuneFile);
   if (!project && tune && place.overSidWorkshop) return { kind: 'tune', path: tune };
   if (project) return { kind: 'project', path: project, others: paths.length - 1 };
+  const picture = forGraphicsWorkshop(paths, place);
+  if (picture) return { kind: 'picture', path: picture };
   const overMusic = forMusicWorkshop(paths, place);
   if (overMusic) return { kind: 'music', path: overMusic };
   const music = paths.find(isMusicFile);
