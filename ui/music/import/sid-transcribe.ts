@@ -392,7 +392,7 @@ function rowLengthChanges(onsets: number[][], length: number): number[] {
  * lost to a row another note of its voice holds counting as a whole row moved. The rows are
  * laid from the tune's opening stretch, so they start where its first notes fall.
  */
-function rowLengthForChanges(onsets: number[][], least: number, firstChange: number): { spacing: number; phase: number } {
+function rowLengthForChanges(onsets: number[][], least: number, firstChange: number): { spacing: number; phase: number; moved: number } {
   const opening = onsets.flat().filter((onset) => onset < firstChange);
   let best = { spacing: least, phase: 0, moved: Infinity };
   for (let spacing = 16; spacing >= least; spacing--) {
@@ -408,7 +408,7 @@ function rowLengthForChanges(onsets: number[][], least: number, firstChange: num
     }
     if (moved < best.moved) best = { spacing, phase, moved };
   }
-  return { spacing: best.spacing, phase: best.phase };
+  return best;
 }
 
 /** Frames per row, its phase and the tempo spacing, from the onsets' intervals. */
@@ -447,8 +447,8 @@ function rowGrid(onsets: number[][], length: number): { spacing: number; phase: 
   }
   const changes = rowLengthChanges(onsets, length);
   if (changes.length > 0) {
-    const held = rowLengthForChanges(onsets, Math.max(2, needed), changes[0]);
-    return { spacing: held.spacing, phase: held.phase, tempoSpacing: held.spacing, raised: false, change: { frames: changes } };
+    const held = rowLengthForChanges(onsets, Math.max(1, needed), changes[0]);
+    return { spacing: held.spacing, phase: held.phase, tempoSpacing: held.spacing, raised: false, change: held.moved > 0 ? { frames: changes } : null };
   }
   return { spacing, phase, tempoSpacing, raised, change: null };
 }
