@@ -259,6 +259,26 @@ test('a GoatTracker song comes in at its own tempo, with what the tune cannot ho
   await app.screenshot(join(app.dirs.root, 'sid-workshop-goattracker.png'));
 });
 
+test('the same song packed to .sid comes in on the one row length that holds both of its tempos, and says so', async () => {
+  // dojo.sid, GoatTracker's packing of dojo.sng: 12 frames a row at first, 8 later on.
+  const sidPath = join(app.dirs.root, 'dojo.sid');
+  writeFileSync(sidPath, readFileSync(new URL('../../shared/fixtures/goattracker-sid/dojo.sid', import.meta.url)));
+  await app.browser.execute(() => {
+    window.confirm = () => true;
+  });
+  await app.browser.$('[data-testid="sid-file-picker"]').addValue(sidPath);
+  const converted = await waitFor(
+    async () => {
+      const text = await statusText();
+      return text.includes('dojo.sid') && text.includes('row length') && text;
+    },
+    { message: 'the .sid import', timeout: 30_000 },
+  );
+  assert.match(converted, /The tune changes its row length as it plays \([0-9.]+s and [0-9.]+s in\); the Workshop plays every row for the same time, so the import uses 8 frames a row throughout and puts each note on the row nearest its time, up to 4 frames from where it played\./);
+  assert.equal(await app.browser.$(`${WORKSHOP} input[aria-label="Speed"]`).getValue(), '8');
+  await app.screenshot(join(app.dirs.root, 'sid-workshop-row-length.png'));
+});
+
 test('a tune whose order plays no enabled pattern is refused at export with the reason, and nothing is written', async () => {
   // Pattern 1 is the only one enabled, but the order plays pattern 0 alone.
   const tunePath = join(app.dirs.root, 'silent.c64music.json');

@@ -151,7 +151,13 @@ function readArpeggio(
     return offsets.every((offset) => Math.abs(offset) <= limit) ? offsets : null;
   };
   const shape = (cycle: { pitch: number; length: number }[], offsets: number[]) => {
-    if (cycle.every((step) => near(step.pitch, cycle[0].pitch))) return { offsets: [0], rate: cycle[0].length, cycle: cycle.length };
+    if (cycle.every((step) => near(step.pitch, cycle[0].pitch))) {
+      // Steps of one pitch each to the next that wander 50 cents or more over the run are a
+      // slide, whose held pitches are notes of their own, not a chord of one note.
+      const pitches = steps.map((step) => step.pitch);
+      if ((Math.max(...pitches) - Math.min(...pitches)) * 100 >= 50) return null;
+      return { offsets: [0], rate: cycle[0].length, cycle: cycle.length };
+    }
     const lengths = cycle.map((step) => step.length);
     if (lengths.every((length) => length === lengths[0])) return { offsets, rate: Math.max(1, lengths[0]), cycle: cycle.length };
     // A run cut short at either end by the note's start or the next gate: its inner steps give the rate.
@@ -335,8 +341,78 @@ function detectNotes(view: VoiceView, voice: number, length: number, gateStarts:
   return notes;
 }
 
+/** Frames of the tune read on their own for the row length their notes keep. */
+const STRETCH_FRAMES = 384;
+/** Intervals a stretch needs before its row length counts. */
+const MIN_STRETCH_INTERVALS = 8;
+/** The share of a stretch's intervals that must be whole rows for its row length. */
+const STRETCH_SHARE = 0.9;
+
+interface RowLengthChange {
+  /** Frames at which the notes leave the row length they kept before. */
+  frames: number[];
+}
+
+/**
+ * Where a player changes its row length as it plays (a tracker's tempo command): stretches
+ * whose notes keep row lengths neither of which is a multiple of the other. Each stretch's
+ * row length is the largest spacing up to 16 that nearly all of its intervals are multiples of.
+ */
+function rowLengthChanges(onsets: number[][], length: number): number[] {
+  let previous = 0;
+  let previousStart = 0;
+  let previousPhase = 0;
+  const changes: number[] = [];
+  for (let start = 0; start < length; start += STRETCH_FRAMES) {
+    const end = start + STRETCH_FRAMES;
+    const intervals = onsets.flatMap((list) => list.slice(1).map((onset, i) => (list[i] >= start && onset < end ? onset - list[i] : 0)).filter((interval) => interval > 0));
+    if (intervals.length < MIN_STRETCH_INTERVALS) continue;
+    let spacing = 1;
+    for (let candidate = 16; candidate >= 2 && spacing === 1; candidate--) {
+      if (intervals.filter((interval) => interval % candidate === 0).length >= STRETCH_SHARE * intervals.length) spacing = candidate;
+    }
+    if (spacing === 1) continue;
+    const phase = mostCommon(onsets.flat().filter((onset) => onset >= start && onset < end).map((onset) => onset % spacing), 0);
+    if (previous > 0 && previous % spacing !== 0 && spacing % previous !== 0) {
+      // The change itself can lie inside the previous stretch: the first onset from there on
+      // that leaves the grid the previous stretch kept.
+      const first = onsets.flat().filter((onset) => onset >= previousStart && onset < end && (onset - previousPhase) % previous !== 0);
+      changes.push(first.length > 0 ? Math.min(...first) : start);
+    }
+    previous = spacing;
+    previousStart = start;
+    previousPhase = phase;
+  }
+  return changes;
+}
+
+/**
+ * The one row length that holds every stretch of a tune whose row length changes: each note
+ * goes on the row nearest its time, and the length that moves the notes least wins, a note
+ * lost to a row another note of its voice holds counting as a whole row moved. The rows are
+ * laid from the tune's opening stretch, so they start where its first notes fall.
+ */
+function rowLengthForChanges(onsets: number[][], least: number, firstChange: number): { spacing: number; phase: number; moved: number } {
+  const opening = onsets.flat().filter((onset) => onset < firstChange);
+  let best = { spacing: least, phase: 0, moved: Infinity };
+  for (let spacing = 16; spacing >= least; spacing--) {
+    const phase = mostCommon(opening.map((onset) => onset % spacing), 0);
+    let moved = 0;
+    for (const list of onsets) {
+      let lastRow = -1;
+      for (const onset of list) {
+        const row = Math.max(0, Math.round((onset - phase) / spacing));
+        moved += row === lastRow ? spacing : Math.abs(onset - phase - row * spacing);
+        lastRow = row;
+      }
+    }
+    if (moved < best.moved) best = { spacing, phase, moved };
+  }
+  return best;
+}
+
 /** Frames per row, its phase and the tempo spacing, from the onsets' intervals. */
-function rowGrid(onsets: number[][], length: number): { spacing: number; phase: number; tempoSpacing: number; raised: boolean } {
+function rowGrid(onsets: number[][], length: number): { spacing: number; phase: number; tempoSpacing: number; raised: boolean; change: RowLengthChange | null } {
   const intervals = onsets.flatMap((list) => list.slice(1).map((onset, i) => onset - list[i])).filter((interval) => interval > 0);
   const all = onsets.flat();
   const share = (spacing: number) => (intervals.length === 0 ? 1 : intervals.filter((interval) => interval % spacing === 0).length / intervals.length);
@@ -369,7 +445,12 @@ function rowGrid(onsets: number[][], length: number): { spacing: number; phase: 
     tempoSpacing = spacing;
     raised = true;
   }
-  return { spacing, phase, tempoSpacing, raised };
+  const changes = rowLengthChanges(onsets, length);
+  if (changes.length > 0) {
+    const held = rowLengthForChanges(onsets, Math.max(1, needed), changes[0]);
+    return { spacing: held.spacing, phase: held.phase, tempoSpacing: held.spacing, raised: false, change: held.moved > 0 ? { frames: changes } : null };
+  }
+  return { spacing, phase, tempoSpacing, raised, change: null };
 }
 
 /** Turns a capture into a tune. Throws when the capture holds nothing to transcribe. */
@@ -421,6 +502,13 @@ export function transcribeCapture(capture: RegisterCapture, file: SidFile): SidT
   if (Math.abs(speed / spacing - bpm / ideal) > 0.05) {
     warnings.push(
       `The tune is played ${Math.round(rate)} times a second, which is outside the tempo the Workshop can hold; the import runs at ${Math.round(bpm / 2.5)} a second instead, so it plays slightly ${bpm > ideal ? 'slow' : 'fast'}.`,
+    );
+  }
+  if (grid.change) {
+    const times = grid.change.frames.map((frame) => `${(frame / capture.captureRate).toFixed(1)}s`);
+    const list = times.length === 1 ? times[0] : `${times.slice(0, -1).join(', ')} and ${times[times.length - 1]}`;
+    warnings.push(
+      `The tune changes its row length as it plays (${list} in); the Workshop plays every row for the same time, so the import uses ${spacing} frames a row throughout and puts each note on the row nearest its time, up to ${Math.floor(spacing / 2)} frames from where it played.`,
     );
   }
   if (grid.raised) {
