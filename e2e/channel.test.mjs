@@ -300,10 +300,10 @@ describe('paths as they are', () => {
     await tab.waitForExist({ timeout: 15_000 });
     await tab.click();
     await waitFor(
-      () => app.browser.execute(() => (document.querySelector('[data-testid="code-editor"] .view-lines')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('PRINT "odd name"')),
+      () => app.browser.execute(() => (document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent ?? '').replace(/\u00a0/g, ' ').includes('PRINT "odd name"')),
       { message: 'the odd-named file in the editor' },
     );
-    const editor = await app.browser.$('[data-testid="code-editor"] .view-lines');
+    const editor = await app.browser.$('[data-testid="code-editor"] .cm-content');
     await editor.click();
     await app.browser.keys(['Control', 'End']);
     await app.browser.keys(['Control']);
