@@ -39,8 +39,8 @@ try {
   await app.browser.refresh();
   await app.waitForWorkbenchReady();
   // The editor shows blanks as no-break spaces.
-  await waitFor(() => app.browser.execute(() => document.querySelector('.view-lines')?.textContent?.replace(/\u00a0/g, ' ').includes('PRINT 1')), { message: 'the project' });
-  await (await app.browser.$('[data-testid="code-editor"] .view-lines')).click();
+  await waitFor(() => app.browser.execute(() => document.querySelector('[data-testid="code-editor"] .cm-content')?.textContent?.replace(/\u00a0/g, ' ').includes('PRINT 1')), { message: 'the project' });
+  await (await app.browser.$('[data-testid="code-editor"] .cm-content')).click();
   await app.browser.keys(['Control', 'End']);
   await app.browser.keys(['Control']);
 
