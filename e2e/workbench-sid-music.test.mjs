@@ -263,10 +263,9 @@ test('the same song packed to .sid comes in on the one row length that holds bot
   // dojo.sid, GoatTracker's packing of dojo.sng: 12 frames a row at first, 8 later on.
   const sidPath = join(app.dirs.root, 'dojo.sid');
   writeFileSync(sidPath, readFileSync(new URL('../../shared/fixtures/goattracker-sid/dojo.sid', import.meta.url)));
-  await app.browser.execute(() => {
-    window.confirm = () => true;
-  });
   await app.browser.$('[data-testid="sid-file-picker"]').addValue(sidPath);
+  // The GoatTracker song on screen is unsaved: the workshop asks before replacing it.
+  await answerQuestion(app, "Don't Save");
   const converted = await waitFor(
     async () => {
       const text = await statusText();
