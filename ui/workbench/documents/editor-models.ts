@@ -39,13 +39,13 @@ export function stateFor(id: string): EditorState | null {
 }
 
 // Applies a change to a document's state, shown or not.
-export function updateDocumentEditor(id: string, spec: TransactionSpec): void {
+export function updateDocumentEditor(id: string, change: TransactionSpec): void {
   if (shown && shown.id === id) {
-    shown.view.dispatch(spec);
+    shown.view.dispatch(change);
     return;
   }
   const entry = entries.get(id);
-  if (entry) entry.state = entry.state.update(spec).state;
+  if (entry) entry.state = entry.state.update(change).state;
 }
 
 export function openDocumentIds(): string[] {
