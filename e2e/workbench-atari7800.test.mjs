@@ -8,7 +8,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, replaceFieldText, writeProject } from './workshop-steps.mjs';
+import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, reopenFromTree, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 let app;
 before(async () => {
@@ -217,4 +217,62 @@ test('the sprite workshop shows the new colour, draws a 160A object, shares its 
       }),
     { message: 'the sprite include open in the editor with its header' },
   );
+});
+
+test('a block of map cells copied with the Select tool pastes elsewhere, the arrows move it, and Undo takes it back', async () => {
+  const canvas = '[data-testid="a7800-map-canvas"]';
+  const file = join(dirname(manifest), 'tiles', 'level.atari7800tilemap.json');
+  const status = () => text(`${workshop} .workshop-statusline`);
+  // The cells of a w × h block of screen-1 on disk, row by row, '.' for empty.
+  const block = (x, y, w, h) => {
+    const screen = readJson(file)?.screens[0];
+    if (!screen) return null;
+    return Array.from({ length: h }, (_, dy) => Array.from({ length: w }, (_, dx) => screen.cells[(y + dy) * screen.width + x + dx] ?? '.').join('')).join('/');
+  };
+  // The map again from the project tree: row 1 holds Checker, empty, Checker from the
+  // first case; Solid goes under its gap.
+  await reopenFromTree(app, 'TILES', 'level.atari7800tilemap.json');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  await waitFor(async () => (await text('[data-testid="a7800-budget"]')).includes('Busiest row display-list bytes25 / 26'), { message: 'the saved map loaded' });
+  // Fit brings the whole canvas into view, so a drag's offsets fall on the cells meant.
+  await click(workshop, 'Fit');
+  await (await app.browser.$(workshop).$('button[aria-label="Tile 1, Solid, palette 0"]')).click();
+  await clickCell(canvas, 40, 24, 1, 1);
+  await waitFor(() => block(0, 0, 3, 2) === '3.3/.1.', { message: 'the source block saved' });
+
+  await click(workshop, '⬚ Select');
+  const box = await app.browser.$(canvas);
+  await box.scrollIntoView({ block: 'center' });
+  const size = await box.getSize();
+  const cell = (x, y) => ({ origin: box, x: Math.round(-size.width / 2 + (size.width / 40) * (x + 0.5)), y: Math.round(-size.height / 2 + (size.height / 24) * (y + 0.5)) });
+  await app.browser.action('pointer').move(cell(0, 0)).down().move({ ...cell(1, 1), duration: 100 }).move({ ...cell(2, 1), duration: 100 }).up().perform();
+  await waitFor(async () => (await status()).includes('Selected 3 × 2 cells'), { message: 'the block selected' });
+  await app.browser.keys(['Control', 'c']);
+  await app.browser.keys(['Control']);
+  await waitFor(async () => /Copied 3 × 2 cells/.test(await status()), { message: 'the block copied' });
+  assert.match(await status(), /Copied 3 × 2 cells, also on the clipboard as a PNG/);
+
+  // A click elsewhere marks where the paste lands; Ctrl+V puts the block there.
+  await clickCell(canvas, 40, 24, 6, 4);
+  await waitFor(async () => (await status()).includes('Selected 1 × 1 cells'), { message: 'the paste place chosen' });
+  await app.browser.keys(['Control', 'v']);
+  await app.browser.keys(['Control']);
+  await waitFor(async () => (await status()).includes('Pasted 3 × 2 cells at 6, 4'), { message: 'the block pasted' });
+  await waitFor(() => block(5, 4, 5, 2) === '.3.3./..1..', { message: 'the pasted block saved' });
+  // The canvas has the focus, but with a selection held the arrows move the block, not the cursor.
+  const cursor = await app.browser.$(`${workshop} .a7800-cursor`);
+  const cursorAt = await cursor.getCSSProperty('left');
+  await app.browser.keys(['ArrowRight']);
+  await waitFor(async () => (await status()).includes('Moved the selection to 7, 4'), { message: 'the block moved by the arrow' });
+  await waitFor(() => block(5, 4, 5, 2) === '..3.3/...1.', { message: 'the moved block saved' });
+  assert.equal((await cursor.getCSSProperty('left')).value, cursorAt.value);
+  await app.screenshot(join(app.dirs.root, 'atari7800-tilemap-selection.png'));
+
+  // One Undo per change: the arrow step, then the paste; the source block stays.
+  await click(workshop, '↶ Undo');
+  await waitFor(() => block(5, 4, 5, 2) === '.3.3./..1..', { message: 'the arrow step undone' });
+  await click(workshop, '↶ Undo');
+  await waitFor(() => block(5, 4, 5, 2) === '...../.....', { message: 'the paste undone' });
+  assert.equal(block(0, 0, 3, 2), '3.3/.1.');
+  await click(workshop, '✎ Paint');
 });

@@ -2,8 +2,9 @@
 // cell, with the row gutter and its budget tooltips, a run bar above every row of more than
 // one palette run, and marker letters. Primary-button strokes paint cell by cell; a right
 // button press clears the cell under it with any tool. From the keyboard, the arrows move a
-// cell cursor and Enter or Space clicks that cell.
-import { useEffect, useMemo, useRef, useState } from 'react';
+// cell cursor and Enter or Space clicks that cell; while `arrowsTaken` (a selection is held),
+// the arrows are left to whoever holds it.
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { cellAtPoint, type Cell } from '../../common/strokes';
 import { gridLinesStyle, useCellStrokes } from '../tilemap/use-cell-strokes';
 import type { PaletteTable } from '../frame/atari7800-palettes';
@@ -22,11 +23,14 @@ export interface MapCanvasProps {
   describe(cell: Cell): string;
   onStroke(cell: Cell | null, phase: 'start' | 'move' | 'end'): void;
   onClearCell(cell: Cell): void;
+  arrowsTaken?: boolean;
+  /** Drawn over the canvas, in its cell coordinates (e.g. a selection's frame). */
+  children?: ReactNode;
 }
 
 export const mapCellSize = (zoom: number) => Math.max(4, Math.round(16 * zoom));
 
-export function Atari7800MapCanvas({ screen, budget, blocks, palettes, background, zoom, grid, describe, onStroke, onClearCell }: MapCanvasProps) {
+export function Atari7800MapCanvas({ screen, budget, blocks, palettes, background, zoom, grid, describe, onStroke, onClearCell, arrowsTaken = false, children }: MapCanvasProps) {
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const [cursor, setCursor] = useState<Cell | null>(null);
   const cell = mapCellSize(zoom);
@@ -86,6 +90,7 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
             const moves: Record<string, [number, number]> = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
             const move = moves[event.key];
             if (move) {
+              if (arrowsTaken) return;
               event.preventDefault();
               setCursor({ x: Math.min(screen.width - 1, Math.max(0, at.x + move[0])), y: Math.min(screen.height - 1, Math.max(0, at.y + move[1])) });
             } else if (event.key === 'Enter' || event.key === ' ') {
@@ -117,6 +122,7 @@ export function Atari7800MapCanvas({ screen, budget, blocks, palettes, backgroun
         ))}
         {grid && <div style={{ ...lines, position: 'absolute', inset: 0, pointerEvents: 'none' }} />}
         {cursor && <span className="a7800-cursor" aria-hidden="true" style={{ left: cursor.x * cell, top: cursor.y * cell, width: cell, height: cell }} />}
+        {children}
       </div>
     </div>
   );

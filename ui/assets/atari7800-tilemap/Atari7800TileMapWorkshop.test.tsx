@@ -47,4 +47,30 @@ describe('Atari 7800 Tilemap Editor and the shared table', () => {
     expect(screen.getByText('Stamped Solid at column 2, row 2')).toBeTruthy();
     expect(screen.getByText('1 tiles · 0 markers · 100% view')).toBeTruthy();
   });
+
+  it('gives the arrows to the Select tool only while it holds a selection, and undoes its move in one step', () => {
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+    render(<Atari7800TileMapWorkshop isOpen onClose={() => undefined} loadedProject={null} />);
+    const canvas = screen.getByTestId('a7800-map-canvas');
+    const cursorLeft = () => (document.querySelector('.a7800-cursor') as HTMLElement).style.left;
+    fireEvent.focus(canvas);
+    fireEvent.keyDown(canvas, { key: 'Enter' });
+    fireEvent.click(screen.getByRole('button', { name: '⬚ Select' }));
+    fireEvent.keyDown(canvas, { key: 'Enter' });
+    expect(screen.getByText('Selected 1 × 1 cells')).toBeTruthy();
+    fireEvent.keyDown(canvas, { key: 'ArrowRight' });
+    fireEvent.keyDown(canvas, { key: 'ArrowRight' });
+    expect(screen.getByText('Moved the selection to 2, 0')).toBeTruthy();
+    expect(screen.getByTestId('pixel-selection').style.left).toBe('32px');
+    expect(cursorLeft()).toBe('0px');
+    // One undo takes back one arrow step: the tile is at column 2 again.
+    fireEvent.click(screen.getByRole('button', { name: '↶ Undo' }));
+    fireEvent.keyDown(canvas, { key: 'Escape' });
+    expect(screen.queryByTestId('pixel-selection')).toBeNull();
+    fireEvent.keyDown(canvas, { key: 'ArrowRight' });
+    expect(cursorLeft()).toBe('16px');
+    fireEvent.keyDown(canvas, { key: 'Enter' });
+    fireEvent.keyDown(canvas, { key: 'x', ctrlKey: true });
+    expect(screen.getByText('0 tiles · 0 markers · 100% view')).toBeTruthy();
+  });
 });

@@ -33,7 +33,9 @@ import {
 } from './atari7800-tilemap-format';
 import { buildAtari7800TileMapInclude, includeSymbol } from './atari7800-tilemap-include';
 import * as model from './atari7800-tilemap-editor-model';
-import { Atari7800MapCanvas } from './Atari7800MapCanvas';
+import { Atari7800MapCanvas, mapCellSize } from './Atari7800MapCanvas';
+import { useAtari7800MapSelection } from './atari7800-map-selection';
+import { PenToolButtons, SelectionFrame } from '../../common/use-pixel-selection';
 import type { FitReport, RgbaImage } from '../image/fit';
 import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
@@ -45,6 +47,11 @@ import { UNUSED, areaLayer } from './atari7800-map-render';
 import { MARIA_PIXEL_ASPECT } from '../atari7800-sprite/atari7800-sprite-image-import';
 
 const ZOOM = { min: 0.5, max: 3, step: 0.25 };
+const MAP_TOOLS = [
+  ['paint', '✎ Paint'],
+  ['erase', '⌫ Erase'],
+  ['marker', '◆ Marker'],
+] as const;
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 const clampZoom = (zoom: number) => Math.min(ZOOM.max, Math.max(ZOOM.min, zoom));
 
@@ -83,6 +90,8 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
     saveWhileHidden: true,
     onLoad: () => setPicker(null),
   });
+
+  const selection = useAtari7800MapSelection(props.isOpen && state.tab === 'map', stateRef, edit, commit);
 
   // The project's table changed in the other workshop: follow it, shown or hidden.
   useEffect(() => {
@@ -378,7 +387,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
     </section>
   );
 
-  const subject = state.mapTool === 'marker' ? MARKER_INFO[state.markerKind].label : state.mapTool === 'erase' ? 'Erase' : stamp ? stamp.name : `Tile ${state.tile}`;
+  const subject = selection.selecting ? 'Select' : state.mapTool === 'marker' ? MARKER_INFO[state.markerKind].label : state.mapTool === 'erase' ? 'Erase' : stamp ? stamp.name : `Tile ${state.tile}`;
   const zoomBy = (steps: number) => commit({ ...stateRef.current, zoom: clampZoom(stateRef.current.zoom + steps * ZOOM.step) });
   const fit = () => {
     const box = viewRef.current?.getBoundingClientRect();
@@ -502,13 +511,17 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
                       return `${screen.name} column ${x + 1}, row ${y + 1} · ${id === null ? 'empty' : `tile ${id} ${map.tiles[id]?.name ?? ''}`}`;
                     }}
                     onStroke={(cell, phase) => {
+                      if (selection.selecting) return selection.onStroke(cell, phase);
                       if (!cell) return;
                       // The marker tool toggles once per press, never along a drag.
                       if (phase === 'move' && stateRef.current.mapTool === 'marker') return;
                       stroke(phase, (current) => model.applyMapTool(current, cell.x, cell.y));
                     }}
                     onClearCell={(cell) => edit((current) => model.applyMapTool(current, cell.x, cell.y, true))}
-                  />
+                    arrowsTaken={selection.rect !== null}
+                  >
+                    <SelectionFrame rect={selection.rect} cellWidth={mapCellSize(state.zoom)} cellHeight={mapCellSize(state.zoom)} />
+                  </Atari7800MapCanvas>
                 </div>
                 <p className="workshop-statusline">
                   <span>{state.activity}</span>
@@ -636,19 +649,9 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
                   Tools <span className="muted">{subject}</span>
                 </h3>
                 <div className="workshop-tools">
-                  {(
-                    [
-                      ['paint', '✎ Paint'],
-                      ['erase', '⌫ Erase'],
-                      ['marker', '◆ Marker'],
-                    ] as const
-                  ).map(([tool, label]) => (
-                    <button key={tool} type="button" aria-pressed={state.mapTool === tool} className={`button${state.mapTool === tool ? ' is-active' : ''}`} onClick={() => commit({ ...stateRef.current, mapTool: tool })}>
-                      {label}
-                    </button>
-                  ))}
+                  <PenToolButtons tools={MAP_TOOLS} tool={state.mapTool} selection={selection} onTool={(tool) => commit({ ...stateRef.current, mapTool: tool })} />
                 </div>
-                {state.mapTool === 'marker' && (
+                {state.mapTool === 'marker' && !selection.selecting && (
                   <div className="workshop-tools">
                     {MARKER_KINDS.map((kind) => (
                       <button
@@ -664,7 +667,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
                     ))}
                   </div>
                 )}
-                <p className="field-help">Right-clicking a cell clears it. Erasing writes the blank tile, which is what an empty map cell means. The marker tool toggles one marker per cell and never touches the tile underneath.</p>
+                <p className="field-help">Right-clicking a cell clears it. Erasing writes the blank tile, which is what an empty map cell means. The marker tool toggles one marker per cell and never touches the tile underneath. The Select tool copies, moves and turns tiles only; markers stay where they are. While it holds a selection, the arrow keys move the selection instead of the cell cursor.</p>
               </section>
             )}
             {state.tab === 'tiles' && (
