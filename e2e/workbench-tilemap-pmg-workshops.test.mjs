@@ -96,7 +96,8 @@ test('a NES background is drawn, repaired and exported, and its include opens', 
 });
 
 test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, with its report on the canvas', async () => {
-  await openProjectFolder(app, writeProject(app.dirs.root, 'Nes Art', 'nes'));
+  // The background of the test before was never saved: the switch asks, and it goes.
+  await openProjectFolder(app, writeProject(app.dirs.root, 'Nes Art', 'nes'), { unsaved: "Don't Save" });
   // A 64 × 48 picture on black: a red and white
   // area, a blue one, and one area of four colours, one more than a palette holds.
   const colours = { black: [0, 0, 0], red: [0xd8, 0x28, 0x00], white: [0xfc, 0xfc, 0xfc], blue: [0x00, 0x78, 0xf8], green: [0x00, 0xb8, 0x00], yellow: [0xf8, 0xb8, 0x00] };
@@ -122,6 +123,13 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   // The frame covers the third area across and the second down: 32/64 and 16/48 of the map.
   assert.ok(Math.abs(mark.left - 0.5) < 0.02 && Math.abs(mark.top - 1 / 3) < 0.02 && Math.abs(mark.width - 0.25) < 0.02, JSON.stringify(mark));
   await app.screenshot(join(app.dirs.root, 'nes-picture-import.png'));
+  // Back to the code and here again from the Tools menu: the unsaved map is still the one shown.
+  await click(workshop, 'Back to code');
+  await app.browser.$(workshop).waitForDisplayed({ reverse: true, timeout: 10_000 });
+  await openToolsEntry(app, 'Tilemap Editor');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  assert.match(await text(`${workshop} .workshop-statusline`), /Imported level art\.png: 8 × 6 cells/);
+  assert.match(await text(`${workshop} .workshop-toolbar`), /8 × 6 metatiles/);
   // The map out as a PNG at 2×, written through the core where the save dialog says.
   const exported = join(app.dirs.root, 'level-out.png');
   await app.queueDialogAnswers([exported]);
@@ -154,8 +162,8 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
 
 test('Player 0 turned into Missile 0 comes back whole with one Undo', async () => {
   const manifest = writeProject(app.dirs.root, 'Pm Game', 'atari800');
-  // The drawing of the test before was never saved: the switch asks, and it goes.
-  await openProjectFolder(app, manifest, { unsaved: "Don't Save" });
+  // The map of the test before is back to blank after its Undos: nothing is unsaved, nothing is asked.
+  await openProjectFolder(app, manifest);
   await openToolsEntry(app, 'Sprite Workshop');
   const workshop = '[data-testid="workshop-atariSprites"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
@@ -252,7 +260,8 @@ test('a PNG dropped on the C64 Tilemap Editor is drawn in the glyphs of its char
   const manifest = JSON.parse(readFileSync(manifestPath, 'utf8'));
   manifest.assets.charsets = ['charsets/font.c64charset.json'];
   writeFileSync(manifestPath, `${JSON.stringify(manifest, null, 2)}\n`);
-  await openProjectFolder(app, manifestPath);
+  // The frames dropped in the test before were never saved: the switch asks, and they go.
+  await openProjectFolder(app, manifestPath, { unsaved: "Don't Save" });
   await openToolsEntry(app, 'Tilemap Editor');
   const workshop = '[data-testid="workshop-tiles"]';
   await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
