@@ -1,6 +1,8 @@
 // The graphics workshops through the real window, as a new user meets them: a C64 sprite
 // created, filled, undone and redone with the keyboard, and exported as an include that
-// opens in the editor; a picture dropped on the sprite grid; a charset export that takes its range from the include it replaces.
+// opens in the editor; a picture dropped on a new sprite, saved, then edited with the Select
+// tool, each edit auto-saved to its file; a charset export that takes its range from the
+// include it replaces.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -82,11 +84,17 @@ test('a new C64 sprite is filled, undone, redone and exported as an include that
   );
 });
 
-test('a picture dropped on the sprite grid becomes the current frame', async () => {
+const spriteFile = (name) => join(folder, 'sprites', name);
+const framesOnDisk = (name) => JSON.parse(readFileSync(spriteFile(name), 'utf8')).frames;
+const setPixels = (frame) => frame.flat().filter((value) => value !== 0).length;
+
+test('a picture dropped on a new sprite from the Tools menu becomes its frame, and Save gives it its own file', async () => {
   const { browser } = app;
+  // The Tools menu starts a fresh sprite: the hero stays as it is on disk.
   await openToolsEntry(app, 'Sprite Workshop');
   const workshop = await browser.$('[data-testid="workshop-sprites"]');
   await workshop.waitForDisplayed();
+  await waitFor(async () => (await text('[data-testid="sprite-status-line"]')).includes('0 set pixels'), { message: 'a fresh sprite' });
   // A 24 × 21 picture, white bands six pixels wide at both sides and black between (the
   // import crops to what is drawn, so the bands keep the full width), dragged from the
   // desktop: the shell hands the page its path.
@@ -96,11 +104,16 @@ test('a picture dropped on the sprite grid becomes the current frame', async () 
   await waitFor(async () => (await workshop.getText()).includes('Imported dropped.png into frame 1'), { message: 'the import status' });
   // Two bands of 6 × 21 pixels set, the transparent middle clear.
   await waitFor(async () => (await text('[data-testid="sprite-status-line"]')).includes('252 set pixels'), { message: 'the bands drawn' });
+  // Saved where the dialog says: from then on the sprite is auto-saved to that file.
+  await app.queueDialogAnswers([spriteFile('bands.c64sprite.json')]);
+  await (await workshop.$('button=Save sprite')).click();
+  await waitFor(() => existsSync(spriteFile('bands.c64sprite.json')) && setPixels(framesOnDisk('bands.c64sprite.json')[0]) === 252, { message: 'the bands on disk' });
+  assert.equal(setPixels(framesOnDisk('hero.c64sprite.json')[0]), 504);
 });
 
-test('a selection copied in one sprite frame is pasted into another, moved and turned', async () => {
+test('a selection copied in one sprite frame is pasted into another, moved and turned, each edit auto-saved', async () => {
   const { browser } = app;
-  // The frame the drop filled: two white bands 6 pixels wide on a 24 × 21 grid.
+  // The saved sprite the drop filled: two white bands 6 pixels wide on a 24 × 21 grid.
   const workshop = await browser.$('[data-testid="workshop-sprites"]');
   const status = '[data-testid="sprite-status-line"]';
   await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'the dropped frame' });
@@ -127,9 +140,14 @@ test('a selection copied in one sprite frame is pasted into another, moved and t
   await (await workshop.$('button=Turn ↻')).click();
   await waitFor(async () => (await workshop.getText()).includes('Turned 6 × 21 pixels'), { message: 'the band turned' });
   await app.screenshot(join(app.dirs.root, 'sprite-selection.png'));
-  // The pattern bytes of frame 2: rows 0-5 set from column 3 ($1F $FF $FF), the rest clear.
+  // The pattern bytes of frame 2: rows 0-5 set from column 3 ($1F $FF $FF), the rest clear,
+  // on screen and in the file.
   const bytes = [...Array(6).fill('$1F, $FF, $FF'), ...Array(45).fill('$00')].join(', ');
   await waitFor(async () => (await text('[data-testid="workshop-sprites"]')).includes(bytes), { message: 'the turned band in the pattern bytes' });
+  const turned = Array.from({ length: 21 }, (_, y) => Array.from({ length: 24 }, (_, x) => (y < 6 && x >= 3 ? 1 : 0)).join(''));
+  await waitFor(() => framesOnDisk('bands.c64sprite.json')[1].map((row) => row.map((value) => (value !== 0 ? 1 : 0)).join('')).join('\n') === turned.join('\n'), {
+    message: 'the turned band on disk',
+  });
   // The first frame is as it was.
   await (await workshop.$('//button[@role="option"][.//span[normalize-space()="1"]]')).click();
   await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'frame 1 untouched' });
@@ -141,8 +159,12 @@ test('a selection copied in one sprite frame is pasted into another, moved and t
   await browser.keys(['Control']);
   await waitFor(async () => (await workshop.getText()).includes('Imported the pasted picture into frame 1'), { message: 'the clipboard picture imported' });
   await waitFor(async () => (await text(status)).includes('504 set pixels'), { message: 'the band stretched over the frame' });
+  await waitFor(() => setPixels(framesOnDisk('bands.c64sprite.json')[0]) === 504, { message: 'the imported picture on disk' });
   await browser.keys(['Control', 'z']);
   await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'the paste undone in one step' });
+  await waitFor(() => setPixels(framesOnDisk('bands.c64sprite.json')[0]) === 252, { message: 'the undone import on disk' });
+  // None of it went to the hero, which this workshop no longer shows.
+  assert.equal(setPixels(framesOnDisk('hero.c64sprite.json')[0]), 504);
 
   // Both frames out as one sheet PNG at 2×, through the save dialog and the core.
   const sheet = join(app.dirs.root, 'hero-sheet.png');

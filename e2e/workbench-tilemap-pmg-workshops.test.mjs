@@ -123,6 +123,13 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
   // The frame covers the third area across and the second down: 32/64 and 16/48 of the map.
   assert.ok(Math.abs(mark.left - 0.5) < 0.02 && Math.abs(mark.top - 1 / 3) < 0.02 && Math.abs(mark.width - 0.25) < 0.02, JSON.stringify(mark));
   await app.screenshot(join(app.dirs.root, 'nes-picture-import.png'));
+  // Back to the code and here again from the Tools menu: the unsaved map is still the one shown.
+  await click(workshop, 'Back to code');
+  await app.browser.$(workshop).waitForDisplayed({ reverse: true, timeout: 10_000 });
+  await openToolsEntry(app, 'Tilemap Editor');
+  await app.browser.$(workshop).waitForDisplayed({ timeout: 15_000 });
+  assert.match(await text(`${workshop} .workshop-statusline`), /Imported level art\.png: 8 × 6 cells/);
+  assert.match(await text(`${workshop} .workshop-toolbar`), /8 × 6 metatiles/);
   // The map out as a PNG at 2×, written through the core where the save dialog says.
   const exported = join(app.dirs.root, 'level-out.png');
   await app.queueDialogAnswers([exported]);
@@ -155,7 +162,7 @@ test('a PNG dropped from the desktop on the NES Tilemap Editor becomes the map, 
 
 test('Player 0 turned into Missile 0 comes back whole with one Undo', async () => {
   const manifest = writeProject(app.dirs.root, 'Pm Game', 'atari800');
-  // The picture import of the test before was undone: nothing is unsaved, nothing is asked.
+  // The map of the test before is back to blank after its Undos: nothing is unsaved, nothing is asked.
   await openProjectFolder(app, manifest);
   await openToolsEntry(app, 'Sprite Workshop');
   const workshop = '[data-testid="workshop-atariSprites"]';
@@ -253,7 +260,7 @@ test('a PNG dropped on the C64 Tilemap Editor is drawn in the glyphs of its char
   const manifest = JSON.parse(readFileSync(manifestPath, 'utf8'));
   manifest.assets.charsets = ['charsets/font.c64charset.json'];
   writeFileSync(manifestPath, `${JSON.stringify(manifest, null, 2)}\n`);
-  // The sprite frames imported in the test before were never saved: the switch asks, and they go.
+  // The frames dropped in the test before were never saved: the switch asks, and they go.
   await openProjectFolder(app, manifestPath, { unsaved: "Don't Save" });
   await openToolsEntry(app, 'Tilemap Editor');
   const workshop = '[data-testid="workshop-tiles"]';

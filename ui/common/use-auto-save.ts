@@ -1,12 +1,14 @@
 // A workshop's side of auto-save: while the host offers a silent save (a current file
-// exists) and an asset is loaded, each change of the asset's text is written after the
-// delay. The text right after a load is the baseline and is not written, unless the
-// workshop asks for that (Apple II graphics write the loaded state too). A change still
-// pending when another asset loads is written first, through the save of its own asset.
-// The workshop must replace its state during the render that sees the new loaded value,
-// so that this hook's effect already sees the loaded asset's text. The hook tells the
-// workshop whether an auto-save failed, so the edits it holds count as unsaved, and lets the
-// host ask at any moment whether the newest edit is on disk.
+// exists), each change of the asset's text is written after the delay. That holds for a
+// new asset too once its first Save gave it a file: the host then names the file but loads
+// nothing, and the edits after that Save still have to reach it. The text right after a
+// load is the baseline and is not written, unless the workshop asks for that (Apple II
+// graphics write the loaded state too). A change still pending when another asset loads
+// is written first, through the save of its own asset. The workshop must replace its state
+// during the render that sees the new loaded value, so that this hook's effect already
+// sees the loaded asset's text. The hook tells the workshop whether an auto-save failed,
+// so the edits it holds count as unsaved, and lets the host ask at any moment whether the
+// newest edit is on disk.
 import { useEffect, useRef, useState } from 'react';
 import { AutoSaveTimer } from './auto-save-timer';
 
@@ -75,7 +77,7 @@ export function useAutoSave<T>({ save, loaded, asset, text, delayMs, saveLoadedS
       timer.setBaseline(saveLoadedState ? null : text);
     }
     if (!active) void timer.flush();
-    else if (save !== undefined && loaded !== null) timer.change({ asset, save }, text);
+    else if (save !== undefined) timer.change({ asset, save }, text);
     else timer.cancel();
   }, [timer, loaded, save, asset, text, saveLoadedState, active]);
 

@@ -42,10 +42,11 @@ describe('useTileMapWorkshop', () => {
   });
 
   it.each([
-    [true, [5, 5, 5]],
-    [false, [1, 5, 5]],
-  ])('with reload on opening %s, closing and reopening shows %j', (reloadOnOpen, shown) => {
-    const host = { cells: [5, 5, 5] };
+    [true, { cells: [5, 5, 5] }, [5, 5, 5]],
+    [false, { cells: [5, 5, 5] }, [1, 5, 5]],
+    // A new map's unsaved edit is kept: reloading would drop it without a question.
+    [true, null, [1, 0, 0]],
+  ])('with reload on opening %s and the host map %j, an edit closed and reopened shows %j', (reloadOnOpen, host, shown) => {
     const { result, rerender } = setup(host, reloadOnOpen);
     act(() => result.current.edit((s) => placed(s, 0)));
     rerender({ isOpen: false, onClose: () => undefined, loadedProject: host });

@@ -69,7 +69,10 @@ export function useTileMapWorkshop<M, S extends MapEditingState<M>>(options: Til
   if (shownLoad !== loadedProject || opened) {
     setShownLoad(loadedProject);
     setWasOpen(isOpen);
-    if (shownLoad !== loadedProject || stateRef.current.map !== loadedProject) load(loadedProject, loadedProject ? 'Loaded from project' : '');
+    // A new map with unsaved edits stays as it is: nothing else holds them, and the way
+    // back (Back to code, then the Tools menu) asks nothing.
+    const unsavedNewMap = loadedProject === null && changeText(stateRef.current.map) !== savedText;
+    if (shownLoad !== loadedProject || (stateRef.current.map !== loadedProject && !unsavedNewMap)) load(loadedProject, loadedProject ? 'Loaded from project' : '');
   } else if (wasOpen !== isOpen) setWasOpen(isOpen);
 
   const { history, canUndo, canRedo } = useWorkshopEditHistory(
