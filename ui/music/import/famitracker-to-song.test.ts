@@ -248,3 +248,14 @@ describe('FamiTracker pitch and the cells a song can keep', () => {
     expect(warnings.some((warning) => warning.includes('fixed arpeggio'))).toBe(true);
   });
 });
+
+describe('a FamiTracker file without rows', () => {
+  it('comes in with the one empty pattern a new song has, says so, and saves and reopens unchanged', () => {
+    const text = ['# FamiTracker text export 0.4.2', '', 'TITLE "Empty"', '', 'TRACK  32   6 150 "Stage one"', 'COLUMNS : 1 1 1 1 1', '', 'PATTERN 00', ''].join('\n');
+    const { song, warnings } = convertFamiTrackerText(text, 'empty.txt');
+    expect(song.patterns.length).toBe(1);
+    expect(song.order).toEqual([song.patterns[0].id]);
+    expect(warnings).toContain('The file holds no pattern rows to play, so the song starts with one empty pattern.');
+    expect(writeSong(readSong(writeSong(song)))).toBe(writeSong(song));
+  });
+});

@@ -27,6 +27,7 @@ const DEFAULT_LEVEL = 12;
 const WARNINGS = {
   expansion: 'Expansion-chip channels were ignored; only the native 2A03 pulse, triangle, and noise lanes were imported.',
   dpcm: 'The FamiTracker DPCM channel was ignored because Music Workshop currently has four portable lanes.',
+  noRows: 'The file holds no pattern rows to play, so the song starts with one empty pattern.',
   speed: (speed: number) => `FamiTracker speed ${speed} was clamped to Music Workshop's maximum of 16.`,
   tempo: (tempo: number) => `FamiTracker tempo ${tempo} was clamped to Music Workshop's 30–300 BPM range.`,
   volumeEnvelopes: "FamiTracker volume envelopes were reduced to each instrument's starting level.",
@@ -280,6 +281,11 @@ export function famiSongToSong(fami: FamiSong, fileName: string): SongImport {
     const patternRows = rows.slice(start, start + PATTERN_ROWS);
     while (patternRows.length < PATTERN_ROWS) patternRows.push(emptySongRow());
     patterns.push({ id, name: `FamiTracker phrase ${id.toString(16).toUpperCase().padStart(2, '0')}`, rows: patternRows });
+  }
+  // A song holds at least one pattern; give it the one a new song has, as the song reader would.
+  if (patterns.length === 0) {
+    patterns.push(...createDefaultSong().patterns);
+    warn(WARNINGS.noRows);
   }
   const song: Song = {
     ...createDefaultSong(),
