@@ -138,8 +138,8 @@ test('an export over hand-written source is refused and the file stays as it was
   // user reading the list would, and export only once the field holds the new name.
   await waitFor(async () => (await app.browser.$('.asset-dialog').getText()).includes('generated include(s) can be replaced'), { message: 'the existing includes listed' });
   const includeField = await app.browser.$('.asset-dialog input');
-  await includeField.setValue('main');
-  await waitFor(async () => (await includeField.getValue()) === 'main', { message: 'the typed include name' });
+  // The field holds the proposed name: select it and type over it, as a user does.
+  await replaceFieldText(app, includeField, 'main');
   await clickButton('Export .cbi', '.asset-dialog');
   await waitFor(
     () => outputIncludes('src/main.cbi is not generated output - it looks like hand-written source. Refusing to overwrite it. Choose a different name.'),

@@ -7,7 +7,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { GlimbyApp, waitFor } from './harness.mjs';
-import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, writeProject } from './workshop-steps.mjs';
+import { dropFileOn, openProjectFolder, openToolsEntry, pngFile, replaceFieldText, writeProject } from './workshop-steps.mjs';
 
 let app;
 before(async () => {
@@ -211,7 +211,7 @@ test('rows pasted into a C64 map land only when every line is right', async () =
   assert.equal(await app.browser.$(dialog).$('button=Import rows').isEnabled(), false);
 
   await paste(`${'.'.repeat(40)}\n${floor}`);
-  await (await app.browser.$(dialog).$('label*=Starting row').$('input')).setValue('24');
+  await replaceFieldText(app, await app.browser.$(dialog).$('label*=Starting row').$('input'), '24');
   await waitFor(async () => (await summary()).includes('Ready: 2 row(s), rows 24-25.40 tile(s) written, 40 cell(s) cleared.'), { message: 'the rows ready' });
   await click(dialog, 'Import rows');
   await waitFor(async () => (await text(`${workshop} .workshop-statusline`)).includes('Imported 2 row(s) (rows 24-25) into main'), { message: 'the rows imported' });
