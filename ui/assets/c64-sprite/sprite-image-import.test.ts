@@ -22,7 +22,7 @@ describe('reading a picture of whole sprite frames', () => {
     expect(spriteSheetLayout(width, height)).toEqual(layout);
   });
 
-  it('takes each pixel in the sprite colour it is drawn in, on a ground taken from the top-left pixel', () => {
+  it('takes each pixel in the sprite colour it is drawn in, on black', () => {
     // 24 × 21 on black, multicolour pixels two wide: Shared 0, Sprite colour, Shared 1 along row 2.
     const inks = [9, 5, 13];
     const image = pictureOf(24, 21, (x, y) => (y === 2 && x >= 2 && x < 8 ? rgb(inks[(x >> 1) - 1]) : rgb(0)));

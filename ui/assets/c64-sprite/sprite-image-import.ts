@@ -7,6 +7,7 @@
 import { c64Colour } from '../../common/c64-palette';
 import { OPAQUE_ALPHA, coloursByCount, hexRgb, nearestOf, type FitProblem, type FitReport, type Rgb, type RgbaImage } from '../image/fit';
 import type { C64SpriteAsset } from './sprite-format';
+import { SPRITE_GROUND } from './sprite-workshop-model';
 import { SPRITE_ROWS, blankSpriteFrame, spriteColumns, type SpriteFrame, type SpriteMode } from './sprite-pattern';
 
 export const BACKGROUND_THRESHOLD = 60;
@@ -124,8 +125,8 @@ function inkColours(asset: C64SpriteAsset): { value: number; name: string; rgb: 
 /**
  * The frames of a picture of whole frames (see `spriteSheetLayout`), each machine pixel the
  * nearest of the sprite's colours (by the perceptual distance every import uses) to the
- * picture pixels it covers; transparent pixels, or in a picture without any the colour of
- * its top-left pixel, are the background. A machine pixel whose picture pixels are not all
+ * picture pixels it covers. Transparent pixels, the grid's ground and black are the
+ * background, value 0. A machine pixel whose picture pixels are not all
  * exactly one of those colours is reported. Null for a picture of another size.
  */
 export function fitSpritePicture(image: RgbaImage, asset: C64SpriteAsset): SpritePictureFit | null {
@@ -134,9 +135,8 @@ export function fitSpritePicture(image: RgbaImage, asset: C64SpriteAsset): Sprit
   const { width, data } = image;
   const opaque = (i: number) => data[i * 4 + 3] >= OPAQUE_ALPHA;
   const rgbAt = (i: number): Rgb => [data[i * 4], data[i * 4 + 1], data[i * 4 + 2]];
-  let hasTransparent = false;
-  for (let i = 0; i < width * image.height && !hasTransparent; i += 1) hasTransparent = !opaque(i);
-  const colours = [...(hasTransparent ? [] : [{ value: 0, name: 'background', rgb: rgbAt(0) }]), ...inkColours(asset)];
+  // Inks first, so a sprite drawn in black keeps its black pixels.
+  const colours = [...inkColours(asset), ...[SPRITE_GROUND, c64Colour(0).rgb].map((hex) => ({ value: 0, name: 'transparent', rgb: hexRgb(hex) }))];
   const palette = colours.map((colour) => colour.rgb);
   const candidates = colours.map((_, i) => i);
   const exact = (rgb: Rgb) => palette.some((colour) => colour[0] === rgb[0] && colour[1] === rgb[1] && colour[2] === rgb[2]);
@@ -173,7 +173,7 @@ export function fitSpritePicture(image: RgbaImage, asset: C64SpriteAsset): Sprit
         const mixed = values.some((other) => other !== value);
         if (offColour || mixed) {
           const where = `Frame ${frame + 1}, pixel ${column}, ${row}`;
-          const name = value === 0 ? 'transparent' : colours.find((colour) => colour.value === value)?.name;
+          const name = colours.find((colour) => colour.value === value)?.name;
           problems.push({
             x: x0,
             y: y0,

@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { C64_PALETTE } from '../../common/c64-palette';
 import { MARIA_PREVIEW, mariaColour } from '../../common/maria-colours';
 import { createdSprite } from '../atari7800-sprite/atari7800-sprite-format';
-import { atari7800PictureChoices, importImageToAtari7800Sprite, MARIA_PIXEL_ASPECT } from '../atari7800-sprite/atari7800-sprite-image-import';
+import { atari7800PictureChoices, importImageToAtari7800Sprite } from '../atari7800-sprite/atari7800-sprite-image-import';
 import { swatchColours } from '../atari7800-sprite/atari7800-sprite-editor-model';
 import { importImageToAtari7800Screen } from '../atari7800-tilemap/atari7800-image-import';
 import { screenPicture, tileBlocks } from '../atari7800-tilemap/atari7800-map-render';
