@@ -177,6 +177,15 @@ test('a selection copied in one sprite frame is pasted into another, moved and t
   await waitFor(() => existsSync(sheet), { message: 'the sheet written', timeout: 15_000 });
   const png = readFileSync(sheet);
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [96, 42]);
+
+  // Dropped back on the grid, the sheet is read pixel by pixel: the same two frames, bit for bit.
+  await dropFileOn(app, '[data-testid="workshop-sprites"] .sprite-grid-drop', sheet, 'Drop to import a picture');
+  await waitFor(async () => (await workshop.getText()).includes('Imported hero-sheet.png as a 2-frame sprite'), { message: 'the sheet imported' });
+  await waitFor(async () => (await text(status)).includes('252 set pixels'), { message: 'frame 1 as exported' });
+  await waitFor(async () => (await text('[data-testid="workshop-sprites"]')).includes(Array(21).fill('$FC, $00, $3F').join(', ')), { message: 'the bands in the pattern bytes' });
+  await (await workshop.$('//button[@role="option"][.//span[normalize-space()="2"]]')).click();
+  await waitFor(async () => (await text('[data-testid="workshop-sprites"]')).includes(bytes), { message: 'the turned band back in frame 2' });
+  await app.screenshot(join(app.dirs.root, 'sprite-sheet-imported.png'));
 });
 
 test('a charset export over an include installing 16 glyphs from 32 offers 32..47', async () => {

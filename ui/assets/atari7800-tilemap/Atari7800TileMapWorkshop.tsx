@@ -41,9 +41,7 @@ import { PicturePreview } from '../image/PicturePreview';
 import { usePictureImport } from '../image/use-picture-import';
 import { importImageToAtari7800Screen } from './atari7800-image-import';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
-import { cropPicture } from '../image/picture-export';
-import { layerPicture } from '../tilemap/map-render';
-import { UNUSED, areaLayer } from './atari7800-map-render';
+import { screenPicture } from './atari7800-map-render';
 import { MARIA_PIXEL_ASPECT } from '../atari7800-sprite/atari7800-sprite-image-import';
 
 const ZOOM = { min: 0.5, max: 3, step: 0.25 };
@@ -843,7 +841,7 @@ export default function Atari7800TileMapWorkshop(props: WorkshopProps<Atari7800T
           choices={stateRef.current.map.screens.map((one) => ({
             label: `Screen ${one.name}`,
             name: `${map.name}-${one.name}.png`,
-            picture: () => cropPicture(layerPicture(areaLayer(one), blocks, blocks.get(UNUSED)!), one.width * 8, one.height * 8),
+            picture: () => screenPicture(one, blocks),
           }))}
           aspect={MARIA_PIXEL_ASPECT}
           onCancel={() => setPictureExport(false)}

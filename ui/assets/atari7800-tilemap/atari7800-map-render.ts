@@ -3,7 +3,9 @@
 // cells outside the screen as unused. Pure.
 import { mariaColour } from '../../common/maria-colours';
 import type { PaletteTable } from '../frame/atari7800-palettes';
-import { CELL_IMAGE_PIXELS, paintLayer, rgbaWord } from '../tilemap/map-render';
+import { cropPicture } from '../image/picture-export';
+import type { RgbaImage } from '../image/fit';
+import { CELL_IMAGE_PIXELS, layerPicture, paintLayer, rgbaWord } from '../tilemap/map-render';
 import type { TileLayer } from '../tilemap/tilemap-model';
 import { SCREEN_COLUMNS, SCREEN_ROWS, type Atari7800Screen, type Atari7800Tile } from './atari7800-tilemap-format';
 
@@ -41,4 +43,9 @@ export function areaLayer(screen: Atari7800Screen): TileLayer {
 /** Fills `out` (320 × 192 words) with the screen. */
 export function paintScreen(out: Uint32Array, screen: Atari7800Screen, blocks: ReadonlyMap<string, Uint32Array>): void {
   paintLayer(out, areaLayer(screen), blocks, blocks.get(UNUSED)!);
+}
+
+/** A screen's own width × height tiles as the canvas draws them, for the PNG export. */
+export function screenPicture(screen: Atari7800Screen, blocks: ReadonlyMap<string, Uint32Array>): RgbaImage {
+  return cropPicture(layerPicture(areaLayer(screen), blocks, blocks.get(UNUSED)!), screen.width * CELL_IMAGE_PIXELS, screen.height * CELL_IMAGE_PIXELS);
 }

@@ -21,8 +21,9 @@ import '../frame/workshops.css';
 import './sprite-workshop.css';
 import { readC64Sprite, serialiseC64Sprite, type C64SpriteAsset } from './sprite-format';
 import { packSpriteFrame, spriteColumns, type SpriteMode } from './sprite-pattern';
-import { imageToSpriteFrame } from './sprite-image-import';
-import type { RgbaImage } from '../image/fit';
+import { fitSpritePicture, imageToSpriteFrame } from './sprite-image-import';
+import { PicturePreview } from '../image/PicturePreview';
+import type { FitReport, RgbaImage } from '../image/fit';
 import { usePictureImport } from '../image/use-picture-import';
 import { PenToolButtons, SelectionFrame, usePixelSelection } from '../../common/use-pixel-selection';
 import {
@@ -47,6 +48,8 @@ import {
   spriteStatusLine,
   type SpriteWorkshopState,
   replaceFrame,
+  gridColours,
+  SPRITE_GROUND,
 } from './sprite-workshop-model';
 import { SpriteExportDialog } from './SpriteExportDialog';
 import { FileOpenInput } from '../../common/FileOpenInput';
@@ -55,15 +58,9 @@ import { ExportPictureDialog } from '../image/ExportPictureDialog';
 import { spritePictureChoices } from '../image/picture-export';
 import { C64_PAL_ASPECT } from './sprite-image-import';
 
-const TRANSPARENT = '#15171d';
 const NOTICE_KEY = 'glimbystudio.spriteSharedColourNoticeSeen';
 let sharedNoticeSeenThisRun = false;
 
-function gridColours(asset: C64SpriteAsset): string[] {
-  const sprite = c64Colour(asset.spriteColor).rgb;
-  if (asset.mode === 'standard') return [TRANSPARENT, sprite, sprite, sprite];
-  return [TRANSPARENT, c64Colour(asset.shared0).rgb, sprite, c64Colour(asset.shared1).rgb];
-}
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
@@ -205,10 +202,13 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
       commit({ ...stateRef.current, status: 'Could not read those images.' });
     }
   };
+  const [pictureShown, setPictureShown] = useState<{ picture: RgbaImage; report: FitReport; name: string } | null>(null);
   const importPictures = (pictures: RgbaImage[], names: string[]) => {
-    const mode = stateRef.current.asset.mode;
-    const frames = pictures.map((image) => imageToSpriteFrame(image, mode));
-    edit((current) => importSpriteFrames(current, frames, names));
+    const asset = stateRef.current.asset;
+    const fits = pictures.map((image) => fitSpritePicture(image, asset) ?? { frames: [imageToSpriteFrame(image, asset.mode)], report: { problems: [], notes: [] } });
+    const reported = fits.findIndex((fit) => fit.report.problems.length > 0);
+    setPictureShown(reported < 0 ? null : { picture: pictures[reported], report: fits[reported].report, name: names[reported] });
+    edit((current) => importSpriteFrames(current, fits.flatMap((fit) => fit.frames), names));
   };
   const selection = usePixelSelection({
     active: isOpen,
@@ -457,7 +457,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
                 className="button colour-slot"
                 onClick={() => commit(chooseSlot(stateRef.current, slot))}
               >
-                <span className="colour-chip" style={{ background: slot.pen === 0 ? TRANSPARENT : colours[slot.pen] }} />
+                <span className="colour-chip" style={{ background: slot.pen === 0 ? SPRITE_GROUND : colours[slot.pen] }} />
                 {slot.label}
               </button>
             ))}
@@ -555,6 +555,7 @@ export default function SpriteWorkshop(props: WorkshopProps<C64SpriteAsset>) {
           </div>
         </div>
       )}
+      {pictureShown && <PicturePreview picture={pictureShown.picture} report={pictureShown.report} title={`${pictureShown.name}, read as sprite frames`} onDismiss={() => setPictureShown(null)} />}
       {pictureExport && (
         <ExportPictureDialog
           choices={spritePictureChoices((props.loadedFileName ?? 'sprite').replace(/\..*$/, ''), stateRef.current.asset.frames, stateRef.current.current, colours, multicolour ? 2 : 1)}

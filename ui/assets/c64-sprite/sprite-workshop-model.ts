@@ -1,6 +1,7 @@
 // The C64 sprite workshop's editing state and its actions, as pure functions from state
 // to state. The view sends every change through one entry point that records an undo
 // step (frames and mode) before the actions marked undoable.
+import { c64Colour } from '../../common/c64-palette';
 import { floodFill4 } from '../../common/flood-fill';
 import { blankFrame, indexAfterDelete, withFrameCopied, withoutFrame } from '../../common/frame-list';
 import { paintCells, type Cell } from '../../common/strokes';
@@ -136,7 +137,7 @@ export function importSpriteFrames(state: SpriteWorkshopState, frames: SpriteFra
     current: 0,
     previewFrame: 0,
     copyTarget: Math.min(state.copyTarget, frames.length - 1),
-    status: `Imported ${frames.length} images as a ${frames.length}-frame sprite`,
+    status: fileNames.length === 1 ? `Imported ${fileNames[0]} as a ${frames.length}-frame sprite` : `Imported ${fileNames.length} images as a ${frames.length}-frame sprite`,
   };
 }
 
@@ -202,4 +203,14 @@ export function spriteStatusLine(state: SpriteWorkshopState): string {
  */
 export function spriteGridWidth(availableWidth: number, availableHeight: number): number {
   return Math.floor(Math.min(720, availableWidth, Math.max(336, (availableHeight * 24) / 21)));
+}
+
+/** The drawing grid's ground, where the sprite is transparent. */
+export const SPRITE_GROUND = '#15171d';
+
+/** The colour each value shows: the ground for 0, then the sprite's colours. */
+export function gridColours(asset: C64SpriteAsset): string[] {
+  const sprite = c64Colour(asset.spriteColor).rgb;
+  if (asset.mode === 'standard') return [SPRITE_GROUND, sprite, sprite, sprite];
+  return [SPRITE_GROUND, c64Colour(asset.shared0).rgb, sprite, c64Colour(asset.shared1).rgb];
 }

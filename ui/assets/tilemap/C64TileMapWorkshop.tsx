@@ -5,7 +5,6 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { ImportRowsDialog } from '../../common/ImportRowsDialog';
 import { NewAssetDialog } from '../../common/NewAssetDialog';
 import { PixelGrid } from '../../common/PixelGrid';
-import { C64_PALETTE } from '../../common/c64-palette';
 import { downloadText } from '../../common/download';
 import { submitNewAssetName } from '../frame/new-asset-name';
 import type { CharsetSource, WorkshopProps } from '../frame/workshop-contract';
@@ -16,7 +15,6 @@ import { ChrSheet } from './ChrSheet';
 import { COLLISIONS, COLLISION_LABELS, ROLE_MENU, readC64TileMap, serialiseC64TileMap, type C64TileMap, type Collision, type Role } from './c64-tilemap-format';
 import { buildC64TileMapInclude } from './c64-tilemap-include';
 import * as model from './c64-tilemap-editor-model';
-import { emptyCellBlock, metatilePreview, rgbaWord } from './map-render';
 import { MapSizeFields } from './MapSizeFields';
 import { MetatileMapViewControls } from './MapViewControls';
 import { TileMapCanvas } from './TileMapCanvas';
@@ -26,7 +24,6 @@ import { TileMapExportDialog } from './TileMapExportDialog';
 import { useTileMapWorkshop } from './use-tilemap-workshop';
 import { ExportPictureDialog } from '../image/ExportPictureDialog';
 import { C64_PAL_ASPECT } from '../c64-sprite/sprite-image-import';
-import { layerPicture } from './map-render';
 import { SelectionFrame } from '../../common/use-pixel-selection';
 import { MapToolButtons, useMapSelection } from './map-selection';
 import { FitReportLine, FitReportMarks } from '../image/FitReportMarks';
@@ -34,14 +31,9 @@ import type { FitReport } from '../image/fit';
 import { usePictureImport } from '../image/use-picture-import';
 import type { CharsetAsset } from '../charset/charset-format';
 import { importImageToC64Map } from './c64-map-image-import';
+import { C64_RGB, COLLISION_GROUND, EMPTY_CELL, c64MapPicture, c64MetatilePreviews } from './c64-map-picture';
 
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
-const EMPTY = emptyCellBlock(rgbaWord('#15171d'));
-// Without a charset a metatile still shows its collision class: the ground colour says which.
-const COLLISION_GROUND: Record<Collision, string> = { empty: '#20242c', solid: '#6f4f25', 'one-way': '#352879', ladder: '#588d43', hazard: '#9a3b2b' };
-
-const C64_RGB = C64_PALETTE.map((colour) => colour.rgb);
-const C64_WORDS = C64_RGB.map(rgbaWord);
 const BLANK_SHEET = Array.from({ length: 256 }, () => Array.from({ length: 8 }, () => Array<number>(8).fill(0)));
 
 export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
@@ -81,20 +73,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
   const source = sources.find((s) => s.path === map.source.path) ?? sources[0];
   // Glyphs in the charset's own screen colours; without a charset they are blank.
   const glyphs = useMemo(() => model.charsetGlyphColours(source?.project), [source?.project]);
-  const previews = useMemo(
-    () =>
-      new Map(
-        map.metatiles.map((m) => {
-          const ground = rgbaWord(COLLISION_GROUND[m.collision]);
-          const pixelAt = (x: number, y: number) => {
-            const glyph = glyphs?.[m.cells[Math.floor(y / 8) * m.width + Math.floor(x / 8)]];
-            return glyph ? C64_WORDS[glyph[(y % 8) * 8 + (x % 8)]] : ground;
-          };
-          return [m.id, metatilePreview(m.width, m.height, pixelAt)];
-        }),
-      ),
-    [map.metatiles, glyphs],
-  );
+  const previews = useMemo(() => c64MetatilePreviews(map.metatiles, glyphs), [map.metatiles, glyphs]);
   const layer = map.layers[0];
   const selection = useMapSelection(props.isOpen, 'c64-tilemap', stateRef, edit, commit);
   const selected = model.selectedC64Metatile(state);
@@ -237,7 +216,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
                   <TileMapCanvas
                     layer={layer}
                     previews={previews}
-                    empty={EMPTY}
+                    empty={EMPTY_CELL}
                     zoom={state.zoom}
                     grid={state.grid}
                     describe={({ x, y }) => `${layer.name} ${x}, ${y} · ${map.metatiles.find((m) => m.id === layer.cells[y * layer.width + x])?.name ?? 'Empty'}`}
@@ -388,7 +367,7 @@ export default function C64TileMapWorkshop(props: WorkshopProps<C64TileMap>) {
       )}
       {pictureExport && (
         <ExportPictureDialog
-          choices={[{ label: 'Whole map (8 pixels a cell, as the canvas draws it)', name: `${map.name}.png`, picture: () => layerPicture(stateRef.current.map.layers[0], previews, EMPTY) }]}
+          choices={[{ label: 'Whole map (8 pixels a cell, as the canvas draws it)', name: `${map.name}.png`, picture: () => c64MapPicture(stateRef.current.map, previews) }]}
           aspect={C64_PAL_ASPECT}
           onCancel={() => setPictureExport(false)}
           onDone={(message) => {
