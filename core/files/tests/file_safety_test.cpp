@@ -20,6 +20,7 @@
 #include "files/tests/unprivileged.h"
 #include "platform/whole_file.h"
 #include "toolchain/tests/stand_in.h"
+#include "test_needs.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;
@@ -119,7 +120,7 @@ TEST(SaveFile, WritesInPlaceWhereTheFolderTakesNoNewFile) {
     const auto result = save_source_file((folder / "main.cbs").string(), "new text");
     return result ? std::string("saved") : result.error();
   });
-  if (!saved) GTEST_SKIP() << "No unprivileged user (\"nobody\") to run the save as";
+  GLIMBY_NEEDS(saved, "No unprivileged user (\"nobody\") to run the save as");
   EXPECT_EQ(*saved, "saved");
   EXPECT_EQ(read_file(folder / "main.cbs"), "new text");
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"main.cbs"});

@@ -22,6 +22,7 @@
 #include "files/tests/small_disk.h"
 #include "files/tests/unprivileged.h"
 #include "toolchain/tests/stand_in.h"
+#include "test_needs.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;
@@ -51,7 +52,7 @@ void give_to_unprivileged_user(const fs::path& path) {
 }
 
 TEST(SavePromises, RefusesAFileTheUserMayNotWrite) {
-  if (!unprivileged_user()) GTEST_SKIP() << "No unprivileged user (\"nobody\") to run the saves as";
+  GLIMBY_NEEDS(unprivileged_user(), "No unprivileged user (\"nobody\") to run the saves as");
   TempFolder root("save-read-only");
   fs::permissions(root.path(), fs::perms::all);  // the folder takes new files: the rename would work
   struct Case {
@@ -93,8 +94,8 @@ TEST(SavePromises, InPlaceSaveOnAFullDiskKeepsTheOldContent) {
   TempFolder root("save-full-disk");
   const fs::path disk = root / "disk";
   std::string why;
-  if (!glimby::testing::mount_small_disk(disk, "128k", why)) GTEST_SKIP() << why;
-  if (!unprivileged_user()) GTEST_SKIP() << "No unprivileged user (\"nobody\") to run the save as";
+  GLIMBY_NEEDS(glimby::testing::mount_small_disk(disk, "128k", why), why);
+  GLIMBY_NEEDS(unprivileged_user(), "No unprivileged user (\"nobody\") to run the save as");
   fs::permissions(root.path(), fs::perms::all);
   const fs::path file = disk / "main.cbs";
   const std::string old_text(8000, 'o');
@@ -220,13 +221,11 @@ TEST(SavePromises, KeepsExtendedAttributesAndTheAccessList) {
   write_file(file, "old");
   write_file(plain, "old");
   const std::string origin = "https://example.org/sprites";
-  if (::setxattr(file.c_str(), "user.xdg.origin.url", origin.data(), origin.size(), 0) != 0) {
-    GTEST_SKIP() << "The test folder's file system keeps no extended attributes: " << std::strerror(errno);
-  }
+  GLIMBY_NEEDS(::setxattr(file.c_str(), "user.xdg.origin.url", origin.data(), origin.size(), 0) == 0,
+               std::string("The test folder's file system keeps no extended attributes: ") + std::strerror(errno));
   const std::string acl = access_acl(12345);
-  if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
-    GTEST_SKIP() << "The test folder's file system keeps no access lists: " << std::strerror(errno);
-  }
+  GLIMBY_NEEDS(::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0,
+               std::string("The test folder's file system keeps no access lists: ") + std::strerror(errno));
   // New files in the folder inherit a default ACL: a file that had none must not gain one.
   std::string default_acl = access_acl(54321);
   ASSERT_EQ(::setxattr(root.path().c_str(), "system.posix_acl_default", default_acl.data(), default_acl.size(), 0), 0);

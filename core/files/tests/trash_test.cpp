@@ -13,6 +13,7 @@
 #include "files/tests/small_disk.h"
 #include "files/tests/unprivileged.h"
 #include "toolchain/tests/stand_in.h"
+#include "test_needs.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;
@@ -71,7 +72,7 @@ TEST_F(TrashTest, FilesAndFoldersGoToTheHomeTrashWithWhereTheyCameFrom) {
 TEST_F(TrashTest, AnotherFileSystemKeepsItsOwnTrash) {
   const fs::path disk = root_ / "disk";
   std::string why;
-  if (!glimby::testing::mount_small_disk(disk, "1m", why)) GTEST_SKIP() << why;
+  GLIMBY_NEEDS(glimby::testing::mount_small_disk(disk, "1m", why), why);
   const std::string uid = std::to_string(::getuid());
   write_file(disk / "game" / "main.cbs", "PRINT 1\n");
   write_file(disk / "game" / "tune.sid", "PSID");
@@ -92,9 +93,9 @@ TEST_F(TrashTest, AnotherFileSystemKeepsItsOwnTrash) {
 TEST_F(TrashTest, RefusesWhenNoTrashCanTakeItAndKeepsTheFile) {
   const fs::path disk = root_ / "disk";
   std::string why;
-  if (!glimby::testing::mount_small_disk(disk, "1m", why)) GTEST_SKIP() << why;
+  GLIMBY_NEEDS(glimby::testing::mount_small_disk(disk, "1m", why), why);
   const auto user = glimby::testing::unprivileged_user();
-  if (!user) GTEST_SKIP() << "No unprivileged user (\"nobody\") to run the delete as";
+  GLIMBY_NEEDS(user, "No unprivileged user (\"nobody\") to run the delete as");
   // The disk's top is root's; the user may write only the project folder on it.
   fs::permissions(root_.path(), fs::perms::all);
   write_file(disk / "game" / "main.cbs", "PRINT 1\n");
