@@ -20,22 +20,16 @@
 #include "files/tests/unprivileged.h"
 #include "platform/whole_file.h"
 #include "toolchain/tests/stand_in.h"
-#include "test_needs.h"
+#include "files/tests/test_needs.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;
 using glimby::testing::read_file;
+using glimby::testing::names_in;
 using glimby::testing::TempFolder;
 using glimby::testing::write_file;
 
 namespace {
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Files may grow no larger than `bytes` while it lives, as on a disk that is full;
 // writes beyond fail with "File too large" instead of killing the process.

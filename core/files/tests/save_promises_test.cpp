@@ -22,12 +22,13 @@
 #include "files/tests/small_disk.h"
 #include "files/tests/unprivileged.h"
 #include "toolchain/tests/stand_in.h"
-#include "test_needs.h"
+#include "files/tests/test_needs.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;
 using glimby::testing::read_file;
 using glimby::testing::run_unprivileged;
+using glimby::testing::names_in;
 using glimby::testing::TempFolder;
 using glimby::testing::unprivileged_user;
 using glimby::testing::write_file;
@@ -35,13 +36,6 @@ using glimby::testing::write_file;
 namespace {
 
 std::string outcome(const std::expected<void, std::string>& saved) { return saved ? "saved" : saved.error(); }
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Hands the file or folder to the user the unprivileged bodies run as.
 void give_to_unprivileged_user(const fs::path& path) {

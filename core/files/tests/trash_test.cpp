@@ -13,7 +13,7 @@
 #include "files/tests/small_disk.h"
 #include "files/tests/unprivileged.h"
 #include "toolchain/tests/stand_in.h"
-#include "test_needs.h"
+#include "files/tests/test_needs.h"
 
 namespace fs = std::filesystem;
 using namespace glimby::files;

@@ -3,6 +3,7 @@
 // compiler and the assemblers, which are not installed on build machines.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,14 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 // An executable shell script; `body` runs under /bin/sh with shell builtins only, so
 // the tests may empty PATH.
+// The names in a folder, sorted: what a save left beside the file it wrote.
+inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 inline std::filesystem::path write_script(const std::filesystem::path& path, const std::string& body) {
   write_file(path, "#!/bin/sh\n" + body + "\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
