@@ -411,6 +411,21 @@ export class GlimbyApp {
     return this.invoke('shell.test.request_close');
   }
 
+  // Waits until the window is gone: the driver then answers no script of the page.
+  waitForWindowClosed() {
+    return waitFor(
+      async () => {
+        try {
+          await this.browser.execute(() => 1);
+          return false;
+        } catch {
+          return true;
+        }
+      },
+      { message: 'the window to close' },
+    );
+  }
+
   // Saves a screenshot of the whole display (ImageMagick's import).
   screenshot(path) {
     return new Promise((done, fail) => {

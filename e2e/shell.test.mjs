@@ -74,12 +74,5 @@ test('shell.close_window closes whatever the guard', async () => {
       window.webkit.messageHandlers.glimby.postMessage({ name: 'shell.close_window', args: {} });
     })
     .catch(() => {});
-  await waitFor(async () => {
-    try {
-      await app.browser.getTitle();
-      return false;
-    } catch {
-      return true;
-    }
-  }, { message: 'the window to close' });
+  await app.waitForWindowClosed();
 });

@@ -231,15 +231,5 @@ test('closing the window with an unsaved document asks first', async () => {
   // the click; the saved file and the closed window below show whether the click worked.
   await (await app.browser.$('[data-testid="unsaved-dialog"]').$('button=Save')).click().catch(() => {});
   await waitFor(async () => readFileSync(mainPath, 'utf8') === 'rem reloaded\ny', { message: 'the saved edit' });
-  await waitFor(
-    async () => {
-      try {
-        await app.browser.execute(() => 1);
-        return false;
-      } catch {
-        return true;
-      }
-    },
-    { message: 'the window to close' },
-  );
+  await app.waitForWindowClosed();
 });

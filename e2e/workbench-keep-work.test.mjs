@@ -221,15 +221,5 @@ test('a new SID tune and a new shape set, never saved, are asked about at a proj
   const tune = JSON.parse(readFileSync(tunePath, 'utf8'));
   assert.deepEqual([tune.patterns[0].rows[0][0].note, tune.patterns[0].rows[4][0].note], ['C-4', 'E-4']);
   assert.equal(JSON.parse(readFileSync(shapesPath, 'utf8')).shapes[0].glyph[2][2], 1);
-  await waitFor(
-    async () => {
-      try {
-        await app.browser.execute(() => 1);
-        return false;
-      } catch {
-        return true;
-      }
-    },
-    { message: 'the window to close' },
-  );
+  await app.waitForWindowClosed();
 });
