@@ -7,14 +7,7 @@ import { FUZZ_TARGETS, refusing, type FuzzTarget } from './fuzz-targets';
 // `make fuzz-ui`.
 const EXECUTIONS = 150;
 
-/**
- * Importers whose round trips are still known to differ (their conversion keeps what the
- * saved format cannot hold); everything else about them is still checked here.
- */
-const ROUND_TRIP_KNOWN: Record<string, string> = {
-};
-
-describe.each(FUZZ_TARGETS.map((target) => [target.name, target] as const))('fuzzing %s', (name, target) => {
+describe.each(FUZZ_TARGETS.map((target) => [target.name, target] as const))('fuzzing %s', (_name, target) => {
   it('accepts its seeds and round-trips them', () => {
     for (const seed of target.seeds()) expect(judge(target, seed)).toEqual({ finding: null, accepted: true });
   });
@@ -22,8 +15,7 @@ describe.each(FUZZ_TARGETS.map((target) => [target.name, target] as const))('fuz
   it(`finds nothing in ${EXECUTIONS} mutants of a fixed seed`, () => {
     const findings: Finding[] = [];
     const stats = fuzz(target, 20270104, (progress) => progress.executions < EXECUTIONS, (finding) => findings.push(finding));
-    const unknown = findings.filter((finding) => !(name in ROUND_TRIP_KNOWN && (finding.kind === 'round-trip-differs' || finding.kind === 'no-reopen')));
-    expect(unknown.map((finding) => `${finding.kind}: ${finding.detail}`)).toEqual([]);
+    expect(findings.map((finding) => `${finding.kind}: ${finding.detail}`)).toEqual([]);
     expect(stats.executions).toBe(EXECUTIONS);
   });
 });
